@@ -1,0 +1,67 @@
+// What all text files of a game share: the seam to the operating system, the
+// directory that stands for drive a:, and the one pending file error code that
+// CheckIo reports. It opens no file itself; TextFileHandle does that.
+#pragma once
+
+#include <string>
+
+#include "game/command_failure.h"
+#include "game/file_system.h"
+
+// The layer's own error codes, beside the operating system's numbers.
+namespace FileErrorCode {
+inline constexpr int FileNotFound = 2;
+inline constexpr int InvalidFilename = 3;
+inline constexpr int TooManyOpenFiles = 4;
+inline constexpr int AccessDenied = 5;
+inline constexpr int NotOpen = 103;
+inline constexpr int NotOpenForReading = 104;
+inline constexpr int NotOpenForWriting = 105;
+inline constexpr int InvalidNumericInput = 106;
+} // namespace FileErrorCode
+
+// The failure CheckIo raises: the code and the operator's text for it.
+class FileFailure : public CommandFailure {
+public:
+    explicit FileFailure(int code);
+
+    int code() const { return code_; }
+
+    // "File not found", "Invalid filename", ..., or "I/O error %d".
+    static std::string MessageFor(int code);
+
+private:
+    int code_;
+};
+
+class FileLayer {
+public:
+    FileLayer(FileSystem& system, std::string diskDirectory);
+
+    FileSystem& system() { return *system_; }
+
+    // The directory that names beginning with "a:" address.
+    const std::string& diskDirectory() const { return diskDirectory_; }
+    void setDiskDirectory(std::string directory) { diskDirectory_ = std::move(directory); }
+
+    // The path handed to the operating system for one of the system's file names.
+    std::string resolve(const std::string& name) const;
+
+    // The pending file error code, 0 when none is pending.
+    int errorCode() const { return errorCode_; }
+    // Records a failure; a later one overwrites an earlier one.
+    void record(int code) { errorCode_ = code; }
+    void clearError() { errorCode_ = 0; }
+
+    // Raises FileFailure for a pending code (resetting it to 0 first).
+    void CheckIo();
+
+    // The layer's code for a failed system call on the given path: 2 to 5 for
+    // the conditions that have their own text, Linux's errno otherwise.
+    int codeForSystemError(int error, const std::string& path);
+
+private:
+    FileSystem* system_;
+    std::string diskDirectory_;
+    int errorCode_ = 0;
+};

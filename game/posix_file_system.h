@@ -1,0 +1,15 @@
+// The production form of the file-system seam: each call is the POSIX call of
+// the same name, with errno returned in the result. Nothing is retried here.
+#pragma once
+
+#include "game/file_system.h"
+
+class PosixFileSystem final : public FileSystem {
+public:
+    SysResult open(const std::string& path, int flags, unsigned mode) override;
+    SysResult read(int fd, char* buffer, std::size_t size) override;
+    SysResult write(int fd, const char* data, std::size_t size) override;
+    SysResult sync(int fd) override;
+    SysResult close(int fd) override;
+    SysResult stat(const std::string& path) override;
+};

@@ -1,0 +1,19 @@
+// The text forms in which numbers are written into the game's files. Pure
+// functions: the file handle's writers append these texts, the tests check them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Decimal, "-" for a negative value, no blanks, no leading zeros, no "+".
+std::string FormatInt32(std::int32_t value);
+std::string FormatInt64(std::int64_t value);
+
+// Always 23 characters: the sign (a blank or "-"), one digit, ".", 14 digits,
+// "E", the exponent's sign and four exponent digits. 4523 -> " 4.52300000000000E+0003".
+std::string FormatReal(double value);
+
+// An optional "-", the integer part, and when decimals > 0 a "." and exactly
+// that many decimals; blanks in front up to width. The value is first taken to
+// 18 significant digits, then rounded half up in magnitude.
+std::string FormatFixed(double value, int width, int decimals);
