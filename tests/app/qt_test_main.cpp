@@ -1,0 +1,3 @@
+// Placeholder until the application tests land.
+#include <gtest/gtest.h>
+int main(int argc, char** argv) { ::testing::InitGoogleTest(&argc, argv); return RUN_ALL_TESTS(); }
