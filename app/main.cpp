@@ -1,2 +1,8 @@
-// Placeholder until the application lands.
-int main() { return 0; }
+// The process entry: everything happens in the Application.
+#include "app/application.h"
+
+int main(int argc, char** argv)
+{
+    Application application(argc, argv);
+    return application.run();
+}

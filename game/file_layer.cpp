@@ -1,9 +1,110 @@
-// Placeholder until the real unit lands.
+// The shared part of the file layer: name mapping, the pending error code and
+// the translation of Linux's error numbers into the operator's texts.
 #include "game/file_layer.h"
-#include <stdexcept>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+#include "game/retry_interrupted.h"
+
 FileFailure::FileFailure(int code) : CommandFailure(MessageFor(code)), code_(code) {}
-std::string FileFailure::MessageFor(int code) { return "I/O error " + std::to_string(code); }
-FileLayer::FileLayer(FileSystem& system, std::string diskDirectory) : system_(&system), diskDirectory_(std::move(diskDirectory)) {}
-std::string FileLayer::resolve(const std::string& name) const { return name; }
-void FileLayer::CheckIo() { if (errorCode_ == 0) return; int code = errorCode_; errorCode_ = 0; throw FileFailure(code); }
-int FileLayer::codeForSystemError(int error, const std::string&) { return error; }
+
+FileFailure::FileFailure(int code, const std::string& message) : CommandFailure(message), code_(code) {}
+
+std::string FileFailure::MessageFor(int code)
+{
+    switch (code) {
+    case FileErrorCode::FileNotFound:
+        return "File not found";
+    case FileErrorCode::InvalidFilename:
+        return "Invalid filename";
+    case FileErrorCode::TooManyOpenFiles:
+        return "Too many open files";
+    case FileErrorCode::AccessDenied:
+        return "File access denied";
+    case FileErrorCode::InvalidNumericInput:
+        return "Invalid numeric input";
+    default:
+        return "I/O error " + std::to_string(code);
+    }
+}
+
+FileLayer::FileLayer(FileSystem& system, std::string diskDirectory)
+    : system_(&system), diskDirectory_(std::move(diskDirectory))
+{
+}
+
+std::string FileLayer::resolve(const std::string& name) const
+{
+    bool onDisk = name.size() >= 2 && (name[0] == 'a' || name[0] == 'A') && name[1] == ':';
+    if (!onDisk)
+        return name;
+    std::string rest = name.substr(2);
+    if (diskDirectory_.empty())
+        return rest;
+    if (diskDirectory_.back() == '/')
+        return diskDirectory_ + rest;
+    return diskDirectory_ + "/" + rest;
+}
+
+void FileLayer::recordSystemError(int error, const std::string& path)
+{
+    int condition = conditionFor(error, path);
+    errorCode_ = condition != 0 ? condition : error;
+    errorIsSystemNumber_ = condition == 0;
+}
+
+void FileLayer::CheckIo()
+{
+    if (errorCode_ == 0)
+        return;
+    int code = errorCode_;
+    bool systemNumber = errorIsSystemNumber_;
+    clearError();
+    if (systemNumber)
+        throw FileFailure(code, "I/O error " + std::to_string(code));
+    throw FileFailure(code);
+}
+
+int FileLayer::codeForSystemError(int error, const std::string& path)
+{
+    int condition = conditionFor(error, path);
+    return condition != 0 ? condition : error;
+}
+
+int FileLayer::conditionFor(int error, const std::string& path)
+{
+    switch (error) {
+    case ENOENT: {
+        // Linux says ENOENT both for a missing file and for a missing directory
+        // on the way to it; a missing disk directory must read "Invalid filename".
+        SysResult holder = RetryInterrupted([&] { return system_->stat(containingDirectory(path)); });
+        if (holder.ok())
+            return S_ISDIR(static_cast<mode_t>(holder.value)) ? FileErrorCode::FileNotFound
+                                                               : FileErrorCode::InvalidFilename;
+        if (holder.error == ENOENT || holder.error == ENOTDIR)
+            return FileErrorCode::InvalidFilename;
+        return FileErrorCode::FileNotFound;
+    }
+    case ENOTDIR:
+        return FileErrorCode::InvalidFilename;
+    case EMFILE:
+    case ENFILE:
+        return FileErrorCode::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+        return FileErrorCode::AccessDenied;
+    default:
+        return 0;
+    }
+}
+
+std::string FileLayer::containingDirectory(const std::string& path)
+{
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}

@@ -24,6 +24,9 @@ inline constexpr int InvalidNumericInput = 106;
 class FileFailure : public CommandFailure {
 public:
     explicit FileFailure(int code);
+    // For an operating-system error whose number is also one of the layer's
+    // codes (EIO is 5): the text is given, not looked up.
+    FileFailure(int code, const std::string& message);
 
     int code() const { return code_; }
 
@@ -49,9 +52,17 @@ public:
 
     // The pending file error code, 0 when none is pending.
     int errorCode() const { return errorCode_; }
-    // Records a failure; a later one overwrites an earlier one.
-    void record(int code) { errorCode_ = code; }
-    void clearError() { errorCode_ = 0; }
+    // Records one of the layer's codes; a later failure overwrites an earlier one.
+    void record(int code)
+    {
+        errorCode_ = code;
+        errorIsSystemNumber_ = false;
+    }
+    // Records a failed system call on the given path under the code that
+    // codeForSystemError gives. Its text is "I/O error %d" unless the code is
+    // one of the conditions 2 to 5, so that EIO (5) never reads "File access denied".
+    void recordSystemError(int error, const std::string& path);
+    void clearError() { record(0); }
 
     // Raises FileFailure for a pending code (resetting it to 0 first).
     void CheckIo();
@@ -60,8 +71,15 @@ public:
     // the conditions that have their own text, Linux's errno otherwise.
     int codeForSystemError(int error, const std::string& path);
 
+    // The directory that holds a path: "." for a bare name, "/" for "/name".
+    static std::string containingDirectory(const std::string& path);
+
 private:
     FileSystem* system_;
     std::string diskDirectory_;
     int errorCode_ = 0;
+    bool errorIsSystemNumber_ = false;  // errorCode_ is an errno shown as "I/O error %d"
+
+    // The condition code 2 to 5 that a failed call's errno stands for, or 0.
+    int conditionFor(int error, const std::string& path);
 };

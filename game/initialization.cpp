@@ -1,4 +1,98 @@
-// Placeholder until the real unit lands.
 #include "game/initialization.h"
-#include <stdexcept>
-void InitializeMarket(GameState&, Operator&) { throw std::logic_error("not built yet"); }
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/balance_sheet.h"
+#include "game/command_failure.h"
+#include "game/firm_count.h"
+#include "game/integer_text.h"
+#include "game/operator.h"
+#include "game/state.h"
+
+namespace {
+
+const std::string ParametersFileName = "a:parameters";
+const std::string FirmFileName = "a:firmfile";
+const std::string ResultFileNamePrefix = "a:resultfile";
+
+// The typed number of firms becomes a count by the same rule as a number read
+// from a file, except that only blanks may lead it: the operator's text never
+// holds line ends, and a tab is not something a person types into the box.
+std::int32_t ConvertFirmCount(const std::string& typed)
+{
+    std::string_view rest = typed;
+    const std::size_t firstNonBlank = rest.find_first_not_of(' ');
+    rest.remove_prefix(firstNonBlank == std::string_view::npos ? rest.size() : firstNonBlank);
+    const std::optional<std::int32_t> count = ParseInt32(rest);
+    if (!count)
+        throw CommandFailure("'" + typed + "' is not a valid integer value");
+    return *count;
+}
+
+void WriteParametersFile(GameState& state)
+{
+    TextFileHandle& file = state.parametersFile;
+    file.CreateForWriting(ParametersFileName);
+    state.files.CheckIo();
+    file.WriteText(state.marketName);
+    file.EndLine();
+    state.files.CheckIo();
+    file.WriteInt32(state.firmCount);
+    file.EndLine();
+    state.files.CheckIo();
+    file.Close();
+    state.files.CheckIo();
+}
+
+// One firm's disk: its firm file and its opening result file. The firm file is
+// created first and closed first, because that is the order the disk sees.
+void PrepareFirm(GameState& state, Operator& op, std::int32_t firm)
+{
+    const std::string firmNumberText = std::to_string(firm);
+    op.ShowNotice("I am initializing students firm " + firmNumberText + " now");
+
+    state.firmFile.CreateForWriting(FirmFileName);
+    state.files.CheckIo();
+    state.resultFile.CreateForWriting(ResultFileNamePrefix + firmNumberText);
+    state.files.CheckIo();
+
+    SetOpeningBalance(state);
+
+    state.firmFile.WriteText(state.marketName);
+    state.firmFile.WriteInt32(state.firmCount);
+    state.firmFile.WriteInt32(firm);
+    state.firmFile.Flush();
+    state.files.CheckIo();
+
+    state.firmFile.Close();
+    state.files.CheckIo();
+    state.resultFile.Close();
+    state.files.CheckIo();
+}
+
+} // namespace
+
+void InitializeMarket(GameState& state, Operator& op)
+{
+    op.ShowNotice("initialize the game");
+    state.marketName = op.AskText("what market do you want to initialize?", "name", "market");
+
+    const std::string typedCount = op.AskText("how many firms are there in this market?", "number", "number");
+    const std::int32_t firmCount = ConvertFirmCount(typedCount);
+    // Refused before it is stored, so a refused count leaves the previous one.
+    RefuseTooManyFirms(firmCount);
+    state.firmCount = firmCount;
+
+    op.ShowNotice("please insert a disk with enough space");
+    WriteParametersFile(state);
+
+    // A local counter, not currentFirm: the initialization leaves the round's
+    // loop counter as it found it.
+    for (std::int32_t firm = 1; firm <= state.firmCount; ++firm)
+        PrepareFirm(state, op, firm);
+
+    op.ShowNotice("Now press the button read students disk");
+}

@@ -1,20 +1,327 @@
-// Placeholder until the real unit lands.
+// The buffered text file. Writes collect in the handle's buffer and reach the
+// operating system only when it is full or at Close, so a result file of a
+// round costs one write; Close then makes the file and its name durable before
+// the next notice invites the operator to pull the disk.
 #include "game/text_file.h"
-#include <stdexcept>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+
+#include "game/integer_text.h"
+#include "game/retry_interrupted.h"
+#include "game/value_forms.h"
+
+namespace {
+
+constexpr unsigned CreatedFileMode = 0644;
+
+// fsync says EINVAL for a file that does not support synchronization (a
+// device, a pipe): there is nothing to wait for, so that is no failure.
+bool SyncUnsupported(int error)
+{
+    return error == EINVAL;
+}
+
+// Closes a descriptor once. EINTR is not retried: Linux has released the
+// descriptor already, and a second close could hit another file.
+int CloseOnce(FileSystem& system, int fd)
+{
+    SysResult closed = system.close(fd);
+    if (closed.ok() || closed.error == EINTR)
+        return 0;
+    return closed.error;
+}
+
+// Syncs a directory so that a newly created name in it is on the disk too.
+int SyncDirectory(FileSystem& system, const std::string& directory)
+{
+    SysResult opened =
+        RetryInterrupted([&] { return system.open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
+    if (!opened.ok())
+        return opened.error;
+    int fd = static_cast<int>(opened.value);
+    SysResult synced = RetryInterrupted([&] { return system.sync(fd); });
+    int closeError = CloseOnce(system, fd);
+    if (!synced.ok() && !SyncUnsupported(synced.error))
+        return synced.error;
+    return closeError;
+}
+
+} // namespace
+
 TextFileHandle::TextFileHandle(FileLayer& layer) : layer_(&layer) {}
-TextFileHandle::~TextFileHandle() = default;
-void TextFileHandle::CreateForWriting(const std::string&) { throw std::logic_error("not built yet"); }
-void TextFileHandle::OpenForReading(const std::string&) { throw std::logic_error("not built yet"); }
-void TextFileHandle::WriteText(std::string_view) {}
-void TextFileHandle::WriteInt32(std::int32_t) {}
-void TextFileHandle::WriteInt64(std::int64_t) {}
-void TextFileHandle::WriteReal(double) {}
-void TextFileHandle::WriteFixed(double, int, int) {}
-void TextFileHandle::WriteChar(char) {}
-void TextFileHandle::EndLine() {}
-void TextFileHandle::Flush() {}
-std::string TextFileHandle::ReadLineText() { return {}; }
-std::int32_t TextFileHandle::ReadInt32() { return 0; }
-void TextFileHandle::SkipLine() {}
-void TextFileHandle::Close() {}
-void TextFileHandle::Abandon() {}
+
+TextFileHandle::~TextFileHandle()
+{
+    Abandon();
+}
+
+void TextFileHandle::CreateForWriting(const std::string& name)
+{
+    open(name, Mode::Writing, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
+}
+
+void TextFileHandle::OpenForReading(const std::string& name)
+{
+    open(name, Mode::Reading, O_RDONLY | O_CLOEXEC);
+}
+
+void TextFileHandle::open(const std::string& name, Mode mode, int flags)
+{
+    // A handle that a failed command left open gives up its old file first.
+    Abandon();
+    name_ = name;
+    path_ = layer_->resolve(name);
+    position_ = 0;
+    end_ = 0;
+    atEnd_ = false;
+    if (buffer_.size() != BufferSize)
+        buffer_.resize(BufferSize);
+    SysResult opened = RetryInterrupted([&] { return layer_->system().open(path_, flags, CreatedFileMode); });
+    if (!opened.ok()) {
+        layer_->recordSystemError(opened.error, path_);
+        return;
+    }
+    fd_ = static_cast<int>(opened.value);
+    mode_ = mode;
+}
+
+bool TextFileHandle::requireWriting()
+{
+    if (mode_ == Mode::Writing)
+        return true;
+    layer_->record(FileErrorCode::NotOpenForWriting);
+    return false;
+}
+
+void TextFileHandle::append(std::string_view bytes)
+{
+    if (!requireWriting())
+        return;
+    while (!bytes.empty()) {
+        std::size_t count = std::min(BufferSize - position_, bytes.size());
+        std::memcpy(buffer_.data() + position_, bytes.data(), count);
+        position_ += count;
+        bytes.remove_prefix(count);
+        if (position_ < BufferSize)
+            continue;
+        int error = writeOut();
+        if (error != 0)
+            layer_->recordSystemError(error, path_);
+    }
+}
+
+int TextFileHandle::writeOut()
+{
+    std::size_t done = 0;
+    while (done < position_) {
+        SysResult written =
+            RetryInterrupted([&] { return layer_->system().write(fd_, buffer_.data() + done, position_ - done); });
+        if (!written.ok() || written.value <= 0) {
+            // The characters of a buffer that could not be written are dropped.
+            position_ = 0;
+            return written.ok() ? EIO : written.error;
+        }
+        done += static_cast<std::size_t>(written.value);
+    }
+    position_ = 0;
+    return 0;
+}
+
+void TextFileHandle::WriteText(std::string_view text)
+{
+    append(text);
+}
+
+void TextFileHandle::WriteInt32(std::int32_t value)
+{
+    append(FormatInt32(value));
+}
+
+void TextFileHandle::WriteInt64(std::int64_t value)
+{
+    append(FormatInt64(value));
+}
+
+void TextFileHandle::WriteReal(double value)
+{
+    append(FormatReal(value));
+}
+
+void TextFileHandle::WriteFixed(double value, int width, int decimals)
+{
+    append(FormatFixed(value, width, decimals));
+}
+
+void TextFileHandle::WriteChar(char character)
+{
+    append(std::string_view(&character, 1));
+}
+
+void TextFileHandle::EndLine()
+{
+    append("\r\n");
+    Flush();
+}
+
+// Ends a write statement; the buffer goes out when full or at Close, so a
+// statement costs no system call.
+void TextFileHandle::Flush()
+{
+    requireWriting();
+}
+
+bool TextFileHandle::fill()
+{
+    if (atEnd_)
+        return false;
+    SysResult got = RetryInterrupted([&] { return layer_->system().read(fd_, buffer_.data(), BufferSize); });
+    if (!got.ok()) {
+        // A failed read is recorded and then behaves as the end of the file.
+        layer_->recordSystemError(got.error, path_);
+        atEnd_ = true;
+        return false;
+    }
+    if (got.value <= 0) {
+        atEnd_ = true;
+        return false;
+    }
+    position_ = 0;
+    end_ = static_cast<std::size_t>(got.value);
+    return true;
+}
+
+int TextFileHandle::peekByte()
+{
+    if (position_ >= end_ && !fill())
+        return -1;
+    return static_cast<unsigned char>(buffer_[position_]);
+}
+
+std::string TextFileHandle::ReadLineText()
+{
+    std::string line;
+    if (mode_ != Mode::Reading) {
+        layer_->record(FileErrorCode::NotOpenForReading);
+        return line;
+    }
+    while (peekByte() >= 0) {
+        const char* start = buffer_.data() + position_;
+        const void* carriageReturn = std::memchr(start, '\r', end_ - position_);
+        std::size_t count = carriageReturn ? static_cast<const char*>(carriageReturn) - start : end_ - position_;
+        line.append(start, count);
+        position_ += count;
+        if (carriageReturn)
+            break;
+    }
+    return line;
+}
+
+std::int32_t TextFileHandle::ReadInt32()
+{
+    if (mode_ != Mode::Reading) {
+        layer_->record(FileErrorCode::NotOpenForReading);
+        return 0;
+    }
+    int byte = peekByte();
+    while (byte >= 0 && byte <= ' ') {
+        ++position_;
+        byte = peekByte();
+    }
+    // Only blanks and line ends were left: 0, and no failure.
+    if (byte < 0)
+        return 0;
+    std::string token;
+    while (byte > ' ') {
+        token.push_back(static_cast<char>(byte));
+        ++position_;
+        byte = peekByte();
+    }
+    std::optional<std::int32_t> value = ParseInt32(token);
+    if (!value) {
+        layer_->record(FileErrorCode::InvalidNumericInput);
+        return 0;
+    }
+    return *value;
+}
+
+void TextFileHandle::SkipLine()
+{
+    if (mode_ != Mode::Reading) {
+        layer_->record(FileErrorCode::NotOpenForReading);
+        return;
+    }
+    for (int byte = peekByte(); byte >= 0; byte = peekByte()) {
+        ++position_;
+        if (byte == '\r')
+            break;
+    }
+    if (peekByte() == '\n')
+        ++position_;
+}
+
+void TextFileHandle::Close()
+{
+    if (mode_ == Mode::Closed) {
+        layer_->record(FileErrorCode::NotOpen);
+        return;
+    }
+    if (mode_ == Mode::Writing) {
+        finishWriting(true);
+        return;
+    }
+    int error = CloseOnce(layer_->system(), fd_);
+    release();
+    if (error != 0)
+        layer_->recordSystemError(error, path_);
+}
+
+void TextFileHandle::finishWriting(bool report)
+{
+    // Within one Close the first failure is the one reported: it is the cause,
+    // what follows is its consequence.
+    int error = writeOut();
+    SysResult synced = RetryInterrupted([&] { return layer_->system().sync(fd_); });
+    if (error == 0 && !synced.ok() && !SyncUnsupported(synced.error))
+        error = synced.error;
+    int closeError = CloseOnce(layer_->system(), fd_);
+    if (error == 0)
+        error = closeError;
+    std::string path = path_;
+    release();
+    // The directory is synced even after a failure, so that whatever did reach
+    // the file keeps its name on the disk.
+    std::string directory = FileLayer::containingDirectory(path);
+    int directoryError = SyncDirectory(layer_->system(), directory);
+    if (!report)
+        return;
+    if (error != 0) {
+        layer_->recordSystemError(error, path);
+        return;
+    }
+    if (directoryError != 0)
+        layer_->recordSystemError(directoryError, directory);
+}
+
+void TextFileHandle::Abandon()
+{
+    if (mode_ == Mode::Closed)
+        return;
+    if (mode_ == Mode::Writing) {
+        finishWriting(false);
+        return;
+    }
+    CloseOnce(layer_->system(), fd_);
+    release();
+}
+
+void TextFileHandle::release()
+{
+    fd_ = -1;
+    mode_ = Mode::Closed;
+    position_ = 0;
+    end_ = 0;
+    atEnd_ = false;
+}

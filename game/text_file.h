@@ -18,6 +18,7 @@ public:
     // Bytes buffered before a write-out, and read at a time.
     static constexpr std::size_t BufferSize = 8192;
 
+    // The layer must outlive the handle.
     explicit TextFileHandle(FileLayer& layer);
     ~TextFileHandle();
     TextFileHandle(const TextFileHandle&) = delete;
@@ -43,10 +44,14 @@ public:
     std::int32_t ReadInt32();
     void SkipLine();
 
+    // A written file is written out, fsynced, closed, and its directory fsynced,
+    // so that it is on the disk before the next notice; the first failure of
+    // these is the Close's failure. The handle is closed whatever happened.
     void Close();
 
     // Closes a file that a failed command left open: what was buffered is
-    // written out and the descriptor released, all errors ignored.
+    // written out and synced as by Close, all errors ignored. Nothing happens
+    // to a closed handle. A new open and the destructor do this too.
     void Abandon();
 
 private:
@@ -54,15 +59,18 @@ private:
     std::string name_;
     Mode mode_ = Mode::Closed;
     int fd_ = -1;
-    std::string directory_;         // the directory synced after a written file is closed
+    std::string path_;              // the name as handed to the operating system
     std::vector<char> buffer_;
-    std::size_t position_ = 0;      // next byte to read
+    std::size_t position_ = 0;      // writing: bytes buffered; reading: next byte
     std::size_t end_ = 0;           // end of the valid bytes when reading
     bool atEnd_ = false;            // reading hit the end of the file (or a read failure)
 
-    void open(const std::string& name, Mode mode);
-    bool writeOut();                // returns false when the write-out failed
-    int peekByte();                 // -1 at the end of the file
-    int takeByte();
+    void open(const std::string& name, Mode mode, int flags);
+    bool requireWriting();
+    void append(std::string_view bytes);
+    int writeOut();                 // 0, or the errno of the failed write-out
+    void finishWriting(bool report); // writes out, syncs, closes, syncs the directory
+    bool fill();
+    int peekByte();                 // 0 to 255, or -1 at the end of the file
     void release();
 };

@@ -1,7 +1,133 @@
-// Placeholder until the real unit lands.
+// The number forms of the game's files. The real forms start from the C
+// library's correctly rounded decimal digits and then place sign, point and
+// exponent themselves, so the width never depends on the locale or the value.
 #include "game/value_forms.h"
-#include <stdexcept>
-std::string FormatInt32(std::int32_t value) { return std::to_string(value); }
-std::string FormatInt64(std::int64_t value) { return std::to_string(value); }
-std::string FormatReal(double) { return {}; }
-std::string FormatFixed(double, int, int) { return {}; }
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int RealWidth = 23;
+constexpr int FixedSignificantDigits = 18;
+
+// NaN and infinity cannot arise in the game; they still get a readable text
+// rather than digits made up from garbage.
+std::string NonFiniteText(double value)
+{
+    if (std::isnan(value))
+        return "NaN";
+    return value < 0 ? "-Inf" : "+Inf";
+}
+
+std::string PadLeft(std::string text, int width)
+{
+    if (width > 0 && text.size() < static_cast<std::size_t>(width))
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    return text;
+}
+
+// The decimal digits of |value| to the given count of significant digits,
+// and the power of ten of the first one.
+struct Digits {
+    std::string digits;
+    int exponent = 0;
+};
+
+Digits SignificantDigits(double magnitude, int count)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*e", count - 1, magnitude);
+    // text is "d.ddd...e+XX": the first digit, the point, count - 1 digits, the exponent.
+    Digits result;
+    result.digits.push_back(text[0]);
+    result.digits.append(text + 2, static_cast<std::size_t>(count - 1));
+    result.exponent = std::atoi(text + 2 + (count - 1) + 1);
+    return result;
+}
+
+} // namespace
+
+std::string FormatInt32(std::int32_t value)
+{
+    return std::to_string(value);
+}
+
+std::string FormatInt64(std::int64_t value)
+{
+    return std::to_string(value);
+}
+
+std::string FormatReal(double value)
+{
+    if (!std::isfinite(value))
+        return PadLeft(NonFiniteText(value), RealWidth);
+    // -0.0 compares equal to 0 and is written like it, with a blank for its sign.
+    if (value == 0)
+        return " 0.00000000000000E+0000";
+    Digits digits = SignificantDigits(std::fabs(value), 15);
+    std::string text;
+    text.push_back(value < 0 ? '-' : ' ');
+    text.push_back(digits.digits[0]);
+    text.push_back('.');
+    text.append(digits.digits, 1, std::string::npos);
+    text.push_back('E');
+    text.push_back(digits.exponent < 0 ? '-' : '+');
+    char exponent[16];
+    std::snprintf(exponent, sizeof exponent, "%04d", std::abs(digits.exponent));
+    text.append(exponent);
+    return text;
+}
+
+std::string FormatFixed(double value, int width, int decimals)
+{
+    if (!std::isfinite(value))
+        return PadLeft(NonFiniteText(value), width);
+    if (decimals < 0)
+        decimals = 0;
+    Digits digits = SignificantDigits(std::fabs(value), FixedSignificantDigits);
+
+    // kept holds |value| * 10^decimals rounded half up in magnitude, as decimal
+    // digits; keep is how many of the 18 significant digits reach the last decimal.
+    int keep = digits.exponent + 1 + decimals;
+    std::string kept;
+    if (keep >= 0) {
+        int fromDigits = keep < FixedSignificantDigits ? keep : FixedSignificantDigits;
+        kept = digits.digits.substr(0, static_cast<std::size_t>(fromDigits));
+        kept.append(static_cast<std::size_t>(keep - fromDigits), '0');
+        bool roundUp = keep < FixedSignificantDigits && digits.digits[static_cast<std::size_t>(keep)] >= '5';
+        std::size_t position = kept.size();
+        while (roundUp && position > 0) {
+            --position;
+            if (kept[position] == '9') {
+                kept[position] = '0';
+                continue;
+            }
+            ++kept[position];
+            roundUp = false;
+        }
+        if (roundUp)
+            kept.insert(kept.begin(), '1');
+    }
+
+    std::size_t firstNonZero = kept.find_first_not_of('0');
+    bool isZero = firstNonZero == std::string::npos;
+    std::string magnitude = isZero ? std::string() : kept.substr(firstNonZero);
+    std::size_t minimumLength = static_cast<std::size_t>(decimals) + 1;
+    if (magnitude.size() < minimumLength)
+        magnitude.insert(0, minimumLength - magnitude.size(), '0');
+
+    std::string text;
+    // A value that rounds to zero gets no "-": a file should not show "-0.00".
+    if (value < 0 && !isZero)
+        text.push_back('-');
+    std::size_t integerDigits = magnitude.size() - static_cast<std::size_t>(decimals);
+    text.append(magnitude, 0, integerDigits);
+    if (decimals > 0) {
+        text.push_back('.');
+        text.append(magnitude, integerDigits, std::string::npos);
+    }
+    return PadLeft(std::move(text), width);
+}

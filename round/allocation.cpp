@@ -1,4 +1,61 @@
-// Placeholder until the real unit lands.
 #include "round/allocation.h"
-#include <stdexcept>
-void AllocateMarket(GameState&, RoundFigures&, RandomSource&) { throw std::logic_error("not built yet"); }
+
+#include <cstdint>
+
+#include "game/state.h"
+#include "round/extended_arithmetic.h"
+#include "round/random_source.h"
+
+namespace {
+
+// The demand cap is one draw from 0 to 2799 per firm.
+constexpr std::int32_t DemandCapDrawBound = 2800;
+
+// d × firmCount in signed 32 bits. A negative count read from a hand-edited
+// file can be any 32-bit number; the product then wraps around like any
+// 32-bit product instead of overflowing into undefined behaviour.
+std::int32_t DemandCap(std::int32_t draw, std::int32_t firmCount)
+{
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(draw) * firmCount);
+}
+
+// One pass over firms 1 to firmCount with currentFirm as the counter, as the
+// studies expect of every pass: after a pass that ran it holds firmCount + 1,
+// and a pass that runs for no firm leaves it as it was.
+template <typename Step>
+void ForEachFirm(GameState& state, Step step)
+{
+    if (state.firmCount < 1)
+        return;
+    for (state.currentFirm = 1; state.currentFirm <= state.firmCount; ++state.currentFirm)
+        step(state.currentFirm);
+}
+
+} // namespace
+
+void AllocateMarket(GameState& state, RoundFigures& figures, RandomSource& random)
+{
+    double totalShareWeight = 0;
+    ForEachFirm(state, [&](int f) {
+        figures.sharePercent[f] = 0;
+        totalShareWeight = StoredSum(totalShareWeight, state.firms[f].field(FirmField::ShareWeight));
+    });
+
+    // Every share is taken from the total of all weights, so this pass starts
+    // only once the first has summed them.
+    state.industryDemand = 0;
+    ForEachFirm(state, [&](int f) {
+        const FirmRecord& firm = state.firms[f];
+        figures.sharePercent[f] = SharePercent(firm.field(FirmField::ShareWeight), totalShareWeight);
+        state.industryDemand = StoredSum(state.industryDemand, firm.field(FirmField::DemandContribution));
+    });
+
+    random.reseedFromClock();
+    const std::int32_t demandCap = DemandCap(random.draw(DemandCapDrawBound), state.firmCount);
+    if (static_cast<Extended>(demandCap) < static_cast<Extended>(state.industryDemand))
+        state.industryDemand = demandCap;
+
+    ForEachFirm(state, [&](int f) {
+        figures.guests[f] = Guests(figures.sharePercent[f], state.industryDemand);
+    });
+}

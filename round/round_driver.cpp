@@ -1,4 +1,114 @@
-// Placeholder until the real unit lands.
 #include "round/round_driver.h"
-#include <stdexcept>
-void ReadStudentsDisks(GameState&, Operator&, RandomSource&) { throw std::logic_error("not built yet"); }
+
+#include <string>
+
+#include "game/balance_sheet.h"
+#include "game/firm_count.h"
+#include "game/operator.h"
+#include "game/state.h"
+#include "round/allocation.h"
+#include "round/decisions.h"
+#include "round/extended_arithmetic.h"
+#include "round/income_statement.h"
+#include "round/studies.h"
+
+namespace {
+
+const std::string ParametersFileName = "a:parameters";
+const std::string DecisionsFileName = "a:decisions";
+const std::string ResultFileName = "a:resultfile";
+
+// Runs step once for each firm from 1 to firmCount with currentFirm as the
+// counter, which the studies read to know whose file is open. A pass for no
+// firm leaves currentFirm as it was.
+template <typename Step>
+void ForEachFirm(GameState& state, Step step)
+{
+    if (state.firmCount < 1)
+        return;
+    for (state.currentFirm = 1; state.currentFirm <= state.firmCount; ++state.currentFirm)
+        step();
+}
+
+void ReadParameters(GameState& state)
+{
+    TextFileHandle& file = state.parametersFile;
+    file.OpenForReading(ParametersFileName);
+    state.files.CheckIo();
+    state.marketName = file.ReadLineText();
+    file.SkipLine();
+    state.files.CheckIo();
+    state.firmCount = file.ReadInt32();
+    file.SkipLine();
+    state.files.CheckIo();
+    file.Close();
+    state.files.CheckIo();
+}
+
+// Opens the firm's decisions file read-only, so its contents stay as the
+// students left them. Returns whether it is open: the decisions are drawn,
+// not read, so a disk without a decisions file is passed over. A missing disk
+// directory is a different code and fails like any other open.
+bool OpenDecisionsFile(GameState& state)
+{
+    state.decisionsFile.OpenForReading(DecisionsFileName);
+    const bool missing = state.files.errorCode() == FileErrorCode::FileNotFound;
+    if (missing)
+        state.files.clearError();
+    state.files.CheckIo();
+    return !missing;
+}
+
+void ReadFirmDecisions(GameState& state, Operator& op, RandomSource& random)
+{
+    const std::string firmNumber = std::to_string(state.currentFirm);
+    const bool decisionsOpen = OpenDecisionsFile(state);
+    op.ShowNotice("I am reading the decisions of students group " + firmNumber + " now");
+    SimulateDecisions(state, random);
+    if (!decisionsOpen)
+        return;
+    state.decisionsFile.Close();
+    state.files.CheckIo();
+}
+
+void WriteFirmResults(GameState& state, Operator& op, RoundFigures& figures)
+{
+    const std::string firmNumber = std::to_string(state.currentFirm);
+    op.ShowNotice("Computing and writing students resultfile " + firmNumber + " now");
+
+    // The firm keeps its indirect cost as a fraction from here on; the studies
+    // of this and later firms show it so.
+    const FirmRates rates = ConvertIndirectCost(state.firms[state.currentFirm].field(FirmField::IndirectCost));
+    ComputeRevenues(state, figures, rates);
+
+    // Created only now, after the notice, on whatever disk is in the drive.
+    state.resultFile.CreateForWriting(ResultFileName + firmNumber);
+    state.files.CheckIo();
+    WriteIncomeStatement(state, figures, rates);
+    ReadBalanceFile(state);
+    WriteBalanceSection(state);
+    state.marketResearchCost = 0;
+    WriteStudiesSection(state);
+    state.resultFile.Close();
+    state.files.CheckIo();
+}
+
+} // namespace
+
+void ReadStudentsDisks(GameState& state, Operator& op, RandomSource& random)
+{
+    // The figures of this run only: nothing carries over from an earlier run.
+    RoundFigures figures{};
+
+    op.ShowNotice("Simulating how to read the students decisions");
+    ReadParameters(state);
+    // A hand-edited parameters file must not make the round reach past the
+    // firm table; refused before any disk is touched.
+    RefuseTooManyFirms(state.firmCount);
+
+    ForEachFirm(state, [&] { ReadFirmDecisions(state, op, random); });
+    AllocateMarket(state, figures, random);
+    ForEachFirm(state, [&] { WriteFirmResults(state, op, figures); });
+
+    op.ShowNotice("All results computed.Now Press End and go into the resultfiles on the disk");
+}

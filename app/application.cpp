@@ -1,0 +1,134 @@
+#include "app/application.h"
+
+#include <iostream>
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include "app/application_title.h"
+#include "app/console.h"
+#include "app/main_window.h"
+#include "app/qt_operator.h"
+
+namespace {
+
+// The directory that stands for drive a: when --disk is not given, relative to
+// the working directory.
+const char* const DefaultDiskDirectory = "A";
+
+// The title when the executable's name yields none.
+const char* const FallbackTitle = "hotelsim";
+
+// The exit status for a command line that cannot be obeyed.
+constexpr int UsageStatus = 2;
+
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+QString ProgramName(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        return QString::fromLatin1(FallbackTitle);
+    const QString path = arguments.constFirst();
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (name.isEmpty())
+        return QString::fromLatin1(FallbackTitle);
+    return name;
+}
+
+void Print(std::ostream& stream, const QString& text)
+{
+    stream << text.toLocal8Bit().constData() << std::flush;
+}
+
+} // namespace
+
+Application::Application(int& argc, char** argv)
+    : argc_(argc), argv_(argv), state_(fileSystem_, DefaultDiskDirectory)
+{
+}
+
+int Application::run()
+{
+    QStringList arguments;
+    for (int i = 0; i < argc_; ++i)
+        arguments << QString::fromLocal8Bit(argv_[i]);
+    const QString program = ProgramName(arguments);
+
+    QCommandLineParser parser;
+    // Qt's own "-platform NAME" has a single dash; it must not read as -p -l ...
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(QStringLiteral(
+        "The instructor's tool of the hotel business game: it initializes a market and\n"
+        "plays its rounds, exchanging text files with the students' disks."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Shows this help and exits."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Shows the version and exits."));
+    const QCommandLineOption console(QStringLiteral("console"),
+                                     QStringLiteral("Runs in text mode instead of the window "
+                                                    "(the default when there is no display)."));
+    const QCommandLineOption disk(QStringLiteral("disk"),
+                                  QStringLiteral("The directory that stands for drive A: "
+                                                 "(default: the folder A in the working directory)."),
+                                  QStringLiteral("DIR"));
+    const QCommandLineOption platform(QStringLiteral("platform"),
+                                      QStringLiteral("The Qt platform plugin for the window, as for "
+                                                     "any Qt program."),
+                                      QStringLiteral("NAME"));
+    parser.addOptions({help, version, console, disk, platform});
+
+    if (!parser.parse(arguments)) {
+        Print(std::cerr, program + QStringLiteral(": ") + parser.errorText() + QStringLiteral("\nTry '") +
+                             program + QStringLiteral(" --help'.\n"));
+        return UsageStatus;
+    }
+    if (parser.isSet(help)) {
+        // With no application object the parser cannot know the program's name.
+        QString text = parser.helpText();
+        text.replace(QStringLiteral("<executable_name>"), program);
+        Print(std::cout, text);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        Print(std::cout, QStringLiteral("hotelsim " HOTELSIM_VERSION "\n"));
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        Print(std::cerr, program + QStringLiteral(": unexpected argument '") +
+                             parser.positionalArguments().constFirst() + QStringLiteral("'\n"));
+        return UsageStatus;
+    }
+    if (parser.isSet(disk)) {
+        const QString directory = parser.value(disk);
+        if (directory.isEmpty()) {
+            Print(std::cerr, program + QStringLiteral(": --disk needs a directory\n"));
+            return UsageStatus;
+        }
+        state_.files.setDiskDirectory(directory.toLocal8Bit().toStdString());
+    }
+
+    if (parser.isSet(console))
+        return RunConsole(state_, random_, std::cin, std::cout, std::cerr);
+    const bool platformGiven = parser.isSet(platform) || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (!platformGiven && !HasDisplay()) {
+        Print(std::cerr, program + QStringLiteral(": no display found, running in text mode\n"));
+        return RunConsole(state_, random_, std::cin, std::cout, std::cerr);
+    }
+    return runWindow();
+}
+
+int Application::runWindow()
+{
+    QApplication application(argc_, argv_);
+    QString title = ApplicationTitle(argc_ > 0 ? QString::fromLocal8Bit(argv_[0]) : QString());
+    if (title.isEmpty())
+        title = QString::fromLatin1(FallbackTitle);
+    QtOperator op(title);
+    TForm1 form(state_, op, random_);
+    form.show();
+    return application.exec();
+}

@@ -1,0 +1,14 @@
+#include "app/application_title.h"
+
+QString ApplicationTitle(const QString& executablePath)
+{
+    const qsizetype slash = executablePath.lastIndexOf(QLatin1Char('/'));
+    QString name = executablePath.mid(slash + 1);
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    if (name.isEmpty())
+        return name;
+    // The first letter keeps its case; only the rest is lowered.
+    return name.left(1) + name.mid(1).toLower();
+}

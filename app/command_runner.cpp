@@ -1,0 +1,37 @@
+#include "app/command_runner.h"
+
+#include <exception>
+
+#include "game/command_failure.h"
+#include "game/state.h"
+
+std::string WithFullStop(std::string text)
+{
+    if (text.empty())
+        return text;
+    if (static_cast<unsigned char>(text.back()) <= static_cast<unsigned char>('.'))
+        return text;
+    text += '.';
+    return text;
+}
+
+std::optional<std::string> RunCommand(GameState& state, const std::function<void()>& command)
+{
+    std::string message;
+    try {
+        command();
+        return std::nullopt;
+    } catch (const CommandFailure& failure) {
+        message = failure.message();
+    } catch (const std::exception& failure) {
+        message = failure.what();
+    } catch (...) {
+        // Nothing may cross the event loop, not even a failure with no text
+        // of its own; the operator still learns that the command ended.
+        message = "Unexpected failure";
+    }
+    // The next command must find no file of this one still open and no
+    // failure still pending.
+    state.AbandonOpenFiles();
+    return WithFullStop(std::move(message));
+}

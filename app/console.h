@@ -1,0 +1,14 @@
+// The text mode's menu loop: the three commands of the window offered as a
+// numbered menu on a stream pair, failures as one line on the error stream.
+// It owns no state; the application hands it the game state and the streams.
+#pragma once
+
+#include <iosfwd>
+
+class RandomSource;
+struct GameState;
+
+// Runs commands until "End" or the end of input at the menu, and returns the
+// process's exit status.
+int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out,
+               std::ostream& err);

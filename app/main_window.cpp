@@ -1,0 +1,133 @@
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/command_runner.h"
+#include "app/qt_operator.h"
+#include "game/initialization.h"
+#include "game/state.h"
+#include "round/round_driver.h"
+
+namespace {
+
+// The designed place and outer size of the window on the screen.
+constexpr int FormLeft = 192;
+constexpr int FormTop = 107;
+constexpr int FormOuterWidth = 652;
+constexpr int FormOuterHeight = 492;
+
+// The designed height of the title label at its designed text.
+constexpr int LabelHeight = 29;
+
+QFont DesignedFont(int pixelSize, bool bold)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+QPushButton* MakeButton(const QString& caption, int top, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setGeometry(32, top, 225, 49);
+    // The window has no default button: Enter presses only a focused button.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+} // namespace
+
+TForm1::TForm1(GameState& state, QtOperator& op, RandomSource& random, QWidget* parent)
+    : QWidget(parent), state_(state), operator_(op), random_(random)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Hotel simulation Velm programme"));
+    setFont(DesignedFont(11, false));
+    // The button-face colour of the platform's palette, not the window colour.
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+
+    Label1 = new QLabel(QStringLiteral("Quillfen Games"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(DesignedFont(24, true));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->adjustSize();
+    Label1->setGeometry(64, 8, Label1->width(), LabelHeight);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Please Click here"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(88, 72, 289, 225);
+
+    Button1 = MakeButton(QStringLiteral("Initialize"), 24, GroupBox1);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = MakeButton(QStringLiteral("Read Students Disks"), 88, GroupBox1);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button3 = MakeButton(QStringLiteral("End"), 152, GroupBox1);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    QWidget::setTabOrder(Button1, Button2);
+    QWidget::setTabOrder(Button2, Button3);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+
+    // The designed size is the outer one, but the frame is only known once the
+    // window is shown: the client gets the whole size until then.
+    move(FormLeft, FormTop);
+    resize(FormOuterWidth, FormOuterHeight);
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    QTimer::singleShot(0, this, &TForm1::fitOuterSize);
+}
+
+void TForm1::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    fitOuterSize();
+}
+
+void TForm1::fitOuterSize()
+{
+    if (outerSizeFitted_ || !isVisible())
+        return;
+    const QSize frame = frameGeometry().size() - size();
+    if (frame.width() <= 0 && frame.height() <= 0)
+        return;
+    outerSizeFitted_ = true;
+    resize(FormOuterWidth - frame.width(), FormOuterHeight - frame.height());
+}
+
+void TForm1::Button1Click()
+{
+    runCommand([this] { InitializeMarket(state_, operator_); });
+}
+
+void TForm1::Button2Click()
+{
+    runCommand([this] { ReadStudentsDisks(state_, operator_, random_); });
+}
+
+void TForm1::Button3Click()
+{
+    runCommand([this] {
+        operator_.ShowNotice("see ya later aligator");
+        // The loop ends when it returns from this handler.
+        QCoreApplication::exit(0);
+    });
+}
+
+void TForm1::runCommand(const std::function<void()>& command)
+{
+    const std::optional<std::string> failure = RunCommand(state_, command);
+    if (failure)
+        operator_.ShowError(*failure);
+}

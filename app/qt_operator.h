@@ -1,0 +1,27 @@
+// The operator as the window shows it: the notice, the input box and the error
+// box, each modal and centred on the screen, the first and last under the
+// application title. The game's texts are single bytes and shown as Latin-1.
+// It runs no command and catches nothing; the window does that.
+#pragma once
+
+#include <QString>
+
+#include "game/operator.h"
+
+class QtOperator : public Operator {
+public:
+    explicit QtOperator(QString applicationTitle);
+
+    void ShowNotice(const std::string& text) override;
+    std::string AskText(const std::string& caption, const std::string& prompt,
+                        const std::string& defaultText) override;
+
+    // The error box: the text as given (the full stop is already there), the
+    // stop icon and one "OK".
+    void ShowError(const std::string& text);
+
+    const QString& applicationTitle() const { return applicationTitle_; }
+
+private:
+    QString applicationTitle_;
+};

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+const std::string MenuText = "1 Initialize\n2 Read Students Disks\n3 End\n";
+const std::string Hint = "Type 1, 2 or 3, or the name of a command.\n";
+const std::string Initialize = "initialize the game\nwhat market do you want to initialize?\nname [market]\n"
+                               "how many firms are there in this market?\nnumber [number]\n";
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// The environment of a machine with no display at all.
+QProcessEnvironment NoDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return environment;
+}
+
+// Runs the program in the working directory with the input on its standard
+// input, to its end.
+Outcome RunProgram(const QStringList& arguments, const std::string& input, const std::string& workingDirectory,
+            const QProcessEnvironment& environment = NoDisplay())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(QString::fromStdString(workingDirectory));
+    process.start(QStringLiteral(HOTELSIM_EXECUTABLE), arguments);
+    Outcome outcome;
+    if (!process.waitForStarted(10000)) {
+        ADD_FAILURE() << "the program did not start";
+        return outcome;
+    }
+    process.write(input.data(), static_cast<qint64>(input.size()));
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30000)) {
+        ADD_FAILURE() << "the program did not end";
+        process.kill();
+        process.waitForFinished();
+        return outcome;
+    }
+    outcome.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    outcome.out = process.readAllStandardOutput().toStdString();
+    outcome.err = process.readAllStandardError().toStdString();
+    return outcome;
+}
+
+TEST(Application, HelpAndVersionNeedNoDisplay)
+{
+    ScratchDirectory scratch;
+    const Outcome help = RunProgram({QStringLiteral("--help")}, "", scratch.path());
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: hotelsim [options]\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--console"), std::string::npos);
+    EXPECT_NE(help.out.find("--disk <DIR>"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+
+    const Outcome version = RunProgram({QStringLiteral("--version")}, "", scratch.path());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "hotelsim " HOTELSIM_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+}
+
+TEST(Application, RefusesACommandLineItCannotObey)
+{
+    ScratchDirectory scratch;
+    struct Case {
+        QStringList arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--bogus")}, "hotelsim: Unknown option 'bogus'.\nTry 'hotelsim --help'.\n"},
+        {{QStringLiteral("--disk")}, "hotelsim: Missing value after '--disk'.\nTry 'hotelsim --help'.\n"},
+        {{QStringLiteral("--disk="), QStringLiteral("--console")}, "hotelsim: --disk needs a directory\n"},
+        {{QStringLiteral("stray")}, "hotelsim: unexpected argument 'stray'\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const Outcome outcome = RunProgram(c.arguments, "", scratch.path());
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, c.err);
+    }
+}
+
+TEST(Application, WithNoDisplayItRunsInTextModeAndSaysSo)
+{
+    ScratchDirectory scratch;
+    const Outcome outcome = RunProgram({}, "3\n\n", scratch.path());
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, MenuText + "see ya later aligator\n");
+    EXPECT_EQ(outcome.err, "hotelsim: no display found, running in text mode\n");
+}
+
+TEST(Application, TextModeFailuresGoToStandardErrorAndTheMenuComesBack)
+{
+    ScratchDirectory scratch;
+    // The disk directory does not exist: no disk in the drive.
+    const QStringList arguments{QStringLiteral("--console"), QStringLiteral("--disk"),
+                                QString::fromStdString(scratch.file("A"))};
+    const std::string input =
+        "bogus\n"
+        "1\n\n\x1b\n\n"               // the name left by Escape, an empty number
+        "initialize\n\nBay\n\x1b\n"   // the number left by Escape
+        "1\n\n\n2\n\n";               // an empty name, two firms, no disk
+    const Outcome outcome = RunProgram(arguments, input, scratch.path());
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, MenuText + Hint + MenuText + Initialize + MenuText + Initialize + MenuText + Initialize +
+                               "please insert a disk with enough space\n" + MenuText);
+    EXPECT_EQ(outcome.err,
+              "'' is not a valid integer value.\n"
+              "'number' is not a valid integer value.\n"
+              "Invalid filename.\n");
+    EXPECT_FALSE(PathExists(scratch.file("A")));
+}
+
+TEST(Application, TextModeInitializesADiskAndEndsWithTheGoodbye)
+{
+    ScratchDirectory scratch;
+    const std::string disk = scratch.makeDirectory("A");
+    // With the display variable of the tests still set, --console alone chooses the text mode.
+    QProcessEnvironment environment = NoDisplay();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const std::string input = "1\n\n\x1b\n1\n\n\n\nEnd\n\n";
+    const Outcome outcome =
+        RunProgram({QStringLiteral("--console"), QStringLiteral("--disk"), QString::fromStdString(disk)}, input,
+            scratch.path(), environment);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, MenuText + Initialize +
+                               "please insert a disk with enough space\n"
+                               "I am initializing students firm 1 now\n"
+                               "Now press the button read students disk\n" +
+                               MenuText + "see ya later aligator\n");
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(ReadFileBytes(disk + "/parameters"), "market\r\n1\r\n");
+    EXPECT_EQ(ReadFileBytes(disk + "/firmfile"), "market11");
+    EXPECT_TRUE(PathExists(disk + "/resultfile1"));
+    EXPECT_TRUE(PathExists(scratch.file("balancefile")));
+}
+
+TEST(Application, TheDefaultDiskIsTheFolderAInTheWorkingDirectory)
+{
+    ScratchDirectory scratch;
+    scratch.makeDirectory("A");
+    const Outcome outcome = RunProgram({QStringLiteral("--console")}, "1\n\n\x1b\n0\n\n\n", scratch.path());
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(ReadFileBytes(scratch.file("A/parameters")), "market\r\n0\r\n");
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "app/command_runner.h"
+#include "game/command_failure.h"
+#include "game/file_layer.h"
+#include "game/state.h"
+#include "tests/support/memory_file_system.h"
+
+namespace {
+
+struct FullStopCase {
+    std::string message;
+    std::string shown;
+};
+
+TEST(FullStopRule, AppendsAStopOnlyAfterACharacterAboveIt)
+{
+    const FullStopCase cases[] = {
+        {"File not found", "File not found."},
+        {"I/O error 28", "I/O error 28."},
+        {"'4 ' is not a valid integer value", "'4 ' is not a valid integer value."},
+        {"", ""},
+        {"Invalid filename.", "Invalid filename."},
+        {"Done!", "Done!"},
+        {"(see above)", "(see above)"},
+        {"trailing blank ", "trailing blank "},
+        {"quoted '", "quoted '"},
+        {"a comma,", "a comma,"},
+        {"a dash-", "a dash-"},          // 0x2D, just below "."
+        {"a slash/", "a slash/."},       // 0x2F, just above "."
+        {"ends in 0", "ends in 0."},
+        {"ends in z", "ends in z."},
+        {"ends in ~", "ends in ~."},
+        {"\xe9t\xe9", "\xe9t\xe9."},     // a Latin-1 letter is above "." too
+        {"x\x01", "x\x01"},
+    };
+    for (const FullStopCase& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(WithFullStop(c.message), c.shown);
+    }
+}
+
+class CommandRunnerTest : public ::testing::Test {
+protected:
+    CommandRunnerTest() { files.addDirectory("disk"); }
+
+    MemoryFileSystem files;
+    GameState state{files, "disk"};
+};
+
+TEST_F(CommandRunnerTest, AFinishedCommandLeavesNoText)
+{
+    bool ran = false;
+    EXPECT_EQ(RunCommand(state, [&] { ran = true; }), std::nullopt);
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(CommandRunnerTest, EveryKindOfFailureBecomesTheErrorBoxText)
+{
+    EXPECT_EQ(RunCommand(state, [] { throw CommandFailure("'x' is not a valid integer value"); }),
+              "'x' is not a valid integer value.");
+    EXPECT_EQ(RunCommand(state, [] { throw FileFailure(FileErrorCode::FileNotFound); }), "File not found.");
+    EXPECT_EQ(RunCommand(state, [] { throw std::logic_error("number out of range"); }),
+              "number out of range.");
+    EXPECT_EQ(RunCommand(state, [] { throw CommandFailure(""); }), "");
+    EXPECT_EQ(RunCommand(state, [] { throw 42; }), "Unexpected failure.");
+}
+
+TEST_F(CommandRunnerTest, AFailureAbandonsTheFilesTheCommandLeftOpen)
+{
+    const auto failure = RunCommand(state, [&] {
+        state.resultFile.CreateForWriting("a:resultfile1");
+        state.resultFile.WriteText("half a line");
+        state.files.CheckIo();
+        state.files.record(FileErrorCode::AccessDenied);
+        throw CommandFailure("stopped");
+    });
+    EXPECT_EQ(failure, "stopped.");
+    EXPECT_FALSE(state.resultFile.isOpen());
+    EXPECT_EQ(files.openDescriptors(), 0);
+    EXPECT_EQ(state.files.errorCode(), 0);
+    // The next command starts afresh with the same handle.
+    EXPECT_EQ(RunCommand(state, [&] {
+        state.resultFile.CreateForWriting("a:resultfile1");
+        state.files.CheckIo();
+        state.resultFile.Close();
+        state.files.CheckIo();
+    }),
+              std::nullopt);
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <QGroupBox>
+
+#include "app/main_window.h"
+#include "app/qt_operator.h"
+#include "game/posix_file_system.h"
+#include "game/state.h"
+#include "tests/app/modal_script.h"
+#include "tests/support/fixed_seed_random.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    ScratchDirectory scratch;
+    PosixFileSystem fileSystem;
+    // The disk directory does not exist until a test "inserts the disk".
+    GameState state{fileSystem, scratch.file("A")};
+    FixedSeedRandom random{1};
+    QtOperator op{QStringLiteral("hotelsim")};
+    TForm1 form{state, op, random};
+    std::vector<std::string> seen;
+
+    // A step that notes the box and leaves it by its OK button.
+    ModalScript::Step noteAndOk()
+    {
+        return [this](QWidget* box) {
+            seen.push_back(Summary(box));
+            ClickOk(box);
+        };
+    }
+    ModalScript::Step noteAndAnswer(const QString& text)
+    {
+        return [this, text](QWidget* box) {
+            seen.push_back(Summary(box));
+            Answer(box, text);
+        };
+    }
+    ModalScript::Step noteAndEscape()
+    {
+        return [this](QWidget* box) {
+            seen.push_back(Summary(box));
+            PressKey(box, Qt::Key_Escape);
+        };
+    }
+};
+
+// The focusable widgets of the window in the order Tab visits them.
+std::vector<QString> TabOrder(QWidget* window)
+{
+    std::vector<QString> order;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) != 0 && w->isVisibleTo(window))
+            order.push_back(w->objectName());
+    }
+    return order;
+}
+
+TEST_F(MainWindowTest, IsBuiltFromTheFixedDescription)
+{
+    form.show();
+    QCoreApplication::processEvents();
+
+    EXPECT_STREQ(form.metaObject()->className(), "TForm1");
+    EXPECT_EQ(form.objectName(), QStringLiteral("Form1"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Hotel simulation Velm programme"));
+    EXPECT_EQ(form.frameGeometry(), QRect(192, 107, 652, 492));
+    EXPECT_EQ(form.font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(form.font().pixelSize(), 11);
+    EXPECT_FALSE(form.font().bold());
+    EXPECT_EQ(form.backgroundRole(), QPalette::Button);
+    EXPECT_TRUE(form.autoFillBackground());
+    EXPECT_EQ(form.layout(), nullptr);
+
+    EXPECT_EQ(form.Label1->text(), QStringLiteral("Quillfen Games"));
+    EXPECT_EQ(form.Label1->pos(), QPoint(64, 8));
+    EXPECT_EQ(form.Label1->height(), 29);
+    EXPECT_EQ(form.Label1->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(form.Label1->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(form.Label1->font().pixelSize(), 24);
+    EXPECT_TRUE(form.Label1->font().bold());
+
+    EXPECT_EQ(form.GroupBox1->title(), QStringLiteral("Please Click here"));
+    EXPECT_EQ(form.GroupBox1->geometry(), QRect(88, 72, 289, 225));
+
+    struct ButtonCase {
+        QPushButton* button;
+        const char* name;
+        const char* caption;
+        QRect geometry;
+    };
+    const ButtonCase buttons[] = {
+        {form.Button1, "Button1", "Initialize", QRect(32, 24, 225, 49)},
+        {form.Button2, "Button2", "Read Students Disks", QRect(32, 88, 225, 49)},
+        {form.Button3, "Button3", "End", QRect(32, 152, 225, 49)},
+    };
+    for (const ButtonCase& b : buttons) {
+        SCOPED_TRACE(b.name);
+        EXPECT_EQ(b.button->objectName(), QString::fromLatin1(b.name));
+        EXPECT_EQ(b.button->text(), QString::fromLatin1(b.caption));
+        EXPECT_EQ(b.button->parentWidget(), form.GroupBox1);
+        EXPECT_EQ(b.button->geometry(), b.geometry);
+        // No default button: Enter must not run a command the operator did not choose.
+        EXPECT_FALSE(b.button->isDefault());
+        EXPECT_FALSE(b.button->autoDefault());
+    }
+    EXPECT_EQ(TabOrder(&form), (std::vector<QString>{"Button1", "Button2", "Button3"}));
+
+    // No layout manager: a bigger window leaves every control where it was.
+    form.resize(900, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.GroupBox1->geometry(), QRect(88, 72, 289, 225));
+    EXPECT_EQ(form.Label1->pos(), QPoint(64, 8));
+    EXPECT_EQ(form.Button3->geometry(), QRect(32, 152, 225, 49));
+}
+
+TEST_F(MainWindowTest, EndSaysGoodbyeThenEndsTheLoopWithStatusZero)
+{
+    form.show();
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    ModalScript script({[&](QWidget* box) {
+        seen.push_back(Summary(box));
+        icon = qobject_cast<QMessageBox*>(box)->icon();
+        ClickOk(box);
+    }});
+    Watchdog watchdog;
+    QTimer::singleShot(0, form.Button3, &QPushButton::click);
+    const int status = QApplication::exec();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"notice [hotelsim] see ya later aligator"}));
+    EXPECT_EQ(icon, QMessageBox::NoIcon);
+    EXPECT_FALSE(PathExists(scratch.file("A")));
+}
+
+TEST_F(MainWindowTest, TheCloseButtonEndsTheLoopAtOnceWithNoNotice)
+{
+    form.show();
+    ModalScript script({});  // any box at all fails the test
+    Watchdog watchdog;
+    QTimer::singleShot(0, &form, &QWidget::close);
+    const int status = QApplication::exec();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(script.stepsTaken(), 0u);
+}
+
+TEST_F(MainWindowTest, AFailedCommandIsShownAndTheNextOneRuns)
+{
+    form.show();
+    ModalScript script({
+        noteAndOk(),
+        noteAndAnswer(QStringLiteral("Bay")),
+        noteAndAnswer(QStringLiteral("2")),
+        noteAndOk(),
+        // The error box; the operator then inserts the disk.
+        [this](QWidget* box) {
+            seen.push_back(Summary(box));
+            scratch.makeDirectory("A");
+            ClickOk(box);
+        },
+        noteAndOk(),
+        noteAndEscape(),
+        noteAndAnswer(QStringLiteral("0")),
+        noteAndOk(),
+        noteAndOk(),
+    });
+    Watchdog watchdog;
+
+    form.Button1->click();
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "notice [hotelsim] initialize the game",
+                        "input [what market do you want to initialize?] name [market]",
+                        "input [how many firms are there in this market?] number [number]",
+                        "notice [hotelsim] please insert a disk with enough space",
+                        "error [hotelsim] Invalid filename.",
+                    }));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.Button1->isEnabled());
+    EXPECT_FALSE(state.parametersFile.isOpen());
+
+    seen.clear();
+    form.Button1->click();
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "notice [hotelsim] initialize the game",
+                        "input [what market do you want to initialize?] name [market]",
+                        "input [how many firms are there in this market?] number [number]",
+                        "notice [hotelsim] please insert a disk with enough space",
+                        "notice [hotelsim] Now press the button read students disk",
+                    }));
+    EXPECT_EQ(ReadFileBytes(scratch.file("A/parameters")), "market\r\n0\r\n");
+    EXPECT_EQ(script.stepsTaken(), 10u);
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/qt_operator.h"
+#include "tests/app/modal_script.h"
+
+namespace {
+
+// What a message box showed, read while it was open.
+struct SeenMessageBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat format = Qt::AutoText;
+    QStringList buttons;
+    bool okIsDefault = false;
+    bool okIsEscape = false;
+    bool wrapped = false;
+    QPoint centreOffset;  // from the centre of the screen
+};
+
+SeenMessageBox Inspect(QWidget* widget)
+{
+    SeenMessageBox seen;
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (box == nullptr) {
+        ADD_FAILURE() << "not a message box: " << Summary(widget);
+        return seen;
+    }
+    seen.title = box->windowTitle();
+    seen.text = box->text();
+    seen.icon = box->icon();
+    seen.format = box->textFormat();
+    for (QAbstractButton* button : box->buttons())
+        seen.buttons << button->text().remove(QLatin1Char('&'));
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    seen.okIsDefault = ok != nullptr && box->defaultButton() == ok;
+    seen.okIsEscape = ok != nullptr && box->escapeButton() == ok;
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        seen.wrapped = label->wordWrap();
+    seen.centreOffset = box->frameGeometry().center() - box->screen()->availableGeometry().center();
+    return seen;
+}
+
+// The ways a notice can be left; each must dismiss it.
+struct Dismissal {
+    const char* name;
+    std::function<void(QWidget*)> act;
+};
+
+TEST(QtOperatorNotice, ShowsTheTextUnderTheTitleWithNoIconAndOneOk)
+{
+    QtOperator op(QStringLiteral("hotelsim"));
+    SeenMessageBox seen;
+    ModalScript script({[&](QWidget* box) {
+        seen = Inspect(box);
+        ClickOk(box);
+    }});
+    op.ShowNotice("I am initializing students firm 10 now <b>caf\xe9</b>");
+    ASSERT_EQ(script.stepsTaken(), 1u);
+    EXPECT_EQ(seen.title, QStringLiteral("hotelsim"));
+    EXPECT_EQ(seen.text, QStringLiteral("I am initializing students firm 10 now <b>caf\u00e9</b>"));
+    EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(seen.format, Qt::PlainText);
+    EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_TRUE(seen.okIsDefault);
+    EXPECT_TRUE(seen.okIsEscape);
+    EXPECT_LE(std::abs(seen.centreOffset.x()), 1);
+    EXPECT_LE(std::abs(seen.centreOffset.y()), 1);
+}
+
+TEST(QtOperatorNotice, EveryWayOutDismissesIt)
+{
+    const Dismissal ways[] = {
+        {"OK", [](QWidget* box) { ClickOk(box); }},
+        {"Enter", [](QWidget* box) { PressKey(box, Qt::Key_Return); }},
+        {"Escape", [](QWidget* box) { PressKey(box, Qt::Key_Escape); }},
+        {"close button", [](QWidget* box) { box->close(); }},
+    };
+    for (const Dismissal& way : ways) {
+        SCOPED_TRACE(way.name);
+        QtOperator op(QStringLiteral("Game"));
+        ModalScript script({way.act});
+        Watchdog watchdog;
+        op.ShowNotice("please insert a disk with enough space");
+        EXPECT_EQ(script.stepsTaken(), 1u);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+TEST(QtOperatorNotice, WrapsAWideText)
+{
+    QtOperator op(QStringLiteral("hotelsim"));
+    SeenMessageBox seen;
+    ModalScript script({[&](QWidget* box) {
+        seen = Inspect(box);
+        ClickOk(box);
+    }});
+    std::string wide;
+    for (int i = 0; i < 40; ++i)
+        wide += "many words ";
+    op.ShowNotice(wide);
+    EXPECT_TRUE(seen.wrapped);
+    EXPECT_LE(std::abs(seen.centreOffset.x()), 1);
+}
+
+TEST(QtOperatorError, ShowsTheTextAsGivenWithTheStopIconAndOneOk)
+{
+    QtOperator op(QStringLiteral("hotelsim"));
+    SeenMessageBox seen;
+    ModalScript script({[&](QWidget* box) {
+        seen = Inspect(box);
+        PressKey(box, Qt::Key_Escape);
+    }});
+    op.ShowError("'<x>' is not a valid integer value");
+    ASSERT_EQ(script.stepsTaken(), 1u);
+    EXPECT_EQ(seen.title, QStringLiteral("hotelsim"));
+    EXPECT_EQ(seen.text, QStringLiteral("'<x>' is not a valid integer value"));
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.format, Qt::PlainText);
+    EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
+}
+
+// What an input box showed when it opened.
+struct SeenInputBox {
+    QString caption;
+    QString prompt;
+    QString field;
+    QString selected;
+    int maxLength = 0;
+    QPoint centreOffset;
+};
+
+SeenInputBox InspectInput(QWidget* box)
+{
+    SeenInputBox seen;
+    auto* field = box->findChild<QLineEdit*>();
+    auto* prompt = box->findChild<QLabel*>();
+    if (qobject_cast<InputBox*>(box) == nullptr || field == nullptr || prompt == nullptr) {
+        ADD_FAILURE() << "not an input box: " << Summary(box);
+        return seen;
+    }
+    seen.caption = box->windowTitle();
+    seen.prompt = prompt->text();
+    seen.field = field->text();
+    seen.selected = field->selectedText();
+    seen.maxLength = field->maxLength();
+    seen.centreOffset = box->frameGeometry().center() - box->screen()->availableGeometry().center();
+    return seen;
+}
+
+// Types the text key by key into the field that has the focus.
+void Type(QWidget* box, const QString& text)
+{
+    QWidget* target = box->focusWidget();
+    ASSERT_NE(target, nullptr);
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+    }
+}
+
+struct AskCase {
+    const char* name;
+    std::function<void(QWidget*)> act;
+    std::string result;
+};
+
+TEST(QtOperatorAskText, ReturnsWhatOkLeavesAndTheDefaultOtherwise)
+{
+    const std::string longAnswer(300, 'x');
+    const AskCase cases[] = {
+        {"OK on the default", [](QWidget* box) { ClickOk(box); }, "market"},
+        {"Cancel", [](QWidget* box) { Type(box, "Bay"); ClickButton(box, "Cancel"); }, "market"},
+        {"Escape", [](QWidget* box) { Type(box, "Bay"); PressKey(box, Qt::Key_Escape); }, "market"},
+        {"close button", [](QWidget* box) { Type(box, "Bay"); box->close(); }, "market"},
+        // The default is wholly selected, so typing replaces it.
+        {"typed, then Enter", [](QWidget* box) { Type(box, "Bay"); PressKey(box, Qt::Key_Return); }, "Bay"},
+        {"cleared field", [](QWidget* box) { Answer(box, ""); }, ""},
+        {"blanks kept", [](QWidget* box) { Answer(box, "  Hotel  Bay "); }, "  Hotel  Bay "},
+        {"Latin-1", [](QWidget* box) { Answer(box, QStringLiteral("H\u00f4tel")); }, "H\xf4tel"},
+        {"300 typed", [&](QWidget* box) { Type(box, QString::fromStdString(longAnswer)); ClickOk(box); },
+         std::string(255, 'x')},
+    };
+    for (const AskCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QtOperator op(QStringLiteral("hotelsim"));
+        SeenInputBox seen;
+        ModalScript script({[&](QWidget* box) {
+            seen = InspectInput(box);
+            c.act(box);
+        }});
+        Watchdog watchdog;
+        const std::string result = op.AskText("what market do you want to initialize?", "name", "market");
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(seen.caption, QStringLiteral("what market do you want to initialize?"));
+        EXPECT_EQ(seen.prompt, QStringLiteral("name"));
+        EXPECT_EQ(seen.field, QStringLiteral("market"));
+        EXPECT_EQ(seen.selected, QStringLiteral("market"));
+        EXPECT_EQ(seen.maxLength, 255);
+        EXPECT_LE(std::abs(seen.centreOffset.x()), 1);
+        EXPECT_LE(std::abs(seen.centreOffset.y()), 1);
+    }
+}
+
+TEST(QtOperatorAskText, CancelReturnsTheDefaultByteForByte)
+{
+    QtOperator op(QStringLiteral("hotelsim"));
+    ModalScript script({[](QWidget* box) { PressKey(box, Qt::Key_Escape); }});
+    const std::string odd = " caf\xe9 <i>\x01 ";
+    EXPECT_EQ(op.AskText("caption", "prompt", odd), odd);
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+// The balance sheet: the opening balance and its balance file, the BALANCE
+// section of a result file, and reading the balance file back.
+#include "game/balance_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "game/command_failure.h"
+#include "game/state.h"
+#include "tests/support/failing_file_system.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Entries = std::array<std::int32_t, BalanceEntryCount>;
+
+// The balance file has no drive, so each test runs in its own working
+// directory; the guard puts the old one back however the test ends.
+class WorkingDirectoryGuard {
+public:
+    explicit WorkingDirectoryGuard(const fs::path& directory) : previous_(fs::current_path())
+    {
+        fs::current_path(directory);
+    }
+    ~WorkingDirectoryGuard() { fs::current_path(previous_); }
+    WorkingDirectoryGuard(const WorkingDirectoryGuard&) = delete;
+    WorkingDirectoryGuard& operator=(const WorkingDirectoryGuard&) = delete;
+
+private:
+    fs::path previous_;
+};
+
+const std::string OpeningBalanceFile =
+    "5000000\r\n200000\r\n300000\r\n500000\r\n5000000\r\n0\r\n5500000\r\n5500000\r\n";
+
+const Entries OpeningEntries = {5000000, 200000, 300000, 500000, 5000000, 0, 5500000, 5500000};
+
+const std::string Separator = std::string(50, '*') + "\r\n";
+
+// The BALANCE sections of the opening balance and of a balance of 1 to 8, as
+// a result file shows them.
+const std::string OpeningSection = Separator + "*          BALANCE                *\r\n" + Separator +
+                                   "buildings 5000000\r\ncash and bank 200000\r\ndebts 300000\r\n"
+                                   "total 5500000\r\n" +
+                                   Separator +
+                                   "shares 500000\r\ndebts 5000000\r\nreserve 0\r\ntotal 5500000\r\n";
+
+const std::string OneToEightSection = Separator + "*          BALANCE                *\r\n" + Separator +
+                                      "buildings 1\r\ncash and bank 2\r\ndebts 3\r\ntotal 7\r\n" + Separator +
+                                      "shares 4\r\ndebts 5\r\nreserve 6\r\ntotal 8\r\n";
+
+Entries EntriesOf(const GameState& state)
+{
+    Entries entries{};
+    for (int number = 1; number <= BalanceEntryCount; ++number)
+        entries[number - 1] = state.balance.entry(number);
+    return entries;
+}
+
+void SetEntries(GameState& state, const Entries& entries)
+{
+    for (int number = 1; number <= BalanceEntryCount; ++number)
+        state.balance.entry(number) = entries[number - 1];
+}
+
+// What a balance holds before a read: a value in every entry that no fixture
+// file holds, so an entry the read did not set shows.
+const Entries Untouched = {-11, -12, -13, -14, -15, -16, -17, -18};
+
+std::string CommandFailureText(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const CommandFailure& failure) {
+        return failure.what();
+    }
+    return "(no failure)";
+}
+
+class BalanceSheetTest : public ::testing::Test {
+protected:
+    BalanceSheetTest() { scratch.makeDirectory("disk"); }
+
+    ScratchDirectory scratch;
+    WorkingDirectoryGuard workingDirectory{scratch.path()};
+    fs::path disk = fs::path(scratch.path()) / "disk";
+    FailingFileSystem system;
+    GameState state{system, disk.string()};
+
+    std::string balanceFile() const { return ReadFileBytes((fs::path(scratch.path()) / "balancefile").string()); }
+    std::string resultFile() const { return ReadFileBytes((disk / "resultfile1").string()); }
+};
+
+TEST_F(BalanceSheetTest, OpeningBalanceWritesTheBalanceFileAndTheSection)
+{
+    // A longer file from an earlier run must not leave a tail behind.
+    WriteFileBytes((fs::path(scratch.path()) / "balancefile").string(), std::string(200, '7') + "\r\n");
+    state.resultFile.CreateForWriting("a:resultfile1");
+    state.files.CheckIo();
+
+    SetOpeningBalance(state);
+
+    EXPECT_EQ(EntriesOf(state), OpeningEntries);
+    EXPECT_FALSE(state.balanceFile.isOpen());
+    ASSERT_TRUE(state.resultFile.isOpen());
+    state.resultFile.Close();
+    state.files.CheckIo();
+    EXPECT_EQ(balanceFile(), OpeningBalanceFile);
+    EXPECT_EQ(resultFile(), OpeningSection);
+}
+
+TEST_F(BalanceSheetTest, ABalanceFileThatCannotBeWrittenEndsBeforeTheSection)
+{
+    struct FailureCase {
+        const char* name;
+        SysCall call;
+        int error;
+        std::string failure;
+    };
+    const FailureCase cases[] = {
+        {"creation refused", SysCall::Open, EACCES, "File access denied"},
+        {"read-only file system", SysCall::Open, EROFS, "I/O error " + std::to_string(EROFS)},
+        {"full disk at the close", SysCall::Write, ENOSPC, "I/O error " + std::to_string(ENOSPC)},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.resultFile.CreateForWriting("a:resultfile1");
+        state.files.CheckIo();
+        // The result file is open, so the balance file's calls come next.
+        system.resetCounts();
+        system.failCall(c.call, 1, c.error);
+
+        EXPECT_EQ(CommandFailureText([&] { SetOpeningBalance(state); }), c.failure);
+
+        system.clearFailures();
+        state.resultFile.Close();
+        state.files.CheckIo();
+        EXPECT_EQ(resultFile(), "");
+    }
+}
+
+TEST_F(BalanceSheetTest, SectionShowsTheTotalsAsHeldAndStartsAtTheFilesEnd)
+{
+    // The totals are shown as held, not recomputed: 7 and 8 are no sums here.
+    SetEntries(state, {1, 2, 3, 4, 5, 6, 7, 8});
+    state.resultFile.CreateForWriting("a:resultfile1");
+    state.resultFile.WriteText("income");
+    state.resultFile.EndLine();
+    state.files.CheckIo();
+
+    WriteBalanceSection(state);
+
+    state.resultFile.Close();
+    state.files.CheckIo();
+    EXPECT_EQ(resultFile(), "income\r\n" + OneToEightSection);
+}
+
+struct ReadCase {
+    const char* name;
+    std::string file;
+    Entries expected;
+};
+
+TEST_F(BalanceSheetTest, ReadsTheEightNumbersOfTheBalanceFile)
+{
+    const ReadCase cases[] = {
+        {"the opening file", OpeningBalanceFile, OpeningEntries},
+        {"1 to 8", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n", {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"an empty file", "", {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"fewer than eight numbers", "1\r\n2\r\n3\r\n", {1, 2, 3, 0, 0, 0, 0, 0}},
+        {"blank lines between numbers", "\r\n1\r\n\r\n   \r\n2\r\n3\r\n\r\n4\r\n5\r\n6\r\n7\r\n8\r\n",
+         {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"a second number on a line", "1 99\r\n2\r\n3 x\r\n4\r\n5\r\n6\r\n7\r\n8\r\n", {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"signs and the extremes", "-2147483648\r\n+2147483647\r\n-0\r\n4\r\n5\r\n6\r\n7\r\n8",
+         {-2147483648, 2147483647, 0, 4, 5, 6, 7, 8}},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes((fs::path(scratch.path()) / "balancefile").string(), c.file);
+        SetEntries(state, Untouched);
+
+        ReadBalanceFile(state);
+
+        EXPECT_EQ(EntriesOf(state), c.expected);
+        EXPECT_FALSE(state.balanceFile.isOpen());
+    }
+}
+
+TEST_F(BalanceSheetTest, ALineThatIsNoNumberEndsTheReadKeepingTheEntriesBeforeIt)
+{
+    WriteFileBytes((fs::path(scratch.path()) / "balancefile").string(),
+                   "1\r\n2\r\n3x\r\n4\r\n5\r\n6\r\n7\r\n8\r\n");
+    SetEntries(state, Untouched);
+
+    EXPECT_EQ(CommandFailureText([&] { ReadBalanceFile(state); }), "Invalid numeric input");
+
+    // The failed entry and those after it keep what they held.
+    EXPECT_EQ(EntriesOf(state), (Entries{1, 2, -13, -14, -15, -16, -17, -18}));
+    EXPECT_EQ(state.files.errorCode(), 0);
+}
+
+TEST_F(BalanceSheetTest, NoBalanceFileLeavesTheBalanceAsItWas)
+{
+    SetEntries(state, Untouched);
+
+    EXPECT_EQ(CommandFailureText([&] { ReadBalanceFile(state); }), "File not found");
+
+    EXPECT_EQ(EntriesOf(state), Untouched);
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+#include "game/file_layer.h"
+
+#include <cerrno>
+
+#include <gtest/gtest.h>
+
+#include "game/text_file.h"
+#include "tests/support/failing_file_system.h"
+#include "tests/support/memory_file_system.h"
+
+namespace {
+
+TEST(FileLayer, MapsDriveANamesIntoTheDiskDirectoryAndLeavesOthersAlone)
+{
+    MemoryFileSystem system;
+    struct Case {
+        const char* diskDirectory;
+        const char* name;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"/media/stick", "a:parameters", "/media/stick/parameters"},
+        {"/media/stick", "A:resultfile10", "/media/stick/resultfile10"},
+        {"/media/stick/", "a:firmfile", "/media/stick/firmfile"},
+        {"A", "a:decisions", "A/decisions"},
+        {"", "a:decisions", "decisions"},
+        {"A", "balancefile", "balancefile"},
+        {"A", "b:other", "b:other"},
+        {"A", "a", "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileLayer layer(system, c.diskDirectory);
+        EXPECT_EQ(layer.resolve(c.name), c.path);
+    }
+}
+
+TEST(FileLayer, GivesEachCodeItsText)
+{
+    struct Case {
+        int code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2, "File not found"},     {3, "Invalid filename"},        {4, "Too many open files"},
+        {5, "File access denied"}, {106, "Invalid numeric input"}, {103, "I/O error 103"},
+        {104, "I/O error 104"},    {105, "I/O error 105"},         {28, "I/O error 28"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(FileFailure::MessageFor(c.code), c.text);
+        EXPECT_EQ(FileFailure(c.code).message(), c.text);
+    }
+}
+
+TEST(FileLayer, CheckIoRaisesThePendingFailureOnceAndResetsIt)
+{
+    MemoryFileSystem system;
+    FileLayer layer(system, "disk");
+    EXPECT_NO_THROW(layer.CheckIo());
+    layer.record(FileErrorCode::InvalidNumericInput);
+    try {
+        layer.CheckIo();
+        FAIL() << "no failure raised";
+    } catch (const CommandFailure& failure) {
+        EXPECT_EQ(failure.message(), "Invalid numeric input");
+        EXPECT_EQ(dynamic_cast<const FileFailure&>(failure).code(), 106);
+    }
+    EXPECT_EQ(layer.errorCode(), 0);
+    EXPECT_NO_THROW(layer.CheckIo());
+}
+
+TEST(FileLayer, SystemNumbersThatMatchALayerCodeKeepTheirOwnText)
+{
+    MemoryFileSystem system;
+    FileLayer layer(system, "disk");
+    struct Case {
+        int error;
+        const char* text;
+    };
+    // EIO is 5 and ENOBUFS 105 on Linux: the condition decides the text, not the number.
+    const Case cases[] = {{EIO, "I/O error 5"}, {ENOBUFS, "I/O error 105"}, {EACCES, "File access denied"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        layer.recordSystemError(c.error, "disk/x");
+        try {
+            layer.CheckIo();
+            FAIL() << "no failure raised";
+        } catch (const FileFailure& failure) {
+            EXPECT_EQ(failure.message(), c.text);
+        }
+    }
+}
+
+TEST(FileLayer, AMissingFileAndAMissingDirectoryAreToldApartByTheDirectory)
+{
+    MemoryFileSystem system;
+    system.addDirectory("disk");
+    system.setFile("plain", "");
+    FileLayer layer(system, "disk");
+    struct Case {
+        const char* path;
+        int error;
+        int code;
+    };
+    const Case cases[] = {
+        {"disk/parameters", ENOENT, FileErrorCode::FileNotFound},
+        {"balancefile", ENOENT, FileErrorCode::FileNotFound},
+        {"nodisk/parameters", ENOENT, FileErrorCode::InvalidFilename},
+        {"no/disk/parameters", ENOENT, FileErrorCode::InvalidFilename},
+        {"plain/parameters", ENOENT, FileErrorCode::InvalidFilename},
+        {"plain/parameters", ENOTDIR, FileErrorCode::InvalidFilename},
+        {"disk/x", EMFILE, FileErrorCode::TooManyOpenFiles},
+        {"disk/x", ENFILE, FileErrorCode::TooManyOpenFiles},
+        {"disk/x", EACCES, FileErrorCode::AccessDenied},
+        {"disk/x", EPERM, FileErrorCode::AccessDenied},
+        {"disk/x", EROFS, EROFS},
+        {"disk/x", EIO, EIO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(layer.codeForSystemError(c.error, c.path), c.code);
+    }
+}
+
+TEST(FileLayer, AStatFailureOtherThanAMissingDirectoryLeavesFileNotFound)
+{
+    MemoryFileSystem memory;
+    memory.addDirectory("disk");
+    FailingFileSystem system(memory);
+    system.failEvery(SysCall::Stat, EIO);
+    FileLayer layer(system, "disk");
+    EXPECT_EQ(layer.codeForSystemError(ENOENT, "disk/parameters"), FileErrorCode::FileNotFound);
+}
+
+TEST(FileLayer, ContainingDirectory)
+{
+    EXPECT_EQ(FileLayer::containingDirectory("balancefile"), ".");
+    EXPECT_EQ(FileLayer::containingDirectory("A/parameters"), "A");
+    EXPECT_EQ(FileLayer::containingDirectory("/media/a/parameters"), "/media/a");
+    EXPECT_EQ(FileLayer::containingDirectory("/parameters"), "/");
+}
+
+// The in-memory seam behaves like the real one for everything the layer does.
+TEST(FileLayer, RunsOnTheMemoryFileSystem)
+{
+    MemoryFileSystem system;
+    system.addDirectory("disk");
+    FileLayer layer(system, "disk");
+    TextFileHandle handle(layer);
+    handle.CreateForWriting("a:parameters");
+    handle.WriteText("market");
+    handle.EndLine();
+    handle.WriteInt32(3);
+    handle.EndLine();
+    handle.Close();
+    EXPECT_NO_THROW(layer.CheckIo());
+    EXPECT_EQ(system.file("disk/parameters"), "market\r\n3\r\n");
+
+    handle.OpenForReading("a:parameters");
+    EXPECT_EQ(handle.ReadLineText(), "market");
+    handle.SkipLine();
+    EXPECT_EQ(handle.ReadInt32(), 3);
+    handle.Close();
+    EXPECT_NO_THROW(layer.CheckIo());
+    EXPECT_EQ(system.openDescriptors(), 0);
+
+    system.maxOpenDescriptors = 1;
+    TextFileHandle other(layer);
+    handle.CreateForWriting("balancefile");
+    other.CreateForWriting("a:firmfile");
+    EXPECT_THROW(
+        {
+            try {
+                layer.CheckIo();
+            } catch (const FileFailure& failure) {
+                EXPECT_EQ(failure.message(), "Too many open files");
+                throw;
+            }
+        },
+        FileFailure);
+    handle.Close();
+    EXPECT_NO_THROW(layer.CheckIo());
+    EXPECT_TRUE(system.hasFile("./balancefile"));
+
+    system.removeDirectory("disk");
+    handle.OpenForReading("a:parameters");
+    EXPECT_THROW(layer.CheckIo(), FileFailure);
+}
+
+} // namespace

@@ -1,0 +1,356 @@
+// The "Initialize" command: the operator's boxes and notices, the typed number
+// of firms, the parameters file and every firm's disk, and where a failure
+// leaves them.
+#include "game/initialization.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/command_failure.h"
+#include "game/state.h"
+#include "tests/support/failing_file_system.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/scripted_operator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The balance file has no drive, so each test runs in its own working
+// directory; the guard puts the old one back however the test ends.
+class WorkingDirectoryGuard {
+public:
+    explicit WorkingDirectoryGuard(const fs::path& directory) : previous_(fs::current_path())
+    {
+        fs::current_path(directory);
+    }
+    ~WorkingDirectoryGuard() { fs::current_path(previous_); }
+    WorkingDirectoryGuard(const WorkingDirectoryGuard&) = delete;
+    WorkingDirectoryGuard& operator=(const WorkingDirectoryGuard&) = delete;
+
+private:
+    fs::path previous_;
+};
+
+const std::string Separator = std::string(50, '*') + "\r\n";
+
+const std::string OpeningResultFile = Separator + "*          BALANCE                *\r\n" + Separator +
+                                      "buildings 5000000\r\ncash and bank 200000\r\ndebts 300000\r\n"
+                                      "total 5500000\r\n" +
+                                      Separator +
+                                      "shares 500000\r\ndebts 5000000\r\nreserve 0\r\ntotal 5500000\r\n";
+
+const std::string OpeningBalanceFile =
+    "5000000\r\n200000\r\n300000\r\n500000\r\n5000000\r\n0\r\n5500000\r\n5500000\r\n";
+
+const OperatorEvent StartNotice = Notice("initialize the game");
+const OperatorEvent NameBox = Ask("what market do you want to initialize?", "name", "market");
+const OperatorEvent CountBox = Ask("how many firms are there in this market?", "number", "number");
+const OperatorEvent DiskNotice = Notice("please insert a disk with enough space");
+const OperatorEvent EndNotice = Notice("Now press the button read students disk");
+
+OperatorEvent FirmNotice(int firm)
+{
+    return Notice("I am initializing students firm " + std::to_string(firm) + " now");
+}
+
+// The notices and boxes of a run that prepares firms 1 to count.
+std::vector<OperatorEvent> CompleteRun(int count)
+{
+    std::vector<OperatorEvent> events = {StartNotice, NameBox, CountBox, DiskNotice};
+    for (int firm = 1; firm <= count; ++firm)
+        events.push_back(FirmNotice(firm));
+    events.push_back(EndNotice);
+    return events;
+}
+
+// The names of the files in a directory, sorted.
+std::vector<std::string> FilesIn(const fs::path& directory)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A file's bytes, or "(none)" when there is no such file.
+std::string BytesOrNone(const fs::path& path)
+{
+    if (!PathExists(path.string()))
+        return "(none)";
+    return ReadFileBytes(path.string());
+}
+
+std::string CommandFailureText(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const CommandFailure& failure) {
+        return failure.what();
+    }
+    return "(no failure)";
+}
+
+class InitializationTest : public ::testing::Test {
+protected:
+    InitializationTest()
+    {
+        scratch.makeDirectory("disk");
+        // What an earlier command left: nothing of it may change unless the
+        // command says so.
+        state.firmCount = 7;
+        state.currentFirm = 5;
+        state.balance.entry(BalanceEntry::Buildings) = -1;
+    }
+
+    fs::path root() const { return scratch.path(); }
+    std::string onDisk(const std::string& name) const { return ReadFileBytes((disk / name).string()); }
+
+    ScratchDirectory scratch;
+    WorkingDirectoryGuard workingDirectory{scratch.path()};
+    fs::path disk = fs::path(scratch.path()) / "disk";
+    FailingFileSystem system;
+    GameState state{system, disk.string()};
+};
+
+TEST_F(InitializationTest, ThreeFirmsEachOnItsOwnDisk)
+{
+    // Cancel on the name box keeps the default name.
+    ScriptedOperator op({std::nullopt, "3"});
+    for (const char* name : {"disk1", "disk2", "disk3"})
+        fs::create_directory(root() / name);
+    // The operator swaps in firm n's disk before dismissing firm n's notice.
+    op.onNotice = [&](const std::string& notice) {
+        for (int firm = 1; firm <= 3; ++firm)
+            if (notice == FirmNotice(firm).text)
+                state.files.setDiskDirectory((root() / ("disk" + std::to_string(firm))).string());
+    };
+
+    InitializeMarket(state, op);
+
+    EXPECT_EQ(op.events, CompleteRun(3));
+    EXPECT_EQ(FilesIn(disk), std::vector<std::string>{"parameters"});
+    EXPECT_EQ(onDisk("parameters"), "market\r\n3\r\n");
+    for (int firm = 1; firm <= 3; ++firm) {
+        SCOPED_TRACE("firm " + std::to_string(firm));
+        const fs::path firmDisk = root() / ("disk" + std::to_string(firm));
+        const std::string resultName = "resultfile" + std::to_string(firm);
+        EXPECT_EQ(FilesIn(firmDisk), (std::vector<std::string>{"firmfile", resultName}));
+        EXPECT_EQ(ReadFileBytes((firmDisk / "firmfile").string()), "market3" + std::to_string(firm));
+        EXPECT_EQ(ReadFileBytes((firmDisk / resultName).string()), OpeningResultFile);
+    }
+    EXPECT_EQ(ReadFileBytes((root() / "balancefile").string()), OpeningBalanceFile);
+
+    EXPECT_EQ(state.marketName, "market");
+    EXPECT_EQ(state.firmCount, 3);
+    EXPECT_EQ(state.balance.entry(BalanceEntry::Buildings), 5000000);
+    EXPECT_EQ(state.balance.entry(BalanceEntry::TotalLiabilities), 5500000);
+    EXPECT_EQ(state.currentFirm, 5);
+    for (const TextFileHandle* handle :
+         {&state.parametersFile, &state.firmFile, &state.resultFile, &state.balanceFile})
+        EXPECT_FALSE(handle->isOpen());
+}
+
+TEST_F(InitializationTest, OnOneDiskTheResultFilesAccumulateAndTheLastFirmFileStays)
+{
+    ScriptedOperator op({"market", "3"});
+
+    InitializeMarket(state, op);
+
+    EXPECT_EQ(FilesIn(disk),
+              (std::vector<std::string>{"firmfile", "parameters", "resultfile1", "resultfile2", "resultfile3"}));
+    EXPECT_EQ(onDisk("firmfile"), "market33");
+    EXPECT_EQ(onDisk("resultfile1"), OpeningResultFile);
+    EXPECT_EQ(onDisk("resultfile3"), OpeningResultFile);
+}
+
+TEST_F(InitializationTest, TheNameIsKeptAsTyped)
+{
+    struct NameCase {
+        std::string typed;
+        std::string parameters;
+        std::string firmFile;  // of firm 2, the last one
+    };
+    const NameCase cases[] = {
+        {"", "\r\n2\r\n", "22"},
+        {"  Grand Hotel  ", "  Grand Hotel  \r\n2\r\n", "  Grand Hotel  22"},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE("'" + c.typed + "'");
+        ScriptedOperator op({c.typed, "2"});
+
+        InitializeMarket(state, op);
+
+        EXPECT_EQ(state.marketName, c.typed);
+        EXPECT_EQ(onDisk("parameters"), c.parameters);
+        EXPECT_EQ(onDisk("firmfile"), c.firmFile);
+    }
+}
+
+TEST_F(InitializationTest, TypedNumbersThatGiveFirms)
+{
+    struct CountCase {
+        std::string typed;
+        int firms;
+    };
+    const CountCase cases[] = {{" 4", 4}, {"+4", 4}, {"   +4", 4}, {"1", 1}, {"10", 10}};
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE("'" + c.typed + "'");
+        ScriptedOperator op({"x", c.typed});
+
+        InitializeMarket(state, op);
+
+        EXPECT_EQ(state.firmCount, c.firms);
+        EXPECT_EQ(op.events, CompleteRun(c.firms));
+        EXPECT_EQ(onDisk("parameters"), "x\r\n" + std::to_string(c.firms) + "\r\n");
+        EXPECT_EQ(onDisk("firmfile"), "x" + std::to_string(c.firms) + std::to_string(c.firms));
+        EXPECT_EQ(onDisk("resultfile" + std::to_string(c.firms)), OpeningResultFile);
+    }
+}
+
+TEST_F(InitializationTest, TypedNumbersThatAreRefusedWriteNothing)
+{
+    struct RefusedCase {
+        std::optional<std::string> typed;  // nullopt: Cancel keeps the default text
+        std::string failure;
+    };
+    const RefusedCase cases[] = {
+        {"4 ", "'4 ' is not a valid integer value"},
+        {"four", "'four' is not a valid integer value"},
+        {"", "'' is not a valid integer value"},
+        {"-", "'-' is not a valid integer value"},
+        {" ", "' ' is not a valid integer value"},
+        {"\t4", "'\t4' is not a valid integer value"},
+        {"0x4", "'0x4' is not a valid integer value"},
+        {"2147483648", "'2147483648' is not a valid integer value"},
+        {std::nullopt, "'number' is not a valid integer value"},
+        {"11", "11 firms are too many: a market has at most 10"},
+        {"12", "12 firms are too many: a market has at most 10"},
+        {"2147483647", "2147483647 firms are too many: a market has at most 10"},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE("'" + c.typed.value_or("(Cancel)") + "'");
+        ScriptedOperator op({"newname", c.typed});
+
+        EXPECT_EQ(CommandFailureText([&] { InitializeMarket(state, op); }), c.failure);
+
+        EXPECT_EQ(op.events, (std::vector<OperatorEvent>{StartNotice, NameBox, CountBox}));
+        EXPECT_EQ(state.marketName, "newname");
+        EXPECT_EQ(state.firmCount, 7);
+        EXPECT_TRUE(FilesIn(disk).empty());
+        EXPECT_EQ(FilesIn(root()), std::vector<std::string>{"disk"});
+    }
+}
+
+TEST_F(InitializationTest, NoFirmForACountOfZeroOrLess)
+{
+    for (const std::string typed : {"0", "-3", "-2147483648"}) {
+        SCOPED_TRACE(typed);
+        ScriptedOperator op({"market", typed});
+
+        InitializeMarket(state, op);
+
+        EXPECT_EQ(op.events, CompleteRun(0));
+        EXPECT_EQ(state.firmCount, std::stoi(typed));
+        EXPECT_EQ(FilesIn(disk), std::vector<std::string>{"parameters"});
+        EXPECT_EQ(onDisk("parameters"), "market\r\n" + typed + "\r\n");
+        EXPECT_EQ(FilesIn(root()), std::vector<std::string>{"disk"});
+        EXPECT_EQ(state.balance.entry(BalanceEntry::Buildings), -1);
+    }
+}
+
+TEST_F(InitializationTest, NoDiskWhenTheParametersAreWritten)
+{
+    ScriptedOperator op({"market", "3"});
+    op.onNotice = [&](const std::string& notice) {
+        if (notice == DiskNotice.text)
+            state.files.setDiskDirectory((root() / "no such disk").string());
+    };
+
+    EXPECT_EQ(CommandFailureText([&] { InitializeMarket(state, op); }), "Invalid filename");
+
+    EXPECT_EQ(op.events, (std::vector<OperatorEvent>{StartNotice, NameBox, CountBox, DiskNotice}));
+    EXPECT_EQ(state.marketName, "market");
+    EXPECT_EQ(state.firmCount, 3);
+    EXPECT_EQ(FilesIn(root()), std::vector<std::string>{"disk"});
+}
+
+TEST_F(InitializationTest, TheDiskPulledBeforeTheSecondFirmKeepsTheFirstFirmsFiles)
+{
+    ScriptedOperator op({"market", "3"});
+    op.onNotice = [&](const std::string& notice) {
+        if (notice == FirmNotice(2).text)
+            state.files.setDiskDirectory((root() / "no such disk").string());
+    };
+
+    EXPECT_EQ(CommandFailureText([&] { InitializeMarket(state, op); }), "Invalid filename");
+
+    EXPECT_EQ(op.events, (std::vector<OperatorEvent>{StartNotice, NameBox, CountBox, DiskNotice, FirmNotice(1),
+                                                     FirmNotice(2)}));
+    EXPECT_EQ(FilesIn(disk), (std::vector<std::string>{"firmfile", "parameters", "resultfile1"}));
+    EXPECT_EQ(onDisk("parameters"), "market\r\n3\r\n");
+    EXPECT_EQ(onDisk("firmfile"), "market31");
+    EXPECT_EQ(onDisk("resultfile1"), OpeningResultFile);
+}
+
+// Failures while firm 1 is prepared. After firm 1's notice the calls come in
+// the command's order: opens of the firm file, then the result file; the
+// writes (each file is small enough for one) of the balance file, the firm
+// file and the result file at their closes. Which files are left, and with
+// what, shows that order.
+TEST_F(InitializationTest, AFailureWhileTheFirstFirmIsPreparedKeepsWhatWasClosed)
+{
+    struct FailureCase {
+        const char* name;
+        SysCall call;
+        int number;
+        std::vector<std::string> diskFiles;
+        std::string firmFile;
+        std::string resultFile;
+        std::string balanceFile;
+    };
+    const FailureCase cases[] = {
+        {"the result file cannot be created", SysCall::Open, 2, {"firmfile", "parameters"}, "", "(none)", "(none)"},
+        {"the balance file cannot be written", SysCall::Write, 1,
+         {"firmfile", "parameters", "resultfile1"}, "", "", ""},
+        {"the result file cannot be written", SysCall::Write, 3,
+         {"firmfile", "parameters", "resultfile1"}, "market31", "", OpeningBalanceFile},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory each;
+        WorkingDirectoryGuard inEach{each.path()};
+        const fs::path eachDisk = each.makeDirectory("disk");
+        state.files.setDiskDirectory(eachDisk.string());
+        ScriptedOperator op({"market", "3"});
+        op.onNotice = [&](const std::string& notice) {
+            if (notice != FirmNotice(1).text)
+                return;
+            system.resetCounts();
+            system.failCall(c.call, c.number, ENOSPC);
+        };
+
+        EXPECT_EQ(CommandFailureText([&] { InitializeMarket(state, op); }), "I/O error " + std::to_string(ENOSPC));
+
+        system.clearFailures();
+        EXPECT_EQ(op.events, (std::vector<OperatorEvent>{StartNotice, NameBox, CountBox, DiskNotice, FirmNotice(1)}));
+        EXPECT_EQ(FilesIn(eachDisk), c.diskFiles);
+        EXPECT_EQ(ReadFileBytes((eachDisk / "parameters").string()), "market\r\n3\r\n");
+        EXPECT_EQ(ReadFileBytes((eachDisk / "firmfile").string()), c.firmFile);
+        EXPECT_EQ(BytesOrNone(eachDisk / "resultfile1"), c.resultFile);
+        EXPECT_EQ(BytesOrNone(fs::path(each.path()) / "balancefile"), c.balanceFile);
+        // Checked first: abandoning writes out what the open files still buffer.
+        state.AbandonOpenFiles();
+    }
+}
+
+} // namespace

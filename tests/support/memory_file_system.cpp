@@ -1,0 +1,199 @@
+// The in-memory seam. A file written through a descriptor is changed in the
+// map at once (no buffering of its own), so a test sees exactly what the
+// layer has written out so far.
+#include "tests/support/memory_file_system.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+std::string ParentOf(const std::string& normalized)
+{
+    std::size_t slash = normalized.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return normalized.substr(0, slash);
+}
+
+} // namespace
+
+MemoryFileSystem::MemoryFileSystem()
+{
+    directories.insert(".");
+    directories.insert("/");
+}
+
+std::string MemoryFileSystem::normalize(const std::string& path)
+{
+    std::string result = path.starts_with('/') ? "/" : "";
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        if (slash == std::string::npos)
+            slash = path.size();
+        std::string part = path.substr(start, slash - start);
+        start = slash + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (!result.empty() && result.back() != '/')
+            result.push_back('/');
+        result += part;
+    }
+    return result.empty() ? "." : result;
+}
+
+void MemoryFileSystem::addDirectory(const std::string& path)
+{
+    directories.insert(normalize(path));
+}
+
+void MemoryFileSystem::removeDirectory(const std::string& path)
+{
+    std::string directory = normalize(path);
+    std::string prefix = directory + "/";
+    std::erase_if(files, [&](const auto& entry) { return entry.first.starts_with(prefix); });
+    std::erase_if(directories, [&](const std::string& entry) { return entry == directory || entry.starts_with(prefix); });
+}
+
+void MemoryFileSystem::setFile(const std::string& path, std::string bytes)
+{
+    files[normalize(path)] = std::move(bytes);
+}
+
+std::optional<std::string> MemoryFileSystem::file(const std::string& path) const
+{
+    auto found = files.find(normalize(path));
+    if (found == files.end())
+        return std::nullopt;
+    return found->second;
+}
+
+bool MemoryFileSystem::hasFile(const std::string& path) const
+{
+    return files.contains(normalize(path));
+}
+
+int MemoryFileSystem::checkParent(const std::string& normalized) const
+{
+    // Walk down from the top so that a file on the way gives ENOTDIR.
+    std::string parent = ParentOf(normalized);
+    if (parent == "." || parent == "/")
+        return 0;
+    std::size_t slash = 0;
+    while (true) {
+        slash = parent.find('/', slash + 1);
+        std::string step = parent.substr(0, slash);
+        if (files.contains(step))
+            return ENOTDIR;
+        if (!step.empty() && step != "/" && !directories.contains(step))
+            return ENOENT;
+        if (slash == std::string::npos)
+            return 0;
+    }
+}
+
+SysResult MemoryFileSystem::open(const std::string& path, int flags, unsigned)
+{
+    std::string normalized = normalize(path);
+    int parentError = checkParent(normalized);
+    if (parentError != 0)
+        return {-1, parentError};
+    flags &= ~O_CLOEXEC;
+    bool isDirectory = directories.contains(normalized);
+    bool isFile = files.contains(normalized);
+
+    Descriptor descriptor;
+    descriptor.path = normalized;
+    if (flags == (O_RDONLY | O_DIRECTORY)) {
+        if (isFile)
+            return {-1, ENOTDIR};
+        if (!isDirectory)
+            return {-1, ENOENT};
+        descriptor.directory = true;
+    } else if (flags == O_RDONLY) {
+        if (!isFile && !isDirectory)
+            return {-1, ENOENT};
+        descriptor.directory = isDirectory;
+    } else if (flags == (O_WRONLY | O_CREAT | O_TRUNC)) {
+        if (isDirectory)
+            return {-1, EISDIR};
+        descriptor.writable = true;
+    } else {
+        return {-1, EINVAL};
+    }
+    if (maxOpenDescriptors > 0 && openDescriptors() >= maxOpenDescriptors)
+        return {-1, EMFILE};
+    if (descriptor.writable)
+        files[normalized].clear();
+    int fd = nextDescriptor_++;
+    descriptors_[fd] = descriptor;
+    return {fd, 0};
+}
+
+SysResult MemoryFileSystem::read(int fd, char* buffer, std::size_t size)
+{
+    auto found = descriptors_.find(fd);
+    if (found == descriptors_.end() || found->second.writable)
+        return {-1, EBADF};
+    Descriptor& descriptor = found->second;
+    if (descriptor.directory)
+        return {-1, EISDIR};
+    auto file = files.find(descriptor.path);
+    // A file removed while open (its disk pulled) simply reads as ended.
+    if (file == files.end() || descriptor.offset >= file->second.size())
+        return {0, 0};
+    std::size_t count = std::min(size, file->second.size() - descriptor.offset);
+    std::memcpy(buffer, file->second.data() + descriptor.offset, count);
+    descriptor.offset += count;
+    return {static_cast<long>(count), 0};
+}
+
+SysResult MemoryFileSystem::write(int fd, const char* data, std::size_t size)
+{
+    auto found = descriptors_.find(fd);
+    if (found == descriptors_.end() || !found->second.writable)
+        return {-1, EBADF};
+    Descriptor& descriptor = found->second;
+    auto file = files.find(descriptor.path);
+    if (file == files.end())
+        return {-1, EIO};
+    std::string& bytes = file->second;
+    if (bytes.size() < descriptor.offset + size)
+        bytes.resize(descriptor.offset + size);
+    std::memcpy(bytes.data() + descriptor.offset, data, size);
+    descriptor.offset += size;
+    return {static_cast<long>(size), 0};
+}
+
+SysResult MemoryFileSystem::sync(int fd)
+{
+    if (!descriptors_.contains(fd))
+        return {-1, EBADF};
+    return {0, 0};
+}
+
+SysResult MemoryFileSystem::close(int fd)
+{
+    if (descriptors_.erase(fd) == 0)
+        return {-1, EBADF};
+    return {0, 0};
+}
+
+SysResult MemoryFileSystem::stat(const std::string& path)
+{
+    std::string normalized = normalize(path);
+    if (directories.contains(normalized))
+        return {static_cast<long>(S_IFDIR | 0755), 0};
+    int parentError = checkParent(normalized);
+    if (parentError != 0)
+        return {-1, parentError};
+    if (files.contains(normalized))
+        return {static_cast<long>(S_IFREG | 0644), 0};
+    return {-1, ENOENT};
+}

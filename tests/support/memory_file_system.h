@@ -1,0 +1,58 @@
+// A file-system seam that keeps files in memory, for benchmarks and round
+// tests that should not touch the disk. Files are a map from path to bytes,
+// directories a set of paths; "." exists from the start, every other directory
+// (the disk directory, say "disk") is made by the test with addDirectory.
+// It knows the open flags the file layer uses and nothing of permissions.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "game/file_system.h"
+
+class MemoryFileSystem final : public FileSystem {
+public:
+    MemoryFileSystem();
+
+    // Paths are compared after dropping "./" parts, doubled and trailing "/",
+    // so "./disk//parameters" and "disk/parameters" are the same file.
+    static std::string normalize(const std::string& path);
+
+    void addDirectory(const std::string& path);
+    // Removes the directory and everything in it, as when the disk is pulled.
+    void removeDirectory(const std::string& path);
+    void setFile(const std::string& path, std::string bytes);
+    // The file's bytes, or nothing when there is no such file.
+    std::optional<std::string> file(const std::string& path) const;
+    bool hasFile(const std::string& path) const;
+    int openDescriptors() const { return static_cast<int>(descriptors_.size()); }
+    // Opens beyond this many descriptors fail with EMFILE (0: no limit).
+    int maxOpenDescriptors = 0;
+
+    // Open flags understood: O_RDONLY, O_WRONLY|O_CREAT|O_TRUNC, O_RDONLY|O_DIRECTORY
+    // (O_CLOEXEC is ignored); others fail with EINVAL.
+    SysResult open(const std::string& path, int flags, unsigned mode) override;
+    SysResult read(int fd, char* buffer, std::size_t size) override;
+    SysResult write(int fd, const char* data, std::size_t size) override;
+    SysResult sync(int fd) override;
+    SysResult close(int fd) override;
+    SysResult stat(const std::string& path) override;
+
+    std::map<std::string, std::string> files;  // normalized path -> bytes
+    std::set<std::string> directories;         // normalized paths
+
+private:
+    struct Descriptor {
+        std::string path;
+        bool writable = false;
+        bool directory = false;
+        std::size_t offset = 0;
+    };
+    std::map<int, Descriptor> descriptors_;
+    int nextDescriptor_ = 3;
+
+    // 0 when the directory holding path exists, ENOENT or ENOTDIR otherwise.
+    int checkParent(const std::string& normalized) const;
+};

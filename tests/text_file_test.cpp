@@ -1,0 +1,584 @@
+#include "game/text_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "game/posix_file_system.h"
+#include "tests/support/failing_file_system.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+// The text CheckIo raises for the pending failure, or "" when none is pending.
+std::string PendingFailure(FileLayer& layer)
+{
+    try {
+        layer.CheckIo();
+    } catch (const FileFailure& failure) {
+        return failure.message();
+    }
+    return "";
+}
+
+// A real disk directory in a scratch directory, reached through a seam that
+// can fail chosen calls.
+class TextFileTest : public ::testing::Test {
+protected:
+    ScratchDirectory scratch;
+    std::string disk = scratch.makeDirectory("disk");
+    FailingFileSystem system;
+    FileLayer layer{system, disk};
+    TextFileHandle handle{layer};
+
+    std::string diskFile(const std::string& name) const { return disk + "/" + name; }
+
+    void writeFile(const std::string& name, const std::string& bytes)
+    {
+        handle.CreateForWriting("a:" + name);
+        handle.WriteText(bytes);
+        handle.Close();
+        ASSERT_EQ(PendingFailure(layer), "");
+    }
+};
+
+TEST_F(TextFileTest, WritesALineWithExactBytes)
+{
+    handle.CreateForWriting("a:resultfile1");
+    handle.WriteText("debts ");
+    handle.WriteInt32(300000);
+    handle.EndLine();
+    handle.Close();
+    EXPECT_EQ(PendingFailure(layer), "");
+    EXPECT_EQ(ReadFileBytes(diskFile("resultfile1")), "debts 300000\r\n");
+    EXPECT_FALSE(handle.isOpen());
+}
+
+TEST_F(TextFileTest, EveryWriterAppendsItsFormInOrder)
+{
+    handle.CreateForWriting("A:values");
+    handle.WriteInt32(-2147483647 - 1);
+    handle.WriteChar('|');
+    handle.WriteInt64(-9000000000LL);
+    handle.WriteChar('|');
+    handle.WriteReal(0.5);
+    handle.WriteChar('|');
+    handle.WriteFixed(5, 8, 2);
+    handle.Flush();
+    handle.EndLine();
+    handle.EndLine();
+    const std::string highAndNul("\xe9\0\x80", 3);
+    handle.WriteText(highAndNul);
+    handle.Close();
+    EXPECT_EQ(PendingFailure(layer), "");
+    EXPECT_EQ(ReadFileBytes(diskFile("values")),
+              "-2147483648|-9000000000| 5.00000000000000E-0001|    5.00\r\n\r\n" + highAndNul);
+}
+
+TEST_F(TextFileTest, CreateEmptiesAnExistingFileAtOnce)
+{
+    WriteFileBytes(diskFile("firmfile"), "old contents");
+    handle.CreateForWriting("a:firmfile");
+    handle.WriteText("new");
+    EXPECT_EQ(ReadFileBytes(diskFile("firmfile")), "");
+    handle.Close();
+    EXPECT_EQ(ReadFileBytes(diskFile("firmfile")), "new");
+}
+
+TEST_F(TextFileTest, CreatedFilesHaveMode0644AfterTheUmask)
+{
+    mode_t old = ::umask(022);
+    writeFile("parameters", "x");
+    ::umask(old);
+    struct stat info {};
+    ASSERT_EQ(::stat(diskFile("parameters").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+TEST_F(TextFileTest, ARoundSizedFileReachesTheSystemInOneWriteAndIsSyncedWithItsDirectory)
+{
+    std::string line(48, 'x');
+    handle.CreateForWriting("a:resultfile2");
+    system.resetCounts();
+    for (int i = 0; i < 100; ++i) {
+        handle.WriteText(line);
+        handle.EndLine();
+    }
+    EXPECT_EQ(system.totalCalls(), 0) << "EndLine and Flush make no system call";
+    handle.Close();
+    EXPECT_EQ(PendingFailure(layer), "");
+    // The file's data, the file's sync, then the directory that names it.
+    const std::vector<SysCall> expected = {SysCall::Write, SysCall::Sync, SysCall::Close,
+                                           SysCall::Open,  SysCall::Sync, SysCall::Close};
+    EXPECT_EQ(system.log(), expected);
+    EXPECT_EQ(ReadFileBytes(diskFile("resultfile2")).size(), 5000u);
+}
+
+TEST_F(TextFileTest, AFullBufferIsWrittenOutAndTheContentStaysInOrder)
+{
+    std::string expected;
+    handle.CreateForWriting("a:big");
+    system.resetCounts();
+    for (int i = 0; i < 3000; ++i) {
+        handle.WriteInt32(i);
+        handle.WriteChar(' ');
+        expected += std::to_string(i) + " ";
+    }
+    handle.WriteText(std::string(TextFileHandle::BufferSize * 2, 'z'));
+    expected += std::string(TextFileHandle::BufferSize * 2, 'z');
+    EXPECT_EQ(system.calls(SysCall::Write), static_cast<int>(expected.size() / TextFileHandle::BufferSize));
+    handle.Close();
+    EXPECT_EQ(PendingFailure(layer), "");
+    EXPECT_EQ(ReadFileBytes(diskFile("big")), expected);
+}
+
+// Writes at most 1000 bytes per call, as a pipe or a signal might.
+class ShortWriteFileSystem final : public FileSystem {
+public:
+    PosixFileSystem posix;
+    int writes = 0;
+    SysResult open(const std::string& path, int flags, unsigned mode) override { return posix.open(path, flags, mode); }
+    SysResult read(int fd, char* buffer, std::size_t size) override { return posix.read(fd, buffer, size); }
+    SysResult write(int fd, const char* data, std::size_t size) override
+    {
+        ++writes;
+        return posix.write(fd, data, std::min<std::size_t>(size, 1000));
+    }
+    SysResult sync(int fd) override { return posix.sync(fd); }
+    SysResult close(int fd) override { return posix.close(fd); }
+    SysResult stat(const std::string& path) override { return posix.stat(path); }
+};
+
+TEST_F(TextFileTest, PartialWritesAreContinued)
+{
+    ShortWriteFileSystem shortWrites;
+    FileLayer shortLayer(shortWrites, disk);
+    TextFileHandle file(shortLayer);
+    std::string text(5000, 'q');
+    text[4999] = 'e';
+    file.CreateForWriting("a:short");
+    file.WriteText(text);
+    file.Close();
+    EXPECT_EQ(PendingFailure(shortLayer), "");
+    EXPECT_EQ(shortWrites.writes, 5);
+    EXPECT_EQ(ReadFileBytes(diskFile("short")), text);
+}
+
+TEST_F(TextFileTest, ReadsTheParametersFileForm)
+{
+    WriteFileBytes(diskFile("parameters"), "market\r\n3\r\n");
+    handle.OpenForReading("a:parameters");
+    std::string name = handle.ReadLineText();
+    handle.SkipLine();
+    std::int32_t count = handle.ReadInt32();
+    handle.SkipLine();
+    EXPECT_EQ(name, "market");
+    EXPECT_EQ(count, 3);
+    handle.Close();
+    EXPECT_EQ(PendingFailure(layer), "");
+}
+
+TEST_F(TextFileTest, ReadingRules)
+{
+    // Each script step reads a line ("L"), a number ("N") or skips a line ("S");
+    // the results are joined with "/" and the pending failure follows "!".
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* script;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"blanks and words after a number", "  42  and more\r\nnext\r\n", "NSL", "42/next!"},
+        {"an empty line before a number", "\r\n\r\n 17\r\nafter\r\n", "NSL", "17/after!"},
+        {"tabs and control characters are blanks", "\t\x01\x1f 8\x7f\r\n", "N", "0!Invalid numeric input"},
+        {"only blanks left", "  \r\n \t\r\n", "NNLNS", "0/0//0!"},
+        {"an empty file", "", "LNSL", "/0/!"},
+        {"4x", "4x\r\n", "N", "0!Invalid numeric input"},
+        {"1.5", "1.5\r\n", "N", "0!Invalid numeric input"},
+        {"1,5", "1,5\r\n", "N", "0!Invalid numeric input"},
+        {"2147483648", "2147483648\r\n", "N", "0!Invalid numeric input"},
+        {"a sign alone", "- 5\r\n", "N", "0!Invalid numeric input"},
+        {"+7", "+7\r\n", "N", "7!"},
+        {"-2147483648", "-2147483648", "N", "-2147483648!"},
+        {"a byte above 127 belongs to the token", "12\xa0\r\n", "N", "0!Invalid numeric input"},
+        {"the token ends at the next blank", "5 6\r\n7\r\n", "NNSN", "5/6/7!"},
+        {"a lone CR ends a line", "one\rtwo\r\n", "LSL", "one/two!"},
+        {"an LF without CR is part of the line", "one\ntwo\r\nthree", "LSL", "one\ntwo/three!"},
+        {"a line without line end", "last", "LSLN", "last//0!"},
+        {"CR CR LF is two line ends", "a\r\r\nb", "LSLSL", "a//b!"},
+        {"a number then its line end", "9\r\n\r\nx", "NSLSL", "9//x!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(diskFile("fixture"), c.bytes);
+        handle.OpenForReading("a:fixture");
+        std::string result;
+        for (const char* step = c.script; *step; ++step) {
+            if (*step == 'S') {
+                handle.SkipLine();
+                continue;
+            }
+            if (!result.empty() || step != c.script)
+                result += "/";
+            result += *step == 'L' ? handle.ReadLineText() : std::to_string(handle.ReadInt32());
+        }
+        result += "!" + PendingFailure(layer);
+        handle.Close();
+        EXPECT_EQ(PendingFailure(layer), "");
+        EXPECT_EQ(result, c.result);
+    }
+}
+
+TEST_F(TextFileTest, LinesLongerThanTheBufferAndALineEndAcrossBuffers)
+{
+    std::string longLine(TextFileHandle::BufferSize * 2 + 5, 'w');
+    std::string first(TextFileHandle::BufferSize - 1, 'v');  // its CR ends the first buffer, its LF starts the next
+    WriteFileBytes(diskFile("long"), first + "\r\n" + longLine + "\r\n123\r\n");
+    handle.OpenForReading("a:long");
+    EXPECT_EQ(handle.ReadLineText(), first);
+    handle.SkipLine();
+    EXPECT_EQ(handle.ReadLineText(), longLine);
+    handle.SkipLine();
+    EXPECT_EQ(handle.ReadInt32(), 123);
+    handle.Close();
+    EXPECT_EQ(PendingFailure(layer), "");
+}
+
+TEST_F(TextFileTest, ReadingNeverChangesTheFile)
+{
+    WriteFileBytes(diskFile("balance"), "1\r\n2\r\n");
+    handle.OpenForReading("a:balance");
+    handle.ReadInt32();
+    handle.Close();
+    EXPECT_EQ(ReadFileBytes(diskFile("balance")), "1\r\n2\r\n");
+}
+
+TEST_F(TextFileTest, FailedOpensGiveTheirTextsAndLeaveTheHandleClosed)
+{
+    WriteFileBytes(scratch.file("plainfile"), "");
+    struct Case {
+        const char* name;
+        std::string diskDirectory;
+        bool forWriting;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a missing file", disk, false, "File not found"},
+        {"a missing disk directory, reading", scratch.file("nodisk"), false, "Invalid filename"},
+        {"a missing disk directory, writing", scratch.file("nodisk"), true, "Invalid filename"},
+        {"a disk directory below a missing one", scratch.file("no/disk"), true, "Invalid filename"},
+        {"a disk directory that is a file", scratch.file("plainfile"), true, "Invalid filename"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        layer.setDiskDirectory(c.diskDirectory);
+        if (c.forWriting)
+            handle.CreateForWriting("a:resultfile3");
+        else
+            handle.OpenForReading("a:resultfile3");
+        EXPECT_EQ(PendingFailure(layer), c.text);
+        EXPECT_FALSE(handle.isOpen());
+        handle.Close();
+        EXPECT_EQ(PendingFailure(layer), "I/O error 103");
+    }
+}
+
+TEST_F(TextFileTest, OpenFailuresFromTheSystemAreNamedByTheirCondition)
+{
+    struct Case {
+        int error;
+        const char* text;
+    };
+    const Case cases[] = {
+        {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"}, {EACCES, "File access denied"},
+        {EPERM, "File access denied"},   {EROFS, "I/O error 30"},         {EIO, "I/O error 5"},
+        {ENOSPC, "I/O error 28"},        {ENOTDIR, "Invalid filename"},   {EISDIR, "I/O error 21"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        system.clearFailures();
+        system.failEvery(SysCall::Open, c.error);
+        handle.CreateForWriting("a:resultfile1");
+        EXPECT_EQ(PendingFailure(layer), c.text);
+        EXPECT_FALSE(handle.isOpen());
+    }
+}
+
+TEST_F(TextFileTest, AReadOnlyFileRefusesWriting)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    WriteFileBytes(diskFile("locked"), "keep");
+    ::chmod(diskFile("locked").c_str(), 0444);
+    handle.CreateForWriting("a:locked");
+    EXPECT_EQ(PendingFailure(layer), "File access denied");
+    EXPECT_EQ(ReadFileBytes(diskFile("locked")), "keep");
+}
+
+TEST_F(TextFileTest, AFullDeviceIsNoticedWhenABufferIsWrittenOut)
+{
+    if (!PathExists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    layer.setDiskDirectory("/dev");
+
+    // A small file: nothing reaches the device before Close.
+    handle.CreateForWriting("a:full");
+    handle.WriteText("debts 300000");
+    handle.EndLine();
+    EXPECT_EQ(PendingFailure(layer), "");
+    handle.Close();
+    EXPECT_EQ(PendingFailure(layer), "I/O error 28");
+    EXPECT_FALSE(handle.isOpen());
+
+    // A large one: the statement during which the buffer fills reports it.
+    handle.CreateForWriting("a:full");
+    handle.WriteText(std::string(TextFileHandle::BufferSize - 1, 'x'));
+    EXPECT_EQ(PendingFailure(layer), "");
+    handle.WriteText("yz");
+    EXPECT_EQ(PendingFailure(layer), "I/O error 28");
+    handle.Close();
+    EXPECT_EQ(PendingFailure(layer), "I/O error 28");
+}
+
+TEST_F(TextFileTest, ADeviceThatCannotBeSyncedClosesWithoutFailure)
+{
+    if (!PathExists("/dev/null"))
+        GTEST_SKIP() << "no /dev/null";
+    layer.setDiskDirectory("/dev");
+    handle.CreateForWriting("a:null");
+    handle.WriteText("anything");
+    handle.Close();
+    EXPECT_EQ(PendingFailure(layer), "");
+}
+
+TEST_F(TextFileTest, SyncsThatAreNotSupportedAreNoFailure)
+{
+    system.failEvery(SysCall::Sync, EINVAL);
+    writeFile("resultfile9", "x");
+    EXPECT_EQ(system.calls(SysCall::Sync), 2);
+}
+
+TEST_F(TextFileTest, WriteAndSyncFailuresAreTheCloseFailureAndReleaseTheFile)
+{
+    struct Case {
+        const char* name;
+        SysCall kind;
+        int number;  // of that kind, counted from the create
+        int error;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"ENOSPC writing out", SysCall::Write, 1, ENOSPC, "I/O error 28"},
+        {"EIO writing out", SysCall::Write, 1, EIO, "I/O error 5"},
+        {"fsync of the file", SysCall::Sync, 1, EIO, "I/O error 5"},
+        {"fsync of the file, disk full", SysCall::Sync, 1, ENOSPC, "I/O error 28"},
+        {"fsync of the file, file system gone read-only", SysCall::Sync, 1, EROFS, "I/O error 30"},
+        {"close of the file", SysCall::Close, 1, EIO, "I/O error 5"},
+        {"opening the directory", SysCall::Open, 2, EACCES, "File access denied"},
+        {"fsync of the directory", SysCall::Sync, 2, EIO, "I/O error 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        system.clearFailures();
+        system.resetCounts();
+        system.failCall(c.kind, c.number, c.error);
+        handle.CreateForWriting("a:resultfile4");
+        handle.WriteText("Revenue 100");
+        handle.EndLine();
+        EXPECT_EQ(PendingFailure(layer), "");
+        handle.Close();
+        EXPECT_EQ(PendingFailure(layer), c.text);
+        EXPECT_FALSE(handle.isOpen());
+        // Whatever failed, every descriptor that was handed out was given back.
+        int failedOpens = c.kind == SysCall::Open ? 1 : 0;
+        EXPECT_EQ(system.calls(SysCall::Close), system.calls(SysCall::Open) - failedOpens);
+    }
+}
+
+TEST_F(TextFileTest, CallNumbersCanCountEveryKindTogether)
+{
+    handle.CreateForWriting("a:resultfile5");
+    handle.WriteText("x");
+    system.resetCounts();
+    system.failCall(2, ENOSPC);  // the write is first, the file's fsync second
+    handle.Close();
+    EXPECT_EQ(PendingFailure(layer), "I/O error 28");
+    EXPECT_EQ(ReadFileBytes(diskFile("resultfile5")), "x");
+}
+
+TEST_F(TextFileTest, OnlyTheFirstFailureOfACloseIsReported)
+{
+    system.failCall(SysCall::Write, 1, ENOSPC);
+    system.failCall(SysCall::Sync, 1, EIO);
+    handle.CreateForWriting("a:resultfile5");
+    handle.WriteText("x");
+    handle.Close();
+    EXPECT_EQ(PendingFailure(layer), "I/O error 28");
+}
+
+TEST_F(TextFileTest, AFailedWriteOutDropsThatBufferOnly)
+{
+    std::string firstBuffer(TextFileHandle::BufferSize, 'a');
+    handle.CreateForWriting("a:dropped");
+    system.resetCounts();
+    system.failCall(SysCall::Write, 1, ENOSPC);
+    handle.WriteText(firstBuffer);
+    EXPECT_EQ(PendingFailure(layer), "I/O error 28");
+    handle.WriteText("tail");
+    handle.Close();
+    EXPECT_EQ(PendingFailure(layer), "");
+    EXPECT_EQ(ReadFileBytes(diskFile("dropped")), "tail");
+}
+
+TEST_F(TextFileTest, AReadFailureReadsAsEndOfFileAndIsReported)
+{
+    WriteFileBytes(diskFile("parameters"), "market\r\n3\r\n");
+    system.failCall(SysCall::Read, 1, EIO);
+    handle.OpenForReading("a:parameters");
+    EXPECT_EQ(handle.ReadLineText(), "");
+    handle.SkipLine();
+    EXPECT_EQ(handle.ReadInt32(), 0);
+    EXPECT_EQ(PendingFailure(layer), "I/O error 5");
+    handle.Close();
+    EXPECT_EQ(PendingFailure(layer), "");
+}
+
+TEST_F(TextFileTest, InterruptedCallsAreRepeatedNeverReported)
+{
+    WriteFileBytes(diskFile("parameters"), "market\r\n3\r\n");
+    // Every kind of call is interrupted once, twice for the open.
+    system.failCall(SysCall::Open, 1, EINTR);
+    system.failCall(SysCall::Open, 2, EINTR);
+    system.failCall(SysCall::Read, 1, EINTR);
+    system.failCall(SysCall::Write, 1, EINTR);
+    system.failCall(SysCall::Sync, 1, EINTR);
+    system.failCall(SysCall::Sync, 2, EINTR);
+    system.failCall(SysCall::Stat, 1, EINTR);
+    handle.OpenForReading("a:parameters");
+    EXPECT_EQ(handle.ReadLineText(), "market");
+    handle.Close();
+    EXPECT_EQ(PendingFailure(layer), "");
+
+    handle.CreateForWriting("a:copy");
+    handle.WriteText("market");
+    handle.Close();
+    EXPECT_EQ(PendingFailure(layer), "");
+    EXPECT_EQ(ReadFileBytes(diskFile("copy")), "market");
+
+    handle.OpenForReading("a:missing");  // the stat that tells 2 from 3 is interrupted too
+    EXPECT_EQ(PendingFailure(layer), "File not found");
+}
+
+TEST_F(TextFileTest, AnInterruptedCloseIsNotRepeated)
+{
+    // Linux has released the descriptor when close says EINTR; closing it again
+    // could close another file.
+    handle.CreateForWriting("a:once");
+    system.resetCounts();
+    system.failCall(SysCall::Close, 1, EINTR);
+    handle.Close();
+    EXPECT_EQ(PendingFailure(layer), "");
+    EXPECT_EQ(system.calls(SysCall::Close), 2);  // the file's and the directory's
+}
+
+TEST_F(TextFileTest, MisuseRecordsTheLayersCodesAndChangesNoFile)
+{
+    WriteFileBytes(diskFile("kept"), "7\r\n");
+
+    handle.Close();
+    EXPECT_EQ(PendingFailure(layer), "I/O error 103");
+
+    handle.WriteText("x");
+    EXPECT_EQ(PendingFailure(layer), "I/O error 105");
+    handle.EndLine();
+    EXPECT_EQ(PendingFailure(layer), "I/O error 105");
+    EXPECT_EQ(handle.ReadLineText(), "");
+    EXPECT_EQ(PendingFailure(layer), "I/O error 104");
+
+    handle.OpenForReading("a:kept");
+    handle.WriteInt32(5);
+    EXPECT_EQ(PendingFailure(layer), "I/O error 105");
+    handle.Close();
+    EXPECT_EQ(ReadFileBytes(diskFile("kept")), "7\r\n");
+
+    handle.CreateForWriting("a:written");
+    EXPECT_EQ(handle.ReadInt32(), 0);
+    EXPECT_EQ(PendingFailure(layer), "I/O error 104");
+    handle.SkipLine();
+    EXPECT_EQ(PendingFailure(layer), "I/O error 104");
+    handle.WriteText("ok");
+    handle.Close();
+    EXPECT_EQ(PendingFailure(layer), "");
+    EXPECT_EQ(ReadFileBytes(diskFile("written")), "ok");
+
+    handle.Close();
+    EXPECT_EQ(PendingFailure(layer), "I/O error 103");
+}
+
+TEST_F(TextFileTest, ALaterFailureOverwritesAnEarlierOne)
+{
+    handle.Close();
+    handle.WriteText("x");
+    EXPECT_EQ(layer.errorCode(), 105);
+    EXPECT_EQ(PendingFailure(layer), "I/O error 105");
+    EXPECT_EQ(layer.errorCode(), 0);
+}
+
+TEST_F(TextFileTest, AbandonWritesOutWhatWasBufferedAndReleasesTheFile)
+{
+    handle.CreateForWriting("a:resultfile6");
+    handle.WriteText("INCOME STATEMENT");
+    handle.EndLine();
+    system.resetCounts();
+    handle.Abandon();
+    EXPECT_FALSE(handle.isOpen());
+    EXPECT_EQ(ReadFileBytes(diskFile("resultfile6")), "INCOME STATEMENT\r\n");
+    EXPECT_EQ(system.calls(SysCall::Sync), 2);
+    EXPECT_EQ(system.calls(SysCall::Close), system.calls(SysCall::Open) + 1);
+    handle.Abandon();  // a closed handle: nothing happens
+    EXPECT_EQ(PendingFailure(layer), "");
+}
+
+TEST_F(TextFileTest, AbandonIgnoresErrors)
+{
+    handle.CreateForWriting("a:resultfile7");
+    handle.WriteText("x");
+    system.failEvery(SysCall::Write, ENOSPC);
+    system.failEvery(SysCall::Sync, EIO);
+    handle.Abandon();
+    EXPECT_FALSE(handle.isOpen());
+    EXPECT_EQ(PendingFailure(layer), "");
+}
+
+TEST_F(TextFileTest, ANewOpenOnAHandleLeftOpenAbandonsTheOldFile)
+{
+    WriteFileBytes(diskFile("decisions"), "");
+    handle.CreateForWriting("a:resultfile8");
+    handle.WriteText("half a line");
+    handle.OpenForReading("a:decisions");
+    EXPECT_EQ(PendingFailure(layer), "");
+    EXPECT_EQ(handle.mode(), TextFileHandle::Mode::Reading);
+    EXPECT_EQ(handle.name(), "a:decisions");
+    EXPECT_EQ(ReadFileBytes(diskFile("resultfile8")), "half a line");
+
+    // Even when the new open fails, the old file is given up first.
+    handle.OpenForReading("a:missing");
+    EXPECT_EQ(PendingFailure(layer), "File not found");
+    EXPECT_FALSE(handle.isOpen());
+}
+
+TEST_F(TextFileTest, TheDestructorReleasesAnOpenFile)
+{
+    {
+        TextFileHandle temporary(layer);
+        temporary.CreateForWriting("a:left");
+        temporary.WriteText("left open");
+    }
+    EXPECT_EQ(ReadFileBytes(diskFile("left")), "left open");
+    EXPECT_EQ(system.calls(SysCall::Close), system.calls(SysCall::Open));
+}
+
+} // namespace
