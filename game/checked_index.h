@@ -6,10 +6,15 @@
 #include <stdexcept>
 #include <string>
 
-inline void RequireIndex(int number, int first, int last, const char* what)
+[[noreturn]] inline void ThrowIndexOutside(int number, int first, int last, const char* what)
 {
-    if (number >= first && number <= last)
-        return;
     throw std::logic_error(std::string(what) + " " + std::to_string(number) + " is outside " +
                            std::to_string(first) + " to " + std::to_string(last));
+}
+
+inline void RequireIndex(int number, int first, int last, const char* what)
+{
+    if (number >= first && number <= last) [[likely]]
+        return;
+    ThrowIndexOutside(number, first, last, what);
 }

@@ -54,10 +54,8 @@ void FileLayer::recordSystemError(int error, const std::string& path)
     errorIsSystemNumber_ = condition == 0;
 }
 
-void FileLayer::CheckIo()
+void FileLayer::raisePending()
 {
-    if (errorCode_ == 0)
-        return;
     int code = errorCode_;
     bool systemNumber = errorIsSystemNumber_;
     clearError();

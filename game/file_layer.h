@@ -65,7 +65,11 @@ public:
     void clearError() { record(0); }
 
     // Raises FileFailure for a pending code (resetting it to 0 first).
-    void CheckIo();
+    void CheckIo()
+    {
+        if (errorCode_ != 0)
+            raisePending();
+    }
 
     // The layer's code for a failed system call on the given path: 2 to 5 for
     // the conditions that have their own text, Linux's errno otherwise.
@@ -79,6 +83,8 @@ private:
     std::string diskDirectory_;
     int errorCode_ = 0;
     bool errorIsSystemNumber_ = false;  // errorCode_ is an errno shown as "I/O error %d"
+
+    [[noreturn]] void raisePending();
 
     // The condition code 2 to 5 that a failed call's errno stands for, or 0.
     int conditionFor(int error, const std::string& path);

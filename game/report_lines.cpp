@@ -8,11 +8,21 @@
 namespace {
 
 constexpr int SeparatorWidth = 50;
+constexpr char Asterisks[] = "**************************************************";
+static_assert(sizeof Asterisks == SeparatorWidth + 1);
 
 } // namespace
 
 void SeparatorLine(GameState& state)
 {
+    // Fifty asterisks that fit the buffer cannot fail one by one, so they go
+    // in at once; the outcome is that of the fifty single statements.
+    if (state.resultFile.fitsWithoutWriteOut(SeparatorWidth)) {
+        state.resultFile.WriteText(std::string_view(Asterisks, SeparatorWidth));
+        state.resultFile.EndLine();
+        state.files.CheckIo();
+        return;
+    }
     for (int column = 1; column <= SeparatorWidth; ++column) {
         state.resultFile.WriteChar('*');
         state.resultFile.Flush();

@@ -5,6 +5,7 @@
 #include "game/text_file.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,6 +17,9 @@
 namespace {
 
 constexpr unsigned CreatedFileMode = 0644;
+
+// "-9223372036854775808"
+constexpr std::size_t MaxInt64Length = 20;
 
 // fsync says EINVAL for a file that does not support synchronization (a
 // device, a pipe): there is nothing to wait for, so that is no failure.
@@ -100,6 +104,12 @@ void TextFileHandle::append(std::string_view bytes)
 {
     if (!requireWriting())
         return;
+    if (bytes.size() <= BufferSize - position_ - 1) {
+        // Fits with room to spare: no write-out is due.
+        std::memcpy(buffer_.data() + position_, bytes.data(), bytes.size());
+        position_ += bytes.size();
+        return;
+    }
     while (!bytes.empty()) {
         std::size_t count = std::min(BufferSize - position_, bytes.size());
         std::memcpy(buffer_.data() + position_, bytes.data(), count);
@@ -130,19 +140,23 @@ int TextFileHandle::writeOut()
     return 0;
 }
 
-void TextFileHandle::WriteText(std::string_view text)
-{
-    append(text);
-}
-
 void TextFileHandle::WriteInt32(std::int32_t value)
 {
-    append(FormatInt32(value));
+    WriteInt64(value);
 }
 
 void TextFileHandle::WriteInt64(std::int64_t value)
 {
-    append(FormatInt64(value));
+    // The same digits as FormatInt64, without a string to carry them; they go
+    // straight into the buffer when they fit.
+    if (mode_ == Mode::Writing && BufferSize - position_ > MaxInt64Length) {
+        std::to_chars_result end = std::to_chars(buffer_.data() + position_, buffer_.data() + BufferSize, value);
+        position_ = static_cast<std::size_t>(end.ptr - buffer_.data());
+        return;
+    }
+    char digits[24];
+    std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    append(std::string_view(digits, static_cast<std::size_t>(end.ptr - digits)));
 }
 
 void TextFileHandle::WriteReal(double value)
@@ -153,24 +167,6 @@ void TextFileHandle::WriteReal(double value)
 void TextFileHandle::WriteFixed(double value, int width, int decimals)
 {
     append(FormatFixed(value, width, decimals));
-}
-
-void TextFileHandle::WriteChar(char character)
-{
-    append(std::string_view(&character, 1));
-}
-
-void TextFileHandle::EndLine()
-{
-    append("\r\n");
-    Flush();
-}
-
-// Ends a write statement; the buffer goes out when full or at Close, so a
-// statement costs no system call.
-void TextFileHandle::Flush()
-{
-    requireWriting();
 }
 
 bool TextFileHandle::fill()

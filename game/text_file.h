@@ -4,6 +4,7 @@
 // It knows nothing of which file holds what: the callers give names and order.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,20 +26,57 @@ public:
     TextFileHandle& operator=(const TextFileHandle&) = delete;
 
     Mode mode() const { return mode_; }
+    // True when count more characters can be written without a write-out, so
+    // that no system call, and so no failure, can happen while they are written.
+    bool fitsWithoutWriteOut(std::size_t count) const
+    {
+        return mode_ == Mode::Writing && count < BufferSize - position_;
+    }
     bool isOpen() const { return mode_ != Mode::Closed; }
     const std::string& name() const { return name_; }
 
     void CreateForWriting(const std::string& name);
     void OpenForReading(const std::string& name);
 
-    void WriteText(std::string_view text);
+    void WriteText(std::string_view text)
+    {
+        // Text that leaves room in the buffer of a written file is copied
+        // inline; everything else (a write-out, misuse) takes the slow path.
+        if (mode_ == Mode::Writing && text.size() < BufferSize - position_) {
+            std::copy(text.begin(), text.end(), buffer_.data() + position_);
+            position_ += text.size();
+            return;
+        }
+        append(text);
+    }
     void WriteInt32(std::int32_t value);
     void WriteInt64(std::int64_t value);
     void WriteReal(double value);
     void WriteFixed(double value, int width, int decimals);
-    void WriteChar(char character);
-    void EndLine();
-    void Flush();
+    void WriteChar(char character)
+    {
+        // The common case, a character that does not fill the buffer of a
+        // written file, stays inline: a separator line is fifty of these.
+        if (mode_ == Mode::Writing && position_ + 1 < BufferSize) {
+            buffer_[position_++] = character;
+            return;
+        }
+        append(std::string_view(&character, 1));
+    }
+    void EndLine()
+    {
+        // The line end is CR LF on every platform: the students' files and the
+        // files read back depend on it.
+        WriteText("\r\n");
+        Flush();
+    }
+    // Ends a write statement; the buffer goes out when full or at Close, so a
+    // statement costs no system call.
+    void Flush()
+    {
+        if (mode_ != Mode::Writing)
+            layer_->record(FileErrorCode::NotOpenForWriting);
+    }
 
     std::string ReadLineText();
     std::int32_t ReadInt32();

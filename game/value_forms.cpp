@@ -1,10 +1,11 @@
-// The number forms of the game's files. The real forms start from the C
-// library's correctly rounded decimal digits and then place sign, point and
+// The number forms of the game's files. The real forms start from the
+// standard library's correctly rounded decimal digits and then place sign, point and
 // exponent themselves, so the width never depends on the locale or the value.
 #include "game/value_forms.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -29,22 +30,29 @@ std::string PadLeft(std::string text, int width)
     return text;
 }
 
-// The decimal digits of |value| to the given count of significant digits,
-// and the power of ten of the first one.
+// The decimal digits of |value| to the given count of significant digits
+// (at most MaxDigits), and the power of ten of the first one.
+constexpr int MaxDigits = 24;
+
 struct Digits {
-    std::string digits;
+    char digits[MaxDigits];
     int exponent = 0;
 };
 
 Digits SignificantDigits(double magnitude, int count)
 {
+    // The shortest exact route to correctly rounded digits: "d.ddd...e+XX",
+    // the first digit, the point, count - 1 digits and the exponent.
     char text[64];
-    std::snprintf(text, sizeof text, "%.*e", count - 1, magnitude);
-    // text is "d.ddd...e+XX": the first digit, the point, count - 1 digits, the exponent.
+    std::to_chars_result end =
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, count - 1);
     Digits result;
-    result.digits.push_back(text[0]);
-    result.digits.append(text + 2, static_cast<std::size_t>(count - 1));
-    result.exponent = std::atoi(text + 2 + (count - 1) + 1);
+    result.digits[0] = text[0];
+    std::copy(text + 2, text + 2 + (count - 1), result.digits + 1);
+    const char* exponent = text + 2 + (count - 1) + 1;
+    if (*exponent == '+')
+        ++exponent;
+    std::from_chars(exponent, end.ptr, result.exponent);
     return result;
 }
 
@@ -69,14 +77,15 @@ std::string FormatReal(double value)
         return " 0.00000000000000E+0000";
     Digits digits = SignificantDigits(std::fabs(value), 15);
     std::string text;
+    text.reserve(RealWidth);
     text.push_back(value < 0 ? '-' : ' ');
     text.push_back(digits.digits[0]);
     text.push_back('.');
-    text.append(digits.digits, 1, std::string::npos);
+    text.append(digits.digits + 1, 14);
     text.push_back('E');
     text.push_back(digits.exponent < 0 ? '-' : '+');
-    char exponent[16];
-    std::snprintf(exponent, sizeof exponent, "%04d", std::abs(digits.exponent));
+    std::string exponent = std::to_string(std::abs(digits.exponent));
+    text.append(4 - std::min<std::size_t>(exponent.size(), 4), '0');
     text.append(exponent);
     return text;
 }
@@ -95,9 +104,9 @@ std::string FormatFixed(double value, int width, int decimals)
     std::string kept;
     if (keep >= 0) {
         int fromDigits = keep < FixedSignificantDigits ? keep : FixedSignificantDigits;
-        kept = digits.digits.substr(0, static_cast<std::size_t>(fromDigits));
+        kept.assign(digits.digits, static_cast<std::size_t>(fromDigits));
         kept.append(static_cast<std::size_t>(keep - fromDigits), '0');
-        bool roundUp = keep < FixedSignificantDigits && digits.digits[static_cast<std::size_t>(keep)] >= '5';
+        bool roundUp = keep < FixedSignificantDigits && digits.digits[keep] >= '5';
         std::size_t position = kept.size();
         while (roundUp && position > 0) {
             --position;

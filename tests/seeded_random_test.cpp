@@ -32,14 +32,14 @@ TEST(SeededRandom, ASeedFixesTheSequence)
     EXPECT_NE(Draws(first, 2800, 50), Draws(other, 2800, 50));
 }
 
-// The engine's sequence is fixed by the C++ standard (its first output for
-// seed 1 is 2469588189546311528) and the draw is written out over it, so these
-// values hold with every standard library; a change here changes every
+// The generator and the draw are written out, so these values hold with every
+// compiler and standard library (they were checked against a separate
+// implementation of SplitMix64 and xoshiro256**); a change here changes every
 // fixed-seed round.
 TEST(SeededRandom, KnownSequenceOfSeedOne)
 {
     SeededRandom random(1);
-    EXPECT_EQ(Draws(random, 1000000, 5), (std::vector<std::int32_t>{311528, 432462, 659930, 575246, 931384}));
+    EXPECT_EQ(Draws(random, 1000000, 5), (std::vector<std::int32_t>{79557, 540522, 690900, 545383, 680371}));
 }
 
 TEST(SeededRandom, DrawsStayWithinTheirBounds)

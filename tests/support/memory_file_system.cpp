@@ -164,6 +164,12 @@ SysResult MemoryFileSystem::write(int fd, const char* data, std::size_t size)
     if (file == files.end())
         return {-1, EIO};
     std::string& bytes = file->second;
+    // Writing at the end is the common case: append without zero-filling first.
+    if (bytes.size() == descriptor.offset) {
+        bytes.append(data, size);
+        descriptor.offset += size;
+        return {static_cast<long>(size), 0};
+    }
     if (bytes.size() < descriptor.offset + size)
         bytes.resize(descriptor.offset + size);
     std::memcpy(bytes.data() + descriptor.offset, data, size);
