@@ -15,28 +15,13 @@
 #include "game/state.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/working_directory_guard.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 using Entries = std::array<std::int32_t, BalanceEntryCount>;
-
-// The balance file has no drive, so each test runs in its own working
-// directory; the guard puts the old one back however the test ends.
-class WorkingDirectoryGuard {
-public:
-    explicit WorkingDirectoryGuard(const fs::path& directory) : previous_(fs::current_path())
-    {
-        fs::current_path(directory);
-    }
-    ~WorkingDirectoryGuard() { fs::current_path(previous_); }
-    WorkingDirectoryGuard(const WorkingDirectoryGuard&) = delete;
-    WorkingDirectoryGuard& operator=(const WorkingDirectoryGuard&) = delete;
-
-private:
-    fs::path previous_;
-};
 
 const std::string OpeningBalanceFile =
     "5000000\r\n200000\r\n300000\r\n500000\r\n5000000\r\n0\r\n5500000\r\n5500000\r\n";

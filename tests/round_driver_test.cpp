@@ -23,6 +23,7 @@
 #include "tests/support/failing_file_system.h"
 #include "tests/support/fixed_seed_random.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/working_directory_guard.h"
 #include "tests/support/scripted_operator.h"
 
 namespace {
@@ -60,20 +61,6 @@ const std::string BalanceFileBytes = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n";
 
 // Text a student might leave in the decisions file, odd bytes included.
 const std::string DecisionsText = "group 1\r\nprice 80\nno line end \x01\xff";
-
-class WorkingDirectoryGuard {
-public:
-    explicit WorkingDirectoryGuard(const std::string& directory) : previous_(fs::current_path())
-    {
-        fs::current_path(directory);
-    }
-    ~WorkingDirectoryGuard() { fs::current_path(previous_); }
-    WorkingDirectoryGuard(const WorkingDirectoryGuard&) = delete;
-    WorkingDirectoryGuard& operator=(const WorkingDirectoryGuard&) = delete;
-
-private:
-    fs::path previous_;
-};
 
 // What every result file of a round must hold, worked out from the decisions
 // the round drew (read back from the firm records) with whole-number
