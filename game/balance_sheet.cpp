@@ -2,14 +2,11 @@
 
 #include <cstdint>
 
+#include "game/file_names.h"
 #include "game/report_lines.h"
 #include "game/state.h"
 
 namespace {
-
-// The balance file has no drive: it lives in the working directory, beside the
-// instructor's program, not on a student's disk.
-const std::string BalanceFileName = "balancefile";
 
 // The opening balance every firm starts from.
 constexpr std::int32_t OpeningBuildings = 5000000;

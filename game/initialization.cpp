@@ -7,16 +7,13 @@
 
 #include "game/balance_sheet.h"
 #include "game/command_failure.h"
+#include "game/file_names.h"
 #include "game/firm_count.h"
 #include "game/integer_text.h"
 #include "game/operator.h"
 #include "game/state.h"
 
 namespace {
-
-const std::string ParametersFileName = "a:parameters";
-const std::string FirmFileName = "a:firmfile";
-const std::string ResultFileNamePrefix = "a:resultfile";
 
 // The typed number of firms becomes a count by the same rule as a number read
 // from a file, except that only blanks may lead it: the operator's text never
@@ -56,7 +53,7 @@ void PrepareFirm(GameState& state, Operator& op, std::int32_t firm)
 
     state.firmFile.CreateForWriting(FirmFileName);
     state.files.CheckIo();
-    state.resultFile.CreateForWriting(ResultFileNamePrefix + firmNumberText);
+    state.resultFile.CreateForWriting(ResultFileName(firm));
     state.files.CheckIo();
 
     SetOpeningBalance(state);

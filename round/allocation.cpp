@@ -4,6 +4,7 @@
 
 #include "game/state.h"
 #include "round/extended_arithmetic.h"
+#include "round/firm_pass.h"
 #include "round/random_source.h"
 
 namespace {
@@ -17,18 +18,6 @@ constexpr std::int32_t DemandCapDrawBound = 2800;
 std::int32_t DemandCap(std::int32_t draw, std::int32_t firmCount)
 {
     return static_cast<std::int32_t>(static_cast<std::int64_t>(draw) * firmCount);
-}
-
-// One pass over firms 1 to firmCount with currentFirm as the counter, as the
-// studies expect of every pass: after a pass that ran it holds firmCount + 1,
-// and a pass that runs for no firm leaves it as it was.
-template <typename Step>
-void ForEachFirm(GameState& state, Step step)
-{
-    if (state.firmCount < 1)
-        return;
-    for (state.currentFirm = 1; state.currentFirm <= state.firmCount; ++state.currentFirm)
-        step(state.currentFirm);
 }
 
 } // namespace

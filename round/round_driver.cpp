@@ -3,32 +3,18 @@
 #include <string>
 
 #include "game/balance_sheet.h"
+#include "game/file_names.h"
 #include "game/firm_count.h"
 #include "game/operator.h"
 #include "game/state.h"
 #include "round/allocation.h"
 #include "round/decisions.h"
 #include "round/extended_arithmetic.h"
+#include "round/firm_pass.h"
 #include "round/income_statement.h"
 #include "round/studies.h"
 
 namespace {
-
-const std::string ParametersFileName = "a:parameters";
-const std::string DecisionsFileName = "a:decisions";
-const std::string ResultFileName = "a:resultfile";
-
-// Runs step once for each firm from 1 to firmCount with currentFirm as the
-// counter, which the studies read to know whose file is open. A pass for no
-// firm leaves currentFirm as it was.
-template <typename Step>
-void ForEachFirm(GameState& state, Step step)
-{
-    if (state.firmCount < 1)
-        return;
-    for (state.currentFirm = 1; state.currentFirm <= state.firmCount; ++state.currentFirm)
-        step();
-}
 
 void ReadParameters(GameState& state)
 {
@@ -82,7 +68,7 @@ void WriteFirmResults(GameState& state, Operator& op, RoundFigures& figures)
     ComputeRevenues(state, figures, rates);
 
     // Created only now, after the notice, on whatever disk is in the drive.
-    state.resultFile.CreateForWriting(ResultFileName + firmNumber);
+    state.resultFile.CreateForWriting(ResultFileName(state.currentFirm));
     state.files.CheckIo();
     WriteIncomeStatement(state, figures, rates);
     ReadBalanceFile(state);
@@ -106,9 +92,9 @@ void ReadStudentsDisks(GameState& state, Operator& op, RandomSource& random)
     // firm table; refused before any disk is touched.
     RefuseTooManyFirms(state.firmCount);
 
-    ForEachFirm(state, [&] { ReadFirmDecisions(state, op, random); });
+    ForEachFirm(state, [&](int) { ReadFirmDecisions(state, op, random); });
     AllocateMarket(state, figures, random);
-    ForEachFirm(state, [&] { WriteFirmResults(state, op, figures); });
+    ForEachFirm(state, [&](int) { WriteFirmResults(state, op, figures); });
 
     op.ShowNotice("All results computed.Now Press End and go into the resultfiles on the disk");
 }
