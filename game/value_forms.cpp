@@ -96,6 +96,18 @@ std::string FormatFixed(double value, int width, int decimals)
         return PadLeft(NonFiniteText(value), width);
     if (decimals < 0)
         decimals = 0;
+    // A whole number below 10^15 has exact digits and nothing to round: the
+    // percentages of the indirect cost study, say, are all of this kind.
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        std::string text = std::to_string(static_cast<std::int64_t>(std::fabs(value)));
+        if (value < 0)
+            text.insert(text.begin(), '-');
+        if (decimals > 0) {
+            text.push_back('.');
+            text.append(static_cast<std::size_t>(decimals), '0');
+        }
+        return PadLeft(std::move(text), width);
+    }
     Digits digits = SignificantDigits(std::fabs(value), FixedSignificantDigits);
 
     // kept holds |value| * 10^decimals rounded half up in magnitude, as decimal
