@@ -31,6 +31,13 @@ MemoryFileSystem::MemoryFileSystem()
 
 std::string MemoryFileSystem::normalize(const std::string& path)
 {
+    // Most paths are already plain ("disk/resultfile1"); the benchmarks open
+    // many of them, so those skip the splitting below.
+    const bool plain = !path.empty() && path != "." && path.back() != '/' && !path.starts_with("./") &&
+                       path.find("//") == std::string::npos && path.find("/./") == std::string::npos &&
+                       !path.ends_with("/.");
+    if (plain)
+        return path;
     std::string result = path.starts_with('/') ? "/" : "";
     std::size_t start = 0;
     while (start <= path.size()) {
