@@ -14,6 +14,7 @@
 #include "game/command_failure.h"
 #include "game/state.h"
 #include "tests/support/failing_file_system.h"
+#include "tests/support/failure_text.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/working_directory_guard.h"
 
@@ -59,16 +60,6 @@ void SetEntries(GameState& state, const Entries& entries)
 // What a balance holds before a read: a value in every entry that no fixture
 // file holds, so an entry the read did not set shows.
 const Entries Untouched = {-11, -12, -13, -14, -15, -16, -17, -18};
-
-std::string CommandFailureText(const std::function<void()>& command)
-{
-    try {
-        command();
-    } catch (const CommandFailure& failure) {
-        return failure.what();
-    }
-    return "(no failure)";
-}
 
 class BalanceSheetTest : public ::testing::Test {
 protected:
@@ -123,7 +114,7 @@ TEST_F(BalanceSheetTest, ABalanceFileThatCannotBeWrittenEndsBeforeTheSection)
         system.resetCounts();
         system.failCall(c.call, 1, c.error);
 
-        EXPECT_EQ(CommandFailureText([&] { SetOpeningBalance(state); }), c.failure);
+        EXPECT_EQ(FailureText([&] { SetOpeningBalance(state); }), c.failure);
 
         system.clearFailures();
         state.resultFile.Close();
@@ -185,7 +176,7 @@ TEST_F(BalanceSheetTest, ALineThatIsNoNumberEndsTheReadKeepingTheEntriesBeforeIt
                    "1\r\n2\r\n3x\r\n4\r\n5\r\n6\r\n7\r\n8\r\n");
     SetEntries(state, Untouched);
 
-    EXPECT_EQ(CommandFailureText([&] { ReadBalanceFile(state); }), "Invalid numeric input");
+    EXPECT_EQ(FailureText([&] { ReadBalanceFile(state); }), "Invalid numeric input");
 
     // The failed entry and those after it keep what they held.
     EXPECT_EQ(EntriesOf(state), (Entries{1, 2, -13, -14, -15, -16, -17, -18}));
@@ -196,7 +187,7 @@ TEST_F(BalanceSheetTest, NoBalanceFileLeavesTheBalanceAsItWas)
 {
     SetEntries(state, Untouched);
 
-    EXPECT_EQ(CommandFailureText([&] { ReadBalanceFile(state); }), "File not found");
+    EXPECT_EQ(FailureText([&] { ReadBalanceFile(state); }), "File not found");
 
     EXPECT_EQ(EntriesOf(state), Untouched);
 }

@@ -17,6 +17,7 @@
 #include "game/command_failure.h"
 #include "game/state.h"
 #include "tests/support/failing_file_system.h"
+#include "tests/support/failure_text.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/working_directory_guard.h"
 #include "tests/support/scripted_operator.h"
@@ -73,16 +74,6 @@ std::string BytesOrNone(const fs::path& path)
     if (!PathExists(path.string()))
         return "(none)";
     return ReadFileBytes(path.string());
-}
-
-std::string CommandFailureText(const std::function<void()>& command)
-{
-    try {
-        command();
-    } catch (const CommandFailure& failure) {
-        return failure.what();
-    }
-    return "(no failure)";
 }
 
 class InitializationTest : public ::testing::Test {
@@ -226,7 +217,7 @@ TEST_F(InitializationTest, TypedNumbersThatAreRefusedWriteNothing)
         SCOPED_TRACE("'" + c.typed.value_or("(Cancel)") + "'");
         ScriptedOperator op({"newname", c.typed});
 
-        EXPECT_EQ(CommandFailureText([&] { InitializeMarket(state, op); }), c.failure);
+        EXPECT_EQ(FailureText([&] { InitializeMarket(state, op); }), c.failure);
 
         EXPECT_EQ(op.events, (std::vector<OperatorEvent>{StartNotice, NameBox, CountBox}));
         EXPECT_EQ(state.marketName, "newname");
@@ -261,7 +252,7 @@ TEST_F(InitializationTest, NoDiskWhenTheParametersAreWritten)
             state.files.setDiskDirectory((root() / "no such disk").string());
     };
 
-    EXPECT_EQ(CommandFailureText([&] { InitializeMarket(state, op); }), "Invalid filename");
+    EXPECT_EQ(FailureText([&] { InitializeMarket(state, op); }), "Invalid filename");
 
     EXPECT_EQ(op.events, (std::vector<OperatorEvent>{StartNotice, NameBox, CountBox, DiskNotice}));
     EXPECT_EQ(state.marketName, "market");
@@ -277,7 +268,7 @@ TEST_F(InitializationTest, TheDiskPulledBeforeTheSecondFirmKeepsTheFirstFirmsFil
             state.files.setDiskDirectory((root() / "no such disk").string());
     };
 
-    EXPECT_EQ(CommandFailureText([&] { InitializeMarket(state, op); }), "Invalid filename");
+    EXPECT_EQ(FailureText([&] { InitializeMarket(state, op); }), "Invalid filename");
 
     EXPECT_EQ(op.events, (std::vector<OperatorEvent>{StartNotice, NameBox, CountBox, DiskNotice, FirmNotice(1),
                                                      FirmNotice(2)}));
@@ -324,7 +315,7 @@ TEST_F(InitializationTest, AFailureWhileTheFirstFirmIsPreparedKeepsWhatWasClosed
             system.failCall(c.call, c.number, ENOSPC);
         };
 
-        EXPECT_EQ(CommandFailureText([&] { InitializeMarket(state, op); }), "I/O error " + std::to_string(ENOSPC));
+        EXPECT_EQ(FailureText([&] { InitializeMarket(state, op); }), "I/O error " + std::to_string(ENOSPC));
 
         system.clearFailures();
         EXPECT_EQ(op.events, (std::vector<OperatorEvent>{StartNotice, NameBox, CountBox, DiskNotice, FirmNotice(1)}));
