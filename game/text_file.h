@@ -67,6 +67,11 @@ public:
     {
         // The line end is CR LF on every platform: the students' files and the
         // files read back depend on it.
+        if (mode_ == Mode::Writing && position_ + 2 < BufferSize) {
+            buffer_[position_++] = '\r';
+            buffer_[position_++] = '\n';
+            return;
+        }
         WriteText("\r\n");
         Flush();
     }

@@ -1,6 +1,12 @@
 #include "game/value_forms.h"
 
 #include <cmath>
+#include <cstdint>
+#include <algorithm>
+#include <vector>
+#include <string>
+#include <cstdlib>
+#include <cstdio>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -96,6 +102,79 @@ TEST(FormatFixed, NonFiniteValuesGiveText)
 {
     EXPECT_EQ(FormatFixed(std::nan(""), 5, 2), "  NaN");
     EXPECT_EQ(FormatFixed(-std::numeric_limits<double>::infinity(), 2, 2), "-Inf");
+}
+
+// The fixed form worked out the long way: the value's 18 significant digits
+// as printf gives them, then a half rounded up at the last decimal, done on
+// the decimal digits. FormatFixed takes a shortcut for most values; this
+// checks the shortcut against the rule itself.
+std::string FixedTheLongWay(double value, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17e", std::fabs(value));
+    std::string digits = std::string(1, text[0]) + std::string(text + 2, 17);
+    const int exponent = std::atoi(text + 20);
+    // Digits before the point: exponent + 1; pad so that the point and every
+    // decimal (plus the one that decides the rounding) exist.
+    int pointAt = exponent + 1;
+    if (pointAt < 1) {
+        digits.insert(0, static_cast<std::size_t>(1 - pointAt), '0');
+        pointAt = 1;
+    }
+    const std::size_t needed = static_cast<std::size_t>(pointAt + decimals + 1);
+    if (digits.size() < needed)
+        digits.append(needed - digits.size(), '0');
+    std::string kept = digits.substr(0, static_cast<std::size_t>(pointAt + decimals));
+    if (digits[static_cast<std::size_t>(pointAt + decimals)] >= '5') {
+        int i = static_cast<int>(kept.size()) - 1;
+        while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9')
+            kept[static_cast<std::size_t>(i--)] = '0';
+        if (i < 0) {
+            kept.insert(0, "1");
+            ++pointAt;
+        } else {
+            ++kept[static_cast<std::size_t>(i)];
+        }
+    }
+    std::string whole = kept.substr(0, static_cast<std::size_t>(pointAt));
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+    std::string result = whole;
+    if (decimals > 0)
+        result += "." + kept.substr(static_cast<std::size_t>(pointAt));
+    if (value < 0 && result.find_first_not_of("0.") != std::string::npos)
+        result.insert(0, "-");
+    return result;
+}
+
+TEST(FormatFixed, AgreesWithTheRuleWorkedOutTheLongWay)
+{
+    std::vector<double> values;
+    // Every hundredth and thousandth up to 100, as the game's fractions are.
+    for (int n = 0; n <= 30000; ++n) {
+        values.push_back(n / 100.0);
+        values.push_back(n / 1000.0);
+        values.push_back(-n / 1000.0);
+    }
+    // Halves of the last decimal on both sides, and values near the limits.
+    for (double v : {0.005, 0.015, 0.025, 1.005, 2.675, 0.125, 0.375, 999999.995, 999999.994999, 1e6 - 0.005})
+        values.push_back(v);
+    std::uint64_t x = 88172645463325252ULL;
+    for (int n = 0; n < 50000; ++n) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        values.push_back(static_cast<double>(x % 2000000001) / 1000.0 - 1000000.0);
+    }
+    for (double value : values) {
+        for (int decimals = 0; decimals <= 3; ++decimals) {
+            const std::string expected = FixedTheLongWay(value, decimals);
+            if (FormatFixed(value, 0, decimals) != expected) {
+                ADD_FAILURE() << "value " << value << " with " << decimals << " decimals: "
+                              << FormatFixed(value, 0, decimals) << " instead of " << expected;
+                return;
+            }
+        }
+    }
 }
 
 TEST(FormatInt, HasNoBlanksNoPlusNoLeadingZeros)
