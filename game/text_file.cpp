@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -145,18 +146,36 @@ void TextFileHandle::WriteInt32(std::int32_t value)
     WriteInt64(value);
 }
 
+namespace {
+
+// The decimal form of value from out on; returns the end. Every figure of the
+// game fits 32 bits, whose digits come much cheaper than 64-bit ones.
+char* DecimalDigits(std::int64_t value, char* out)
+{
+    if (value < INT32_MIN || value > INT32_MAX)
+        return std::to_chars(out, out + MaxInt64Length, value).ptr;
+    std::uint32_t magnitude = static_cast<std::uint32_t>(value);
+    if (value < 0) {
+        *out++ = '-';
+        magnitude = 0 - magnitude;
+    }
+    return std::to_chars(out, out + MaxInt64Length, magnitude).ptr;
+}
+
+} // namespace
+
 void TextFileHandle::WriteInt64(std::int64_t value)
 {
     // The same digits as FormatInt64, without a string to carry them; they go
     // straight into the buffer when they fit.
     if (mode_ == Mode::Writing && BufferSize - position_ > MaxInt64Length) {
-        std::to_chars_result end = std::to_chars(buffer_.data() + position_, buffer_.data() + BufferSize, value);
-        position_ = static_cast<std::size_t>(end.ptr - buffer_.data());
+        char* end = DecimalDigits(value, buffer_.data() + position_);
+        position_ = static_cast<std::size_t>(end - buffer_.data());
         return;
     }
-    char digits[24];
-    std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-    append(std::string_view(digits, static_cast<std::size_t>(end.ptr - digits)));
+    char digits[MaxInt64Length];
+    char* end = DecimalDigits(value, digits);
+    append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
 void TextFileHandle::WriteReal(double value)

@@ -63,6 +63,12 @@ TEST_F(TextFileTest, EveryWriterAppendsItsFormInOrder)
     handle.WriteChar('|');
     handle.WriteInt64(-9000000000LL);
     handle.WriteChar('|');
+    // Both sides of the 32-bit range and the 64-bit extremes.
+    for (std::int64_t value : {0LL, 2147483647LL, 2147483648LL, -2147483649LL, -9223372036854775807LL - 1,
+                               9223372036854775807LL}) {
+        handle.WriteInt64(value);
+        handle.WriteChar('|');
+    }
     handle.WriteReal(0.5);
     handle.WriteChar('|');
     handle.WriteFixed(5, 8, 2);
@@ -74,7 +80,9 @@ TEST_F(TextFileTest, EveryWriterAppendsItsFormInOrder)
     handle.Close();
     EXPECT_EQ(PendingFailure(layer), "");
     EXPECT_EQ(ReadFileBytes(diskFile("values")),
-              "-2147483648|-9000000000| 5.00000000000000E-0001|    5.00\r\n\r\n" + highAndNul);
+              "-2147483648|-9000000000|0|2147483647|2147483648|-2147483649|-9223372036854775808|"
+              "9223372036854775807| 5.00000000000000E-0001|    5.00\r\n\r\n" +
+                  highAndNul);
 }
 
 TEST_F(TextFileTest, CreateEmptiesAnExistingFileAtOnce)
