@@ -10,5 +10,5 @@ class CommandFailure : public std::runtime_error {
 public:
     explicit CommandFailure(const std::string& message) : std::runtime_error(message) {}
 
-    const std::string message() const { return what(); }
+    std::string message() const { return what(); }
 };
