@@ -5,8 +5,6 @@
 #include "game/text_file.h"
 
 #include <algorithm>
-#include <charconv>
-#include <climits>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -18,9 +16,6 @@
 namespace {
 
 constexpr unsigned CreatedFileMode = 0644;
-
-// "-9223372036854775808"
-constexpr std::size_t MaxInt64Length = 20;
 
 // fsync says EINVAL for a file that does not support synchronization (a
 // device, a pipe): there is nothing to wait for, so that is no failure.
@@ -145,24 +140,6 @@ void TextFileHandle::WriteInt32(std::int32_t value)
 {
     WriteInt64(value);
 }
-
-namespace {
-
-// The decimal form of value from out on; returns the end. Every figure of the
-// game fits 32 bits, whose digits come much cheaper than 64-bit ones.
-char* DecimalDigits(std::int64_t value, char* out)
-{
-    if (value < INT32_MIN || value > INT32_MAX)
-        return std::to_chars(out, out + MaxInt64Length, value).ptr;
-    std::uint32_t magnitude = static_cast<std::uint32_t>(value);
-    if (value < 0) {
-        *out++ = '-';
-        magnitude = 0 - magnitude;
-    }
-    return std::to_chars(out, out + MaxInt64Length, magnitude).ptr;
-}
-
-} // namespace
 
 void TextFileHandle::WriteInt64(std::int64_t value)
 {

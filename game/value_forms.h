@@ -2,12 +2,21 @@
 // functions: the file handle's writers append these texts, the tests check them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 // Decimal, "-" for a negative value, no blanks, no leading zeros, no "+".
 std::string FormatInt32(std::int32_t value);
 std::string FormatInt64(std::int64_t value);
+
+// The longest decimal form of a 64-bit whole number: "-9223372036854775808".
+inline constexpr std::size_t MaxInt64Length = 20;
+
+// Writes the same form from out on, with no string to carry it (the file
+// handle writes straight into its buffer), and returns the end; there must be
+// room for MaxInt64Length characters.
+char* DecimalDigits(std::int64_t value, char* out);
 
 // Always 23 characters: the sign (a blank or "-"), one digit, ".", 14 digits,
 // "E", the exponent's sign and four exponent digits. 4523 -> " 4.52300000000000E+0003".
