@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -102,20 +101,6 @@ bool QuickFixed(double value, int decimals, std::string& text)
 }
 
 } // namespace
-
-char* DecimalDigits(std::int64_t value, char* out)
-{
-    // Every figure of the game fits 32 bits, whose digits come much cheaper
-    // than 64-bit ones.
-    if (value < INT32_MIN || value > INT32_MAX)
-        return std::to_chars(out, out + MaxInt64Length, value).ptr;
-    std::uint32_t magnitude = static_cast<std::uint32_t>(value);
-    if (value < 0) {
-        *out++ = '-';
-        magnitude = 0 - magnitude;
-    }
-    return std::to_chars(out, out + MaxInt64Length, magnitude).ptr;
-}
 
 std::string FormatInt32(std::int32_t value)
 {

@@ -2,6 +2,8 @@
 // functions: the file handle's writers append these texts, the tests check them.
 #pragma once
 
+#include <charconv>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,8 +17,20 @@ inline constexpr std::size_t MaxInt64Length = 20;
 
 // Writes the same form from out on, with no string to carry it (the file
 // handle writes straight into its buffer), and returns the end; there must be
-// room for MaxInt64Length characters.
-char* DecimalDigits(std::int64_t value, char* out);
+// room for MaxInt64Length characters. Inline: it runs for every figure.
+inline char* DecimalDigits(std::int64_t value, char* out)
+{
+    // Every figure of the game fits 32 bits, whose digits come much cheaper
+    // than 64-bit ones.
+    if (value < INT32_MIN || value > INT32_MAX)
+        return std::to_chars(out, out + MaxInt64Length, value).ptr;
+    std::uint32_t magnitude = static_cast<std::uint32_t>(value);
+    if (value < 0) {
+        *out++ = '-';
+        magnitude = 0 - magnitude;
+    }
+    return std::to_chars(out, out + MaxInt64Length, magnitude).ptr;
+}
 
 // Always 23 characters: the sign (a blank or "-"), one digit, ".", 14 digits,
 // "E", the exponent's sign and four exponent digits. 4523 -> " 4.52300000000000E+0003".
