@@ -100,12 +100,6 @@ void TextFileHandle::append(std::string_view bytes)
 {
     if (!requireWriting())
         return;
-    if (bytes.size() <= BufferSize - position_ - 1) {
-        // Fits with room to spare: no write-out is due.
-        std::memcpy(buffer_.data() + position_, bytes.data(), bytes.size());
-        position_ += bytes.size();
-        return;
-    }
     while (!bytes.empty()) {
         std::size_t count = std::min(BufferSize - position_, bytes.size());
         std::memcpy(buffer_.data() + position_, bytes.data(), count);
