@@ -28,15 +28,15 @@ bool HasDisplay()
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// A name for the program where the executable's path yields none.
+QString OrFallback(const QString& name)
+{
+    return name.isEmpty() ? QString::fromLatin1(FallbackTitle) : name;
+}
+
 QString ProgramName(const QStringList& arguments)
 {
-    if (arguments.isEmpty())
-        return QString::fromLatin1(FallbackTitle);
-    const QString path = arguments.constFirst();
-    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    if (name.isEmpty())
-        return QString::fromLatin1(FallbackTitle);
-    return name;
+    return OrFallback(arguments.isEmpty() ? QString() : ExecutableName(arguments.constFirst()));
 }
 
 void Print(std::ostream& stream, const QString& text)
@@ -124,10 +124,7 @@ int Application::run()
 int Application::runWindow()
 {
     QApplication application(argc_, argv_);
-    QString title = ApplicationTitle(argc_ > 0 ? QString::fromLocal8Bit(argv_[0]) : QString());
-    if (title.isEmpty())
-        title = QString::fromLatin1(FallbackTitle);
-    QtOperator op(title);
+    QtOperator op(OrFallback(ApplicationTitle(argc_ > 0 ? QString::fromLocal8Bit(argv_[0]) : QString())));
     TForm1 form(state_, op, random_);
     form.show();
     return application.exec();

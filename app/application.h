@@ -4,7 +4,7 @@
 // window system is touched, so they work with no display.
 #pragma once
 
-#include "game/posix_file_system.h"
+#include "game/files/posix_file_system.h"
 #include "game/state.h"
 #include "round/clock_random.h"
 

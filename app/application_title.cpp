@@ -2,8 +2,7 @@
 
 QString ApplicationTitle(const QString& executablePath)
 {
-    const qsizetype slash = executablePath.lastIndexOf(QLatin1Char('/'));
-    QString name = executablePath.mid(slash + 1);
+    QString name = ExecutableName(executablePath);
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     if (dot >= 0)
         name.truncate(dot);
@@ -11,4 +10,9 @@ QString ApplicationTitle(const QString& executablePath)
         return name;
     // The first letter keeps its case; only the rest is lowered.
     return name.left(1) + name.mid(1).toLower();
+}
+
+QString ExecutableName(const QString& executablePath)
+{
+    return executablePath.mid(executablePath.lastIndexOf(QLatin1Char('/')) + 1);
 }

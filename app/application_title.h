@@ -7,3 +7,7 @@
 #include <QString>
 
 QString ApplicationTitle(const QString& executablePath);
+
+// The executable's file name as it stands, without its directory: the name
+// the command line's messages go under.
+QString ExecutableName(const QString& executablePath);

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "game/command_failure.h"
+#include "game/files/command_failure.h"
 #include "game/state.h"
 
 std::string WithFullStop(std::string text)
@@ -32,6 +32,6 @@ std::optional<std::string> RunCommand(GameState& state, const std::function<void
     }
     // The next command must find no file of this one still open and no
     // failure still pending.
-    state.AbandonOpenFiles();
+    state.abandonOpenFiles();
     return WithFullStop(std::move(message));
 }

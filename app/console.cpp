@@ -75,7 +75,7 @@ int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::os
         PrintMenu(out);
         std::string line;
         // The end of input is the text mode's close button: no goodbye.
-        if (!op.ReadLine(line))
+        if (!op.readLine(line))
             return 0;
         const Choice choice = ChoiceFor(line);
         if (choice == Choice::None) {

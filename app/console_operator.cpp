@@ -12,7 +12,7 @@ constexpr char EscapeCharacter = '\x1b';
 
 ConsoleOperator::ConsoleOperator(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
 
-bool ConsoleOperator::ReadLine(std::string& line)
+bool ConsoleOperator::readLine(std::string& line)
 {
     // A script reading our output line by line must never wait on a line we
     // have not yet handed over.
@@ -29,7 +29,7 @@ void ConsoleOperator::ShowNotice(const std::string& text)
 {
     out_ << text << '\n';
     std::string ignored;
-    ReadLine(ignored);
+    readLine(ignored);
 }
 
 std::string ConsoleOperator::AskText(const std::string& caption, const std::string& prompt,
@@ -37,7 +37,7 @@ std::string ConsoleOperator::AskText(const std::string& caption, const std::stri
 {
     out_ << caption << '\n' << prompt << " [" << defaultText << "]\n";
     std::string answer;
-    if (!ReadLine(answer))
+    if (!readLine(answer))
         return defaultText;
     if (answer.size() == 1 && answer.front() == EscapeCharacter)
         return defaultText;

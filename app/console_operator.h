@@ -25,7 +25,7 @@ public:
 
     // Flushes the output and reads one line without its line end (LF, or
     // CR LF); false at the end of input.
-    bool ReadLine(std::string& line);
+    bool readLine(std::string& line);
 
 private:
     std::istream& in_;

@@ -129,5 +129,5 @@ void TForm1::runCommand(const std::function<void()>& command)
 {
     const std::optional<std::string> failure = RunCommand(state_, command);
     if (failure)
-        operator_.ShowError(*failure);
+        operator_.showError(*failure);
 }

@@ -48,7 +48,7 @@ std::string QtOperator::AskText(const std::string& caption, const std::string& p
     return ToGameText(box.ask());
 }
 
-void QtOperator::ShowError(const std::string& text)
+void QtOperator::showError(const std::string& text)
 {
     ShowBox(QMessageBox::Critical, applicationTitle_, text);
 }

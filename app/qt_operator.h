@@ -18,7 +18,7 @@ public:
 
     // The error box: the text as given (the full stop is already there), the
     // stop icon and one "OK".
-    void ShowError(const std::string& text);
+    void showError(const std::string& text);
 
     const QString& applicationTitle() const { return applicationTitle_; }
 

@@ -11,6 +11,7 @@
 #include "round/round_driver.h"
 #include "tests/support/fixed_seed_random.h"
 #include "tests/support/memory_file_system.h"
+#include "tests/support/opening_balance.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void BM_RoundOfTenFirms(benchmark::State& bench)
     MemoryFileSystem fileSystem;
     fileSystem.addDirectory("disk");
     fileSystem.setFile("disk/parameters", "market\r\n10\r\n");
-    fileSystem.setFile("balancefile", "5000000\r\n200000\r\n300000\r\n500000\r\n5000000\r\n0\r\n5500000\r\n5500000\r\n");
+    fileSystem.setFile("balancefile", OpeningBalanceFile);
     GameState state(fileSystem, "disk");
     ImpatientOperator op;
     FixedSeedRandom random(1987);

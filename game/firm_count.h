@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/command_failure.h"
+#include "game/files/command_failure.h"
 #include "game/state.h"
 
 // Fails the command when firmCount is above MaxFirms; counts of 0 or less

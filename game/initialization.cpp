@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "game/balance_sheet.h"
-#include "game/command_failure.h"
+#include "game/files/command_failure.h"
 #include "game/file_names.h"
 #include "game/firm_count.h"
-#include "game/integer_text.h"
+#include "game/files/integer_text.h"
 #include "game/operator.h"
 #include "game/state.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "game/checked_index.h"
-#include "game/file_layer.h"
-#include "game/text_file.h"
+#include "game/files/file_layer.h"
+#include "game/files/text_file.h"
 
 // The number of firms a market can hold.
 inline constexpr int MaxFirms = 10;
@@ -89,20 +89,6 @@ struct BalanceSheet {
     std::int32_t entry(int number) const { return entries[number]; }
 };
 
-// A per-firm array of one round, numbered by firm 1 to MaxFirms.
-template <typename T>
-using PerFirm = NumberedArray<T, MaxFirms>;
-
-// The figures of one run of the round driver; made zero-filled by it and
-// dropped when it returns.
-struct RoundFigures {
-    PerFirm<double> sharePercent;           // a whole percentage
-    PerFirm<std::int32_t> guests;
-    PerFirm<std::int32_t> revenueIndividuals;
-    PerFirm<std::int32_t> revenueGroups;
-    PerFirm<std::int32_t> revenueALaCarte;
-};
-
 // The state of the market, zero-filled at start. Not copyable: the file
 // handles refer to the file layer beside them.
 struct GameState {
@@ -130,12 +116,12 @@ struct GameState {
     TextFileHandle decisionsFile{files};
     TextFileHandle balanceFile{files};
 
-    // Closes every file a failed command left open (see TextFileHandle::Abandon)
+    // Closes every file a failed command left open (see TextFileHandle::abandon)
     // and drops any failure still pending.
-    void AbandonOpenFiles()
+    void abandonOpenFiles()
     {
         for (TextFileHandle* handle : {&parametersFile, &firmFile, &resultFile, &decisionsFile, &balanceFile})
-            handle->Abandon();
+            handle->abandon();
         files.clearError();
     }
 };

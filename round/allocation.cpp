@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/state.h"
+#include "round/round_figures.h"
 #include "round/extended_arithmetic.h"
 #include "round/firm_pass.h"
 #include "round/random_source.h"

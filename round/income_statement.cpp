@@ -4,6 +4,7 @@
 
 #include "game/report_lines.h"
 #include "game/state.h"
+#include "round/round_figures.h"
 #include "round/extended_arithmetic.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "game/firm_count.h"
 #include "game/operator.h"
 #include "game/state.h"
+#include "round/round_figures.h"
 #include "round/allocation.h"
 #include "round/decisions.h"
 #include "round/extended_arithmetic.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/state.h"
+#include "round/round_figures.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/scripted_random.h"
 

@@ -11,10 +11,11 @@
 #include <functional>
 #include <string>
 
-#include "game/command_failure.h"
+#include "game/files/command_failure.h"
 #include "game/state.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/failure_text.h"
+#include "tests/support/opening_balance.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/working_directory_guard.h"
 
@@ -24,23 +25,11 @@ namespace fs = std::filesystem;
 
 using Entries = std::array<std::int32_t, BalanceEntryCount>;
 
-const std::string OpeningBalanceFile =
-    "5000000\r\n200000\r\n300000\r\n500000\r\n5000000\r\n0\r\n5500000\r\n5500000\r\n";
-
 const Entries OpeningEntries = {5000000, 200000, 300000, 500000, 5000000, 0, 5500000, 5500000};
 
-const std::string Separator = std::string(50, '*') + "\r\n";
-
-// The BALANCE sections of the opening balance and of a balance of 1 to 8, as
-// a result file shows them.
-const std::string OpeningSection = Separator + "*          BALANCE                *\r\n" + Separator +
-                                   "buildings 5000000\r\ncash and bank 200000\r\ndebts 300000\r\n"
-                                   "total 5500000\r\n" +
-                                   Separator +
-                                   "shares 500000\r\ndebts 5000000\r\nreserve 0\r\ntotal 5500000\r\n";
-
-const std::string OneToEightSection = Separator + "*          BALANCE                *\r\n" + Separator +
-                                      "buildings 1\r\ncash and bank 2\r\ndebts 3\r\ntotal 7\r\n" + Separator +
+// The BALANCE section of a balance of 1 to 8, as a result file shows it.
+const std::string OneToEightSection = SeparatorBytes + "*          BALANCE                *\r\n" + SeparatorBytes +
+                                      "buildings 1\r\ncash and bank 2\r\ndebts 3\r\ntotal 7\r\n" + SeparatorBytes +
                                       "shares 4\r\ndebts 5\r\nreserve 6\r\ntotal 8\r\n";
 
 Entries EntriesOf(const GameState& state)
@@ -90,7 +79,7 @@ TEST_F(BalanceSheetTest, OpeningBalanceWritesTheBalanceFileAndTheSection)
     state.resultFile.Close();
     state.files.CheckIo();
     EXPECT_EQ(balanceFile(), OpeningBalanceFile);
-    EXPECT_EQ(resultFile(), OpeningSection);
+    EXPECT_EQ(resultFile(), OpeningBalanceSection);
 }
 
 TEST_F(BalanceSheetTest, ABalanceFileThatCannotBeWrittenEndsBeforeTheSection)

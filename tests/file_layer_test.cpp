@@ -1,10 +1,10 @@
-#include "game/file_layer.h"
+#include "game/files/file_layer.h"
 
 #include <cerrno>
 
 #include <gtest/gtest.h>
 
-#include "game/text_file.h"
+#include "game/files/text_file.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/memory_file_system.h"
 
@@ -48,7 +48,7 @@ TEST(FileLayer, GivesEachCodeItsText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(FileFailure::MessageFor(c.code), c.text);
+        EXPECT_EQ(FileFailure::messageFor(c.code), c.text);
         EXPECT_EQ(FileFailure(c.code).message(), c.text);
     }
 }
@@ -120,7 +120,8 @@ TEST(FileLayer, AMissingFileAndAMissingDirectoryAreToldApartByTheDirectory)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         SCOPED_TRACE(c.error);
-        EXPECT_EQ(layer.codeForSystemError(c.error, c.path), c.code);
+        layer.recordSystemError(c.error, c.path);
+        EXPECT_EQ(layer.errorCode(), c.code);
     }
 }
 
@@ -131,7 +132,8 @@ TEST(FileLayer, AStatFailureOtherThanAMissingDirectoryLeavesFileNotFound)
     FailingFileSystem system(memory);
     system.failEvery(SysCall::Stat, EIO);
     FileLayer layer(system, "disk");
-    EXPECT_EQ(layer.codeForSystemError(ENOENT, "disk/parameters"), FileErrorCode::FileNotFound);
+    layer.recordSystemError(ENOENT, "disk/parameters");
+    EXPECT_EQ(layer.errorCode(), FileErrorCode::FileNotFound);
 }
 
 TEST(FileLayer, ContainingDirectory)

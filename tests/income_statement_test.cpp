@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/state.h"
+#include "round/round_figures.h"
 #include "round/extended_arithmetic.h"
 #include "tests/support/memory_file_system.h"
 
@@ -62,7 +63,7 @@ protected:
 
     // Runs the firm's results steps as the round does, from the conversion of
     // the indirect cost to the section, and returns the result file's bytes.
-    std::string Section(const Firm& firm)
+    std::string writtenSection(const Firm& firm)
     {
         state.currentFirm = FirmNumber;
         FirmRecord& record = state.firms[FirmNumber];
@@ -122,7 +123,7 @@ std::map<std::string, std::string> Amounts(const std::string& section)
 
 TEST_F(IncomeStatementTest, WorkedFirmSection)
 {
-    EXPECT_EQ(Section(Firm{}), WorkedSection);
+    EXPECT_EQ(writtenSection(Firm{}), WorkedSection);
     EXPECT_EQ(figures.revenueIndividuals[FirmNumber], 145833);
     EXPECT_EQ(figures.revenueGroups[FirmNumber], 150000);
     EXPECT_EQ(figures.revenueALaCarte[FirmNumber], 25000);
@@ -135,7 +136,7 @@ TEST_F(IncomeStatementTest, ZeroGuestsShowANegativeProfitLossWithoutBlank)
 {
     Firm firm;
     firm.guests = 0;
-    const std::string section = Section(firm);
+    const std::string section = writtenSection(firm);
     EXPECT_NE(section.find("\r\nprofit/loss-170433\r\ntaxes 0\r\nprofit after taxes -170433\r\n"),
               std::string::npos)
         << section;
@@ -225,7 +226,7 @@ TEST_F(IncomeStatementTest, AmountsOfTheCases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::map<std::string, std::string> amounts = Amounts(Section(c.firm));
+        const std::map<std::string, std::string> amounts = Amounts(writtenSection(c.firm));
         ASSERT_EQ(amounts.size(), 24u);
         for (const auto& [caption, amount] : c.expected) {
             const auto found = amounts.find(caption);

@@ -14,10 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "game/command_failure.h"
+#include "game/files/command_failure.h"
 #include "game/state.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/failure_text.h"
+#include "tests/support/opening_balance.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/working_directory_guard.h"
 #include "tests/support/scripted_operator.h"
@@ -25,17 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string Separator = std::string(50, '*') + "\r\n";
-
-const std::string OpeningResultFile = Separator + "*          BALANCE                *\r\n" + Separator +
-                                      "buildings 5000000\r\ncash and bank 200000\r\ndebts 300000\r\n"
-                                      "total 5500000\r\n" +
-                                      Separator +
-                                      "shares 500000\r\ndebts 5000000\r\nreserve 0\r\ntotal 5500000\r\n";
-
-const std::string OpeningBalanceFile =
-    "5000000\r\n200000\r\n300000\r\n500000\r\n5000000\r\n0\r\n5500000\r\n5500000\r\n";
 
 const OperatorEvent StartNotice = Notice("initialize the game");
 const OperatorEvent NameBox = Ask("what market do you want to initialize?", "name", "market");
@@ -122,7 +112,7 @@ TEST_F(InitializationTest, ThreeFirmsEachOnItsOwnDisk)
         const std::string resultName = "resultfile" + std::to_string(firm);
         EXPECT_EQ(FilesIn(firmDisk), (std::vector<std::string>{"firmfile", resultName}));
         EXPECT_EQ(ReadFileBytes((firmDisk / "firmfile").string()), "market3" + std::to_string(firm));
-        EXPECT_EQ(ReadFileBytes((firmDisk / resultName).string()), OpeningResultFile);
+        EXPECT_EQ(ReadFileBytes((firmDisk / resultName).string()), OpeningBalanceSection);
     }
     EXPECT_EQ(ReadFileBytes((root() / "balancefile").string()), OpeningBalanceFile);
 
@@ -145,8 +135,8 @@ TEST_F(InitializationTest, OnOneDiskTheResultFilesAccumulateAndTheLastFirmFileSt
     EXPECT_EQ(FilesIn(disk),
               (std::vector<std::string>{"firmfile", "parameters", "resultfile1", "resultfile2", "resultfile3"}));
     EXPECT_EQ(onDisk("firmfile"), "market33");
-    EXPECT_EQ(onDisk("resultfile1"), OpeningResultFile);
-    EXPECT_EQ(onDisk("resultfile3"), OpeningResultFile);
+    EXPECT_EQ(onDisk("resultfile1"), OpeningBalanceSection);
+    EXPECT_EQ(onDisk("resultfile3"), OpeningBalanceSection);
 }
 
 TEST_F(InitializationTest, TheNameIsKeptAsTyped)
@@ -189,7 +179,7 @@ TEST_F(InitializationTest, TypedNumbersThatGiveFirms)
         EXPECT_EQ(op.events, CompleteRun(c.firms));
         EXPECT_EQ(onDisk("parameters"), "x\r\n" + std::to_string(c.firms) + "\r\n");
         EXPECT_EQ(onDisk("firmfile"), "x" + std::to_string(c.firms) + std::to_string(c.firms));
-        EXPECT_EQ(onDisk("resultfile" + std::to_string(c.firms)), OpeningResultFile);
+        EXPECT_EQ(onDisk("resultfile" + std::to_string(c.firms)), OpeningBalanceSection);
     }
 }
 
@@ -275,7 +265,7 @@ TEST_F(InitializationTest, TheDiskPulledBeforeTheSecondFirmKeepsTheFirstFirmsFil
     EXPECT_EQ(FilesIn(disk), (std::vector<std::string>{"firmfile", "parameters", "resultfile1"}));
     EXPECT_EQ(onDisk("parameters"), "market\r\n3\r\n");
     EXPECT_EQ(onDisk("firmfile"), "market31");
-    EXPECT_EQ(onDisk("resultfile1"), OpeningResultFile);
+    EXPECT_EQ(onDisk("resultfile1"), OpeningBalanceSection);
 }
 
 // Failures while firm 1 is prepared. After firm 1's notice the calls come in
@@ -325,7 +315,7 @@ TEST_F(InitializationTest, AFailureWhileTheFirstFirmIsPreparedKeepsWhatWasClosed
         EXPECT_EQ(BytesOrNone(eachDisk / "resultfile1"), c.resultFile);
         EXPECT_EQ(BytesOrNone(fs::path(each.path()) / "balancefile"), c.balanceFile);
         // Checked first: abandoning writes out what the open files still buffer.
-        state.AbandonOpenFiles();
+        state.abandonOpenFiles();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "game/integer_text.h"
+#include "game/files/integer_text.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "game/command_failure.h"
+#include "game/files/command_failure.h"
 #include "game/state.h"
 #include "round/seeded_random.h"
 #include "tests/support/failing_file_system.h"
@@ -73,12 +73,12 @@ public:
         std::int64_t totalWeight = 0;
         std::int64_t summedDemand = 0;
         for (int firm = 1; firm <= count; ++firm) {
-            totalWeight += Whole(firm, FirmField::ShareWeight);
-            summedDemand += Whole(firm, FirmField::DemandContribution);
+            totalWeight += whole(firm, FirmField::ShareWeight);
+            summedDemand += whole(firm, FirmField::DemandContribution);
         }
         demand = std::min<std::int64_t>(summedDemand, std::int64_t{demandDraw} * count);
         for (int firm = 1; firm <= count; ++firm) {
-            const std::int64_t share = 100 * Whole(firm, FirmField::ShareWeight) / totalWeight;
+            const std::int64_t share = 100 * whole(firm, FirmField::ShareWeight) / totalWeight;
             guests.push_back(share * demand / 100);
         }
     }
@@ -86,71 +86,71 @@ public:
     std::int64_t demand = 0;
     std::vector<std::int64_t> guests;  // index firm - 1
 
-    std::string ResultFile(int firm) const { return IncomeStatement(firm) + BalanceSection() + Studies(firm); }
+    std::string resultFile(int firm) const { return incomeStatement(firm) + balanceSection() + studies(firm); }
 
-    std::string IncomeStatement(int firm) const
+    std::string incomeStatement(int firm) const
     {
         const std::int64_t g = guests[firm - 1];
-        const std::int64_t p = Percentage(firm);
-        const std::int64_t individuals = Revenue(g * 35 * Whole(firm, FirmField::PriceIndividuals), p);
-        const std::int64_t groups = Revenue(g * 45 * Whole(firm, FirmField::PriceGroups), p);
-        const std::int64_t aLaCarte = Revenue(g * 20 * Whole(firm, FirmField::PriceDiner), p);
-        const std::int64_t coverage = Coverage(g * p, p);
-        const std::int64_t ratio = Whole(firm, FirmField::GuestPersRatio);
-        const std::int64_t salary = Whole(firm, FirmField::SalaryIncrease);
+        const std::int64_t p = percentage(firm);
+        const std::int64_t individuals = revenueOf(g * 35 * whole(firm, FirmField::PriceIndividuals), p);
+        const std::int64_t groups = revenueOf(g * 45 * whole(firm, FirmField::PriceGroups), p);
+        const std::int64_t aLaCarte = revenueOf(g * 20 * whole(firm, FirmField::PriceDiner), p);
+        const std::int64_t coverage = coverageOf(g * p, p);
+        const std::int64_t ratio = whole(firm, FirmField::GuestPersRatio);
+        const std::int64_t salary = whole(firm, FirmField::SalaryIncrease);
         const std::int64_t totalRevenue = individuals + groups + aLaCarte;
         const std::int64_t directCost =
             aLaCarte / 10 + 1500 * ratio + 8 * g + 4 * g + 10 * ratio + 25000 + 1500 * salary + 500 * salary;
         const std::int64_t grossMargin = totalRevenue - directCost;
         const std::int64_t profitLoss = coverage + grossMargin - 128333;
         const std::int64_t taxes = profitLoss > 0 ? 3 * profitLoss / 10 : 0;
-        return Stars + Line("*           INCOME STATEMENT        *") + Stars + Line("REVENUE") + Stars +
-               Line("revenue on individual guests ", individuals) + Line("revenue on groups ", groups) +
-               Line("revenue a la carte ", aLaCarte) + Line("total revenue ", totalRevenue) + Stars +
-               Line("DIRECT COST") + Stars + Line("cost of food ", aLaCarte / 10) + Line("wages ", 1500 * ratio) +
-               Line("cleaning ", 8 * g) + Line("laundry ", 4 * g) + Line("uniforms ", 10 * ratio) +
-               Line("market research ", 25000) + Line("sales reps ", 1500 * salary) +
-               Line("lease cars sales reps ", 500 * salary) + Line("total direct cost ", directCost) +
-               Line("gross margin ", grossMargin) + Stars + Line("coverage for indirect cost ", coverage) + Stars +
-               Line("depreciation ", 25000) + Line("intrest ", 33333) + Line("administrative department ", 30000) +
-               Line("management department ", 40000) + Line("total indirect cost ", 128333) +
-               Line("result on indirect cost ", coverage - 128333) + Line("profit/loss", profitLoss) +
-               Line("taxes ", taxes) + Line("profit after taxes ", profitLoss - taxes) + Stars;
+        return Stars + line("*           INCOME STATEMENT        *") + Stars + line("REVENUE") + Stars +
+               line("revenue on individual guests ", individuals) + line("revenue on groups ", groups) +
+               line("revenue a la carte ", aLaCarte) + line("total revenue ", totalRevenue) + Stars +
+               line("DIRECT COST") + Stars + line("cost of food ", aLaCarte / 10) + line("wages ", 1500 * ratio) +
+               line("cleaning ", 8 * g) + line("laundry ", 4 * g) + line("uniforms ", 10 * ratio) +
+               line("market research ", 25000) + line("sales reps ", 1500 * salary) +
+               line("lease cars sales reps ", 500 * salary) + line("total direct cost ", directCost) +
+               line("gross margin ", grossMargin) + Stars + line("coverage for indirect cost ", coverage) + Stars +
+               line("depreciation ", 25000) + line("intrest ", 33333) + line("administrative department ", 30000) +
+               line("management department ", 40000) + line("total indirect cost ", 128333) +
+               line("result on indirect cost ", coverage - 128333) + line("profit/loss", profitLoss) +
+               line("taxes ", taxes) + line("profit after taxes ", profitLoss - taxes) + Stars;
     }
 
-    static std::string BalanceSection()
+    static std::string balanceSection()
     {
-        return Stars + Line("*          BALANCE                *") + Stars + Line("buildings ", 1) +
-               Line("cash and bank ", 2) + Line("debts ", 3) + Line("total ", 7) + Stars + Line("shares ", 4) +
-               Line("debts ", 5) + Line("reserve ", 6) + Line("total ", 8);
+        return Stars + line("*          BALANCE                *") + Stars + line("buildings ", 1) +
+               line("cash and bank ", 2) + line("debts ", 3) + line("total ", 7) + Stars + line("shares ", 4) +
+               line("debts ", 5) + line("reserve ", 6) + line("total ", 8);
     }
 
     // The studies of the file of firm c: all eleven, as every drawn firm orders them.
-    std::string Studies(int c) const
+    std::string studies(int c) const
     {
-        std::string text = Stars + Line("*      market research studies ordered         *") + Stars;
-        text += Stars + Line("* INDUSTRY PRICES MEDIUM PENSION INDIVIDUALS* ") + Stars +
-                Rows("* INDUSTRY FARES FIRM 1 TO :", FirmField::PriceIndividuals, c) + Stars;
-        text += Line("* INDUSTRY PRICES MEDIUM PENSION GROUPS* ") + Stars +
-                Rows("* INDUSTRY FARES FIRM 1 TO :", FirmField::PriceGroups, c) + Stars;
-        text += Line("* INDUSTRY PRICES DINER * ") + Stars +
-                Rows("* INDUSTRY FARES FIRM 1 TO :", FirmField::PriceDiner, c) + Stars;
-        text += Stars + Line("* INDUSTRY ADVERTISING * ") + Stars +
-                Rows("* INDUSTRY ADVERTISING FIRM 1 TO :", FirmField::Advertising, c) + Stars;
-        text += Stars + Line("* INDUSTRY PROMOTION * ") + Stars +
-                Rows("* INDUSTRY PROMOTION FIRM 1 TO :", FirmField::Promotion, c) + Stars;
-        text += Stars + Line("* INDUSTRY SALES REPS * ") + Stars +
-                Rows("* INDUSTRY SALESREPS FIRM 1 TO :", FirmField::SalesReps, c) + Stars;
-        text += Stars + Line("* INDUSTRY INTERACTIVE MARKETING * ") + Stars +
-                Rows("* INDUSTRY INTERACTIVE MARKETING FIRM 1 TO :", FirmField::InteractiveMarketing, c) + Stars;
-        text += Stars + Line("* INDUSTRY SALARY INCREASE * ") + Stars +
-                Rows("* INDUSTRY SALARY INCREASE FIRM 1 TO :", FirmField::SalaryIncrease, c) + Stars;
-        text += Stars + Line("* INDUSTRY DEMAND * ") + Stars +
-                Line("INDUSTRY DEMAND AMOUNTED TO:" + RealForm(demand)) + Stars + Stars;
-        text += Stars + Line("* INDUSTRY INDIRECT COST * ") + Stars +
-                Rows("* INDIRECT COST FIRM 1 TO :", FirmField::IndirectCost, c) + Stars;
-        text += Stars + Line("* INDUSTRY GUEST/PERS RATIO * ") + Stars +
-                Rows("* RATIO FIRM 1 TO :", FirmField::GuestPersRatio, c) + Stars;
+        std::string text = Stars + line("*      market research studies ordered         *") + Stars;
+        text += Stars + line("* INDUSTRY PRICES MEDIUM PENSION INDIVIDUALS* ") + Stars +
+                rows("* INDUSTRY FARES FIRM 1 TO :", FirmField::PriceIndividuals, c) + Stars;
+        text += line("* INDUSTRY PRICES MEDIUM PENSION GROUPS* ") + Stars +
+                rows("* INDUSTRY FARES FIRM 1 TO :", FirmField::PriceGroups, c) + Stars;
+        text += line("* INDUSTRY PRICES DINER * ") + Stars +
+                rows("* INDUSTRY FARES FIRM 1 TO :", FirmField::PriceDiner, c) + Stars;
+        text += Stars + line("* INDUSTRY ADVERTISING * ") + Stars +
+                rows("* INDUSTRY ADVERTISING FIRM 1 TO :", FirmField::Advertising, c) + Stars;
+        text += Stars + line("* INDUSTRY PROMOTION * ") + Stars +
+                rows("* INDUSTRY PROMOTION FIRM 1 TO :", FirmField::Promotion, c) + Stars;
+        text += Stars + line("* INDUSTRY SALES REPS * ") + Stars +
+                rows("* INDUSTRY SALESREPS FIRM 1 TO :", FirmField::SalesReps, c) + Stars;
+        text += Stars + line("* INDUSTRY INTERACTIVE MARKETING * ") + Stars +
+                rows("* INDUSTRY INTERACTIVE MARKETING FIRM 1 TO :", FirmField::InteractiveMarketing, c) + Stars;
+        text += Stars + line("* INDUSTRY SALARY INCREASE * ") + Stars +
+                rows("* INDUSTRY SALARY INCREASE FIRM 1 TO :", FirmField::SalaryIncrease, c) + Stars;
+        text += Stars + line("* INDUSTRY DEMAND * ") + Stars +
+                line("INDUSTRY DEMAND AMOUNTED TO:" + realForm(demand)) + Stars + Stars;
+        text += Stars + line("* INDUSTRY INDIRECT COST * ") + Stars +
+                rows("* INDIRECT COST FIRM 1 TO :", FirmField::IndirectCost, c) + Stars;
+        text += Stars + line("* INDUSTRY GUEST/PERS RATIO * ") + Stars +
+                rows("* RATIO FIRM 1 TO :", FirmField::GuestPersRatio, c) + Stars;
         return text;
     }
 
@@ -159,13 +159,13 @@ private:
 
     static inline const std::string Stars = std::string(50, '*') + "\r\n";
 
-    static std::string Line(const std::string& text) { return text + "\r\n"; }
-    static std::string Line(const std::string& caption, std::int64_t amount)
+    static std::string line(const std::string& text) { return text + "\r\n"; }
+    static std::string line(const std::string& caption, std::int64_t amount)
     {
         return caption + std::to_string(amount) + "\r\n";
     }
 
-    std::int64_t Whole(int firm, int field) const
+    std::int64_t whole(int firm, int field) const
     {
         const double value = state_.firms[firm].field(field);
         EXPECT_EQ(value, std::trunc(value)) << "firm " << firm << " field " << field;
@@ -174,7 +174,7 @@ private:
 
     // The indirect cost percentage, whether the field still holds it or the
     // results pass has made it a fraction.
-    std::int64_t Percentage(int firm) const
+    std::int64_t percentage(int firm) const
     {
         const double value = state_.firms[firm].field(FirmField::IndirectCost);
         if (value >= 1)
@@ -185,24 +185,24 @@ private:
     // numerator / (100 + p) cut toward zero; where that division is exact and
     // not zero, one less for the percentages at which the extended arithmetic
     // falls just short.
-    static std::int64_t ShortOf(std::int64_t numerator, std::int64_t p, const std::set<std::int64_t>& shortAt)
+    static std::int64_t shortOf(std::int64_t numerator, std::int64_t p, const std::set<std::int64_t>& shortAt)
     {
         const std::int64_t quotient = numerator / (100 + p);
         if (quotient != 0 && numerator % (100 + p) == 0 && shortAt.count(p) != 0)
             return quotient - 1;
         return quotient;
     }
-    static std::int64_t Revenue(std::int64_t numerator, std::int64_t p)
+    static std::int64_t revenueOf(std::int64_t numerator, std::int64_t p)
     {
-        return ShortOf(numerator, p, {10, 11, 12, 14, 23, 26, 27, 29});
+        return shortOf(numerator, p, {10, 11, 12, 14, 23, 26, 27, 29});
     }
-    static std::int64_t Coverage(std::int64_t numerator, std::int64_t p)
+    static std::int64_t coverageOf(std::int64_t numerator, std::int64_t p)
     {
-        return ShortOf(numerator, p, {10, 11, 12, 14, 21, 24, 29});
+        return shortOf(numerator, p, {10, 11, 12, 14, 21, 24, 29});
     }
 
     // The 23-character real form of a positive whole number or zero.
-    static std::string RealForm(std::int64_t value)
+    static std::string realForm(std::int64_t value)
     {
         if (value == 0)
             return " 0.00000000000000E+0000";
@@ -214,18 +214,18 @@ private:
         return " " + digits.substr(0, 1) + "." + mantissa + "E+" + exponent;
     }
 
-    std::string Rows(const std::string& caption, int field, int c) const
+    std::string rows(const std::string& caption, int field, int c) const
     {
-        std::string text = Line(caption, state_.firmCount);
+        std::string text = line(caption, state_.firmCount);
         for (int firm = 1; firm <= state_.firmCount; ++firm) {
             text += std::to_string(firm) + " ";
             if (field != FirmField::IndirectCost) {
-                text += Line(std::to_string(Whole(firm, field)));
+                text += line(std::to_string(whole(firm, field)));
                 continue;
             }
             // Firms up to c have been through the results pass: a fraction.
-            const std::string p = std::to_string(Percentage(firm));
-            text += Line(firm <= c ? "0." + p : p + ".00");
+            const std::string p = std::to_string(percentage(firm));
+            text += line(firm <= c ? "0." + p : p + ".00");
         }
         return text + Stars;
     }
@@ -236,16 +236,16 @@ protected:
     RoundDriverTest()
     {
         WriteFileBytes(scratch.file("balancefile"), BalanceFileBytes);
-        WriteParameters(2);
+        writeParameters(2);
     }
 
-    void WriteParameters(int firmCount) { WriteOnDisk("parameters", "market\r\n" + std::to_string(firmCount) + "\r\n"); }
-    void WriteOnDisk(const std::string& name, const std::string& bytes) { WriteFileBytes(OnDisk(name), bytes); }
-    std::string ReadOnDisk(const std::string& name) const { return ReadFileBytes(OnDisk(name)); }
-    std::string OnDisk(const std::string& name) const { return disk + "/" + name; }
-    std::string ResultName(int firm) const { return "resultfile" + std::to_string(firm); }
+    void writeParameters(int firmCount) { writeOnDisk("parameters", "market\r\n" + std::to_string(firmCount) + "\r\n"); }
+    void writeOnDisk(const std::string& name, const std::string& bytes) { WriteFileBytes(onDisk(name), bytes); }
+    std::string readOnDisk(const std::string& name) const { return ReadFileBytes(onDisk(name)); }
+    std::string onDisk(const std::string& name) const { return disk + "/" + name; }
+    std::string resultName(int firm) const { return "resultfile" + std::to_string(firm); }
 
-    std::set<std::string> DiskContents() const
+    std::set<std::string> diskContents() const
     {
         std::set<std::string> names;
         for (const fs::directory_entry& entry : fs::directory_iterator(disk))
@@ -253,13 +253,13 @@ protected:
         return names;
     }
 
-    void Run() { ReadStudentsDisks(state, op, random); }
+    void run() { ReadStudentsDisks(state, op, random); }
 
     // Runs the round expecting it to fail; returns the failure's text.
-    std::string RunFailing()
+    std::string runFailing()
     {
         try {
-            Run();
+            run();
         } catch (const CommandFailure& failure) {
             return failure.message();
         }
@@ -267,7 +267,7 @@ protected:
         return {};
     }
 
-    ExpectedRound Expected() const { return ExpectedRound(state, SeededRandom(Seed).draw(2800)); }
+    ExpectedRound expectedRound() const { return ExpectedRound(state, SeededRandom(Seed).draw(2800)); }
 
     ScratchDirectory scratch;
     WorkingDirectoryGuard workingDirectory{scratch.path()};
@@ -282,21 +282,21 @@ TEST_F(RoundDriverTest, PlaysWholeRounds)
 {
     for (int firmCount : {2, 1, MaxFirms}) {
         SCOPED_TRACE(firmCount);
-        WriteParameters(firmCount);
-        WriteOnDisk("decisions", DecisionsText);
+        writeParameters(firmCount);
+        writeOnDisk("decisions", DecisionsText);
         op.events.clear();
 
-        Run();
+        run();
 
         EXPECT_EQ(op.events, RoundNotices(firmCount));
-        const ExpectedRound expected = Expected();
+        const ExpectedRound expected = expectedRound();
         ASSERT_GT(expected.demand, 0) << "pick a seed whose round has guests";
         EXPECT_EQ(state.industryDemand, static_cast<double>(expected.demand));
         for (int firm = 1; firm <= firmCount; ++firm) {
             SCOPED_TRACE(firm);
-            EXPECT_EQ(ReadOnDisk(ResultName(firm)), expected.ResultFile(firm));
+            EXPECT_EQ(readOnDisk(resultName(firm)), expected.resultFile(firm));
         }
-        EXPECT_EQ(ReadOnDisk("decisions"), DecisionsText);
+        EXPECT_EQ(readOnDisk("decisions"), DecisionsText);
         EXPECT_EQ(state.marketName, "market");
         EXPECT_EQ(state.currentFirm, firmCount + 1);
         EXPECT_EQ(state.files.errorCode(), 0);
@@ -337,13 +337,13 @@ private:
 
 TEST_F(RoundDriverTest, OpensAndCreatesFilesInTheOrderOfTheNotices)
 {
-    WriteOnDisk("decisions", DecisionsText);
-    WriteOnDisk("resultfile1", "old 1");
-    WriteOnDisk("resultfile2", "old 2");
+    writeOnDisk("decisions", DecisionsText);
+    writeOnDisk("resultfile1", "old 1");
+    writeOnDisk("resultfile2", "old 2");
     std::vector<NoticeMoment> moments;
     op.onNotice = [&](const std::string& notice) {
-        moments.push_back({notice, state.decisionsFile.isOpen(), state.resultFile.isOpen(), ReadOnDisk("resultfile1"),
-                           ReadOnDisk("resultfile2")});
+        moments.push_back({notice, state.decisionsFile.isOpen(), state.resultFile.isOpen(), readOnDisk("resultfile1"),
+                           readOnDisk("resultfile2")});
     };
     WatchingRandom watching(state, random);
 
@@ -352,8 +352,8 @@ TEST_F(RoundDriverTest, OpensAndCreatesFilesInTheOrderOfTheNotices)
     // The decisions file is open while each firm's decisions are drawn, and
     // closed again before the allocation draws.
     EXPECT_EQ(watching.decisionsOpenAtReseed, (std::vector<bool>{true, true, false}));
-    const std::string final1 = ReadOnDisk("resultfile1");
-    const std::string final2 = ReadOnDisk("resultfile2");
+    const std::string final1 = readOnDisk("resultfile1");
+    const std::string final2 = readOnDisk("resultfile2");
     ASSERT_EQ(moments.size(), 6u);
     struct Expected {
         std::string notice;
@@ -395,29 +395,29 @@ TEST_F(RoundDriverTest, RoundsWithoutFirms)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteOnDisk("parameters", c.parameters);
+        writeOnDisk("parameters", c.parameters);
         op.events.clear();
         state.currentFirm = 7;
 
-        Run();
+        run();
 
         EXPECT_EQ(op.events, RoundNotices(0));
         EXPECT_EQ(state.currentFirm, 7);
-        EXPECT_EQ(DiskContents(), std::set<std::string>{"parameters"});
-        EXPECT_EQ(ReadOnDisk("parameters"), c.parameters);
+        EXPECT_EQ(diskContents(), std::set<std::string>{"parameters"});
+        EXPECT_EQ(readOnDisk("parameters"), c.parameters);
     }
 }
 
 TEST_F(RoundDriverTest, RefusesMoreFirmsThanTheTableHolds)
 {
-    WriteParameters(11);
+    writeParameters(11);
     state.firms[1].field(FirmField::PriceIndividuals) = 99;
     state.currentFirm = 7;
 
-    EXPECT_EQ(RunFailing(), "11 firms are too many: a market has at most 10");
+    EXPECT_EQ(runFailing(), "11 firms are too many: a market has at most 10");
 
     EXPECT_EQ(op.events, std::vector<OperatorEvent>{Notice(OpeningNotice)});
-    EXPECT_EQ(DiskContents(), std::set<std::string>{"parameters"});
+    EXPECT_EQ(diskContents(), std::set<std::string>{"parameters"});
     EXPECT_EQ(random.reseedCount(), 0);
     EXPECT_EQ(state.firms[1].field(FirmField::PriceIndividuals), 99);
     EXPECT_EQ(state.currentFirm, 7);
@@ -427,20 +427,20 @@ TEST_F(RoundDriverTest, RefusesMoreFirmsThanTheTableHolds)
 TEST_F(RoundDriverTest, MissingBalanceFileEndsTheFirstFirmAfterItsIncomeStatement)
 {
     fs::remove(scratch.file("balancefile"));
-    WriteOnDisk("resultfile2", "old 2");
+    writeOnDisk("resultfile2", "old 2");
 
-    EXPECT_EQ(RunFailing(), "File not found");
+    EXPECT_EQ(runFailing(), "File not found");
 
     std::vector<OperatorEvent> notices = RoundNotices(2);
     notices.resize(4);  // up to the results notice of firm 1
     EXPECT_EQ(op.events, notices);
-    const std::string incomeStatement = Expected().IncomeStatement(1);
-    const std::string written = ReadOnDisk("resultfile1");
+    const std::string incomeStatement = expectedRound().incomeStatement(1);
+    const std::string written = readOnDisk("resultfile1");
     EXPECT_EQ(written, incomeStatement.substr(0, written.size()));
     // What the error box's clean-up writes out is the income statement and no more.
-    state.AbandonOpenFiles();
-    EXPECT_EQ(ReadOnDisk("resultfile1"), incomeStatement);
-    EXPECT_EQ(ReadOnDisk("resultfile2"), "old 2");
+    state.abandonOpenFiles();
+    EXPECT_EQ(readOnDisk("resultfile1"), incomeStatement);
+    EXPECT_EQ(readOnDisk("resultfile2"), "old 2");
 }
 
 // The disk taken out of the drive while a notice shows: the next file
@@ -461,9 +461,9 @@ TEST_F(RoundDriverTest, DiskPulledDuringANotice)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pulledAt.empty() ? "no disk" : c.pulledAt);
         fs::remove_all(pulled);
-        for (const std::string& name : DiskContents())
+        for (const std::string& name : diskContents())
             if (name != "parameters")
-                fs::remove(OnDisk(name));
+                fs::remove(onDisk(name));
         op.events.clear();
         op.onNotice = [&](const std::string& notice) {
             if (notice == c.pulledAt)
@@ -472,57 +472,57 @@ TEST_F(RoundDriverTest, DiskPulledDuringANotice)
         if (c.pulledAt.empty())
             fs::rename(disk, pulled);
 
-        EXPECT_EQ(RunFailing(), "Invalid filename");
+        EXPECT_EQ(runFailing(), "Invalid filename");
 
         std::vector<OperatorEvent> notices = RoundNotices(2);
         notices.resize(c.noticesShown);
         EXPECT_EQ(op.events, notices);
         fs::rename(pulled, disk);
-        std::set<std::string> left = DiskContents();
+        std::set<std::string> left = diskContents();
         left.erase("parameters");
         EXPECT_EQ(left, c.resultFilesLeft);
         if (c.resultFilesLeft.count("resultfile1") != 0) {
-            EXPECT_EQ(ReadOnDisk("resultfile1"), Expected().ResultFile(1));
+            EXPECT_EQ(readOnDisk("resultfile1"), expectedRound().resultFile(1));
         }
-        state.AbandonOpenFiles();
+        state.abandonOpenFiles();
     }
 }
 
 TEST_F(RoundDriverTest, AMissingDecisionsFileIsPassedOver)
 {
-    Run();
+    run();
 
     EXPECT_EQ(op.events, RoundNotices(2));
-    EXPECT_EQ(DiskContents(), (std::set<std::string>{"parameters", "resultfile1", "resultfile2"}));
-    EXPECT_EQ(ReadOnDisk("resultfile2"), Expected().ResultFile(2));
+    EXPECT_EQ(diskContents(), (std::set<std::string>{"parameters", "resultfile1", "resultfile2"}));
+    EXPECT_EQ(readOnDisk("resultfile2"), expectedRound().resultFile(2));
     EXPECT_FALSE(state.decisionsFile.isOpen());
 }
 
 TEST_F(RoundDriverTest, RunningTwiceDividesTheIndirectCostOncePerRun)
 {
-    Run();
+    run();
     const double fractionAfterFirstRun = state.firms[1].field(FirmField::IndirectCost);
-    const std::string firstFile = ReadOnDisk("resultfile2");
+    const std::string firstFile = readOnDisk("resultfile2");
 
-    Run();
+    run();
 
     ASSERT_GE(fractionAfterFirstRun, 0.1);
     ASSERT_LT(fractionAfterFirstRun, 0.3);
     EXPECT_EQ(state.firms[1].field(FirmField::IndirectCost), fractionAfterFirstRun);
     EXPECT_EQ(state.firms[2].field(FirmField::IndirectCost), fractionAfterFirstRun);
     // The same seed replays the same round: nothing of the first run carries over.
-    EXPECT_EQ(ReadOnDisk("resultfile2"), firstFile);
+    EXPECT_EQ(readOnDisk("resultfile2"), firstFile);
 }
 
 TEST_F(RoundDriverTest, EachResultFileIsWrittenInOneOrTwoCallsAndSyncedBeforeTheNextNotice)
 {
-    WriteParameters(MaxFirms);
-    WriteOnDisk("decisions", DecisionsText);
+    writeParameters(MaxFirms);
+    writeOnDisk("decisions", DecisionsText);
     std::vector<std::size_t> logAtNotice;
     op.onNotice = [&](const std::string&) { logAtNotice.push_back(fileSystem.log().size()); };
     fileSystem.resetCounts();
 
-    Run();
+    run();
 
     const std::vector<SysCall>& log = fileSystem.log();
     ASSERT_EQ(logAtNotice.size(), 2u * MaxFirms + 2);
@@ -562,13 +562,13 @@ TEST_F(RoundDriverTest, AFailedWriteOrSyncEndsTheFirstFirm)
         fileSystem.failEvery(c.kind, c.error);
         op.events.clear();
 
-        EXPECT_EQ(RunFailing(), c.message);
+        EXPECT_EQ(runFailing(), c.message);
 
         std::vector<OperatorEvent> notices = RoundNotices(2);
         notices.resize(4);
         EXPECT_EQ(op.events, notices);
         fileSystem.clearFailures();
-        state.AbandonOpenFiles();
+        state.abandonOpenFiles();
     }
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/posix_file_system.h"
+#include "game/files/posix_file_system.h"
 #include "game/state.h"
 #include "tests/support/scratch_directory.h"
 
@@ -73,15 +73,15 @@ protected:
         state.industryDemand = 3800;
         state.firmCount = 2;
         state.currentFirm = 1;
-        SetFigures(1, {80, 60, 12, 5000, 1000, 3, 2000, 1, 0.15, 17});
-        SetFigures(2, {112, 99, 40, 10250, 10999, 10, 1000, 2, 22, 29});
+        setFigures(1, {80, 60, 12, 5000, 1000, 3, 2000, 1, 0.15, 17});
+        setFigures(2, {112, 99, 40, 10250, 10999, 10, 1000, 2, 22, 29});
         OrderAll(state.firms[1], 1);
         // The other firm orders nothing: only the current firm's flags count.
         OrderAll(state.firms[2], 0);
     }
 
     // Fields 3 to 10, 12 and 13 of one firm, in that order.
-    void SetFigures(int firm, const std::array<double, 10>& figures)
+    void setFigures(int firm, const std::array<double, 10>& figures)
     {
         const std::array<int, 10> fields{3, 4, 5, 6, 7, 8, 9, 10, 12, 13};
         for (std::size_t i = 0; i < fields.size(); ++i)
@@ -89,7 +89,7 @@ protected:
     }
 
     // The section as written into a fresh result file.
-    std::string Section()
+    std::string writtenSection()
     {
         state.resultFile.CreateForWriting("a:resultfile");
         state.files.CheckIo();
@@ -110,7 +110,7 @@ TEST_F(StudiesTest, AllOrderedInATwoFirmMarket)
     for (const auto& [study, block] : TwoFirmBlocks)
         expected += block;
 
-    EXPECT_EQ(Section(), expected);
+    EXPECT_EQ(writtenSection(), expected);
     EXPECT_EQ(state.marketResearchCost, 25000);
 }
 
@@ -151,7 +151,7 @@ TEST_F(StudiesTest, BeginsLikeTheStudentsExample)
         "**************************************************",
         "**************************************************",
     });
-    EXPECT_EQ(Section().substr(0, example.size()), example);
+    EXPECT_EQ(writtenSection().substr(0, example.size()), example);
 }
 
 // Which flags order a study, and what the bookkeeping leaves: each written
@@ -186,7 +186,7 @@ TEST_F(StudiesTest, OnlyAFlagOfExactlyOneOrdersAStudy)
         std::string expected = SectionHead;
         for (int study : c.written)
             expected += TwoFirmBlocks.at(study);
-        EXPECT_EQ(Section(), expected);
+        EXPECT_EQ(writtenSection(), expected);
         EXPECT_EQ(state.marketResearchCost, c.cost);
     }
 }
@@ -196,7 +196,7 @@ TEST_F(StudiesTest, NoneOrderedLeavesTheHeadAlone)
     OrderAll(state.firms[1], 0);
     state.firms[2].field(19) = 1;  // another firm's order is not this firm's
 
-    EXPECT_EQ(Section(), SectionHead);
+    EXPECT_EQ(writtenSection(), SectionHead);
     EXPECT_EQ(state.marketResearchCost, 0);
 }
 
@@ -204,7 +204,7 @@ TEST_F(StudiesTest, FiguresAreLeftAsTheyStand)
 {
     const FirmRecord before1 = state.firms[1];
     const FirmRecord before2 = state.firms[2];
-    Section();
+    writtenSection();
     for (int field = 1; field <= FirmFieldCount; ++field) {
         EXPECT_EQ(state.firms[1].field(field), before1.field(field)) << field;
         EXPECT_EQ(state.firms[2].field(field), before2.field(field)) << field;
@@ -234,7 +234,7 @@ TEST_F(StudiesTest, IndirectCostAsTheResultsPassLeavesIt)
         double& indirectCost = state.firms[firm].field(FirmField::IndirectCost);
         indirectCost = indirectCost / 100;
 
-        EXPECT_EQ(Section(), SectionHead + Stars + Lines({"* INDUSTRY INDIRECT COST * "}) + Stars +
+        EXPECT_EQ(writtenSection(), SectionHead + Stars + Lines({"* INDUSTRY INDIRECT COST * "}) + Stars +
                                  Lines({"* INDIRECT COST FIRM 1 TO :3"}) + rowsInFileOf[firm - 1] + Stars + Stars);
     }
 }
@@ -251,7 +251,7 @@ TEST_F(StudiesTest, TenFirmsGiveTenRowsEach)
     }
     OrderAll(state.firms[MaxFirms], 1);
 
-    const std::string section = Section();
+    const std::string section = writtenSection();
     const std::vector<std::pair<std::string, int>> captions{
         {"* INDUSTRY FARES FIRM 1 TO :", 3},      {"* INDUSTRY FARES FIRM 1 TO :", 4},
         {"* INDUSTRY FARES FIRM 1 TO :", 5},      {"* INDUSTRY ADVERTISING FIRM 1 TO :", 6},

@@ -1,4 +1,4 @@
-#include "game/text_file.h"
+#include "game/files/text_file.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/posix_file_system.h"
+#include "game/files/posix_file_system.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/scratch_directory.h"
 
@@ -541,12 +541,12 @@ TEST_F(TextFileTest, AbandonWritesOutWhatWasBufferedAndReleasesTheFile)
     handle.WriteText("INCOME STATEMENT");
     handle.EndLine();
     system.resetCounts();
-    handle.Abandon();
+    handle.abandon();
     EXPECT_FALSE(handle.isOpen());
     EXPECT_EQ(ReadFileBytes(diskFile("resultfile6")), "INCOME STATEMENT\r\n");
     EXPECT_EQ(system.calls(SysCall::Sync), 2);
     EXPECT_EQ(system.calls(SysCall::Close), system.calls(SysCall::Open) + 1);
-    handle.Abandon();  // a closed handle: nothing happens
+    handle.abandon();  // a closed handle: nothing happens
     EXPECT_EQ(PendingFailure(layer), "");
 }
 
@@ -556,7 +556,7 @@ TEST_F(TextFileTest, AbandonIgnoresErrors)
     handle.WriteText("x");
     system.failEvery(SysCall::Write, ENOSPC);
     system.failEvery(SysCall::Sync, EIO);
-    handle.Abandon();
+    handle.abandon();
     EXPECT_FALSE(handle.isOpen());
     EXPECT_EQ(PendingFailure(layer), "");
 }

@@ -1,4 +1,4 @@
-#include "game/value_forms.h"
+#include "game/files/value_forms.h"
 
 #include <cmath>
 #include <cstdint>
@@ -106,8 +106,8 @@ TEST(FormatFixed, NonFiniteValuesGiveText)
 
 // The fixed form worked out the long way: the value's 18 significant digits
 // as printf gives them, then a half rounded up at the last decimal, done on
-// the decimal digits. FormatFixed takes a shortcut for most values; this
-// checks the shortcut against the rule itself.
+// the decimal digits. FormatFixed gets there by another route; this checks
+// that the route and the rule agree.
 std::string FixedTheLongWay(double value, int decimals)
 {
     char text[64];

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/command_runner.h"
-#include "game/command_failure.h"
-#include "game/file_layer.h"
+#include "game/files/command_failure.h"
+#include "game/files/file_layer.h"
 #include "game/state.h"
 #include "tests/support/memory_file_system.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/main_window.h"
 #include "app/qt_operator.h"
-#include "game/posix_file_system.h"
+#include "game/files/posix_file_system.h"
 #include "game/state.h"
 #include "tests/app/modal_script.h"
 #include "tests/support/fixed_seed_random.h"

@@ -116,7 +116,7 @@ TEST(QtOperatorError, ShowsTheTextAsGivenWithTheStopIconAndOneOk)
         seen = Inspect(box);
         PressKey(box, Qt::Key_Escape);
     }});
-    op.ShowError("'<x>' is not a valid integer value");
+    op.showError("'<x>' is not a valid integer value");
     ASSERT_EQ(script.stepsTaken(), 1u);
     EXPECT_EQ(seen.title, QStringLiteral("hotelsim"));
     EXPECT_EQ(seen.text, QStringLiteral("'<x>' is not a valid integer value"));

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/file_system.h"
-#include "game/posix_file_system.h"
+#include "game/files/file_system.h"
+#include "game/files/posix_file_system.h"
 
 class FailingFileSystem final : public FileSystem {
 public:

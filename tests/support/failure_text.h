@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "game/command_failure.h"
+#include "game/files/command_failure.h"
 
 inline std::string FailureText(const std::function<void()>& command)
 {

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "game/file_system.h"
+#include "game/files/file_system.h"
 
 class MemoryFileSystem final : public FileSystem {
 public:

@@ -1,17 +1,17 @@
 // The shared part of the file layer: name mapping, the pending error code and
 // the translation of Linux's error numbers into the operator's texts.
-#include "game/file_layer.h"
+#include "game/files/file_layer.h"
 
 #include <cerrno>
 #include <sys/stat.h>
 
-#include "game/retry_interrupted.h"
+#include "game/files/retry_interrupted.h"
 
-FileFailure::FileFailure(int code) : CommandFailure(MessageFor(code)), code_(code) {}
+FileFailure::FileFailure(int code) : CommandFailure(messageFor(code)), code_(code) {}
 
 FileFailure::FileFailure(int code, const std::string& message) : CommandFailure(message), code_(code) {}
 
-std::string FileFailure::MessageFor(int code)
+std::string FileFailure::messageFor(int code)
 {
     switch (code) {
     case FileErrorCode::FileNotFound:
@@ -62,12 +62,6 @@ void FileLayer::raisePending()
     if (systemNumber)
         throw FileFailure(code, "I/O error " + std::to_string(code));
     throw FileFailure(code);
-}
-
-int FileLayer::codeForSystemError(int error, const std::string& path)
-{
-    int condition = conditionFor(error, path);
-    return condition != 0 ? condition : error;
 }
 
 int FileLayer::conditionFor(int error, const std::string& path)

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/file_layer.h"
+#include "game/files/file_layer.h"
 
 class TextFileHandle {
 public:
@@ -95,7 +95,7 @@ public:
     // Closes a file that a failed command left open: what was buffered is
     // written out and synced as by Close, all errors ignored. Nothing happens
     // to a closed handle. A new open and the destructor do this too.
-    void Abandon();
+    void abandon();
 
 private:
     FileLayer* layer_;

@@ -1,7 +1,7 @@
 // The number forms of the game's files. The real forms start from the
 // standard library's correctly rounded decimal digits and then place sign, point and
 // exponent themselves, so the width never depends on the locale or the value.
-#include "game/value_forms.h"
+#include "game/files/value_forms.h"
 
 #include <algorithm>
 #include <charconv>
@@ -56,50 +56,6 @@ Digits SignificantDigits(double magnitude, int count)
     return result;
 }
 
-// The fixed form by exact arithmetic, where it cannot differ from the rule of
-// 18 digits: for up to two decimals, |value| × 10^decimals is exact in the
-// extended format (53 + 7 bits), and taking the value to 18 digits moves it by
-// less than 10^-9 of those units below 10^6. So unless the fraction lies that
-// close to one half, rounding the exact product half up gives the same digits.
-// Returns false where the digit machinery must decide.
-bool QuickFixed(double value, int decimals, std::string& text)
-{
-    constexpr long double Scales[] = {1.0L, 10.0L, 100.0L};
-    constexpr long double Limit = 1e6L;
-    constexpr long double Margin = 1e-9L;
-    if (decimals > 2)
-        return false;
-    const long double magnitude = std::fabs(static_cast<long double>(value));
-    if (!(magnitude < Limit))
-        return false;
-    const long double scaled = magnitude * Scales[decimals];
-    const long double whole = std::floor(scaled);
-    const long double fraction = scaled - whole;
-    if (std::fabs(fraction - 0.5L) <= Margin)
-        return false;
-    std::uint64_t rounded = static_cast<std::uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
-
-    // The digits from the last decimal back, then the sign.
-    char digits[32];
-    char* begin = digits + sizeof digits;
-    for (int place = 0; place < decimals; ++place) {
-        *--begin = static_cast<char>('0' + rounded % 10);
-        rounded /= 10;
-    }
-    if (decimals > 0)
-        *--begin = '.';
-    do {
-        *--begin = static_cast<char>('0' + rounded % 10);
-        rounded /= 10;
-    } while (rounded != 0);
-    // A value that rounds to zero gets no "-": a file should not show "-0.00".
-    const bool zero = std::all_of(begin, digits + sizeof digits, [](char c) { return c == '0' || c == '.'; });
-    if (value < 0 && !zero)
-        *--begin = '-';
-    text.assign(begin, digits + sizeof digits);
-    return true;
-}
-
 } // namespace
 
 std::string FormatInt32(std::int32_t value)
@@ -141,9 +97,6 @@ std::string FormatFixed(double value, int width, int decimals)
         return PadLeft(NonFiniteText(value), width);
     if (decimals < 0)
         decimals = 0;
-    std::string quick;
-    if (QuickFixed(value, decimals, quick))
-        return PadLeft(std::move(quick), width);
     Digits digits = SignificantDigits(std::fabs(value), FixedSignificantDigits);
 
     // kept holds |value| * 10^decimals rounded half up in magnitude, as decimal

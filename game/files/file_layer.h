@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "game/command_failure.h"
-#include "game/file_system.h"
+#include "game/files/command_failure.h"
+#include "game/files/file_system.h"
 
 // The layer's own error codes, beside the operating system's numbers.
 namespace FileErrorCode {
@@ -31,7 +31,7 @@ public:
     int code() const { return code_; }
 
     // "File not found", "Invalid filename", ..., or "I/O error %d".
-    static std::string MessageFor(int code);
+    static std::string messageFor(int code);
 
 private:
     int code_;
@@ -58,9 +58,10 @@ public:
         errorCode_ = code;
         errorIsSystemNumber_ = false;
     }
-    // Records a failed system call on the given path under the code that
-    // codeForSystemError gives. Its text is "I/O error %d" unless the code is
-    // one of the conditions 2 to 5, so that EIO (5) never reads "File access denied".
+    // Records a failed system call on the given path: under 2 to 5 for the
+    // conditions that have their own text, under Linux's errno otherwise. The
+    // errno's text is "I/O error %d" even where the number is one of 2 to 5,
+    // so that EIO (5) never reads "File access denied".
     void recordSystemError(int error, const std::string& path);
     void clearError() { record(0); }
 
@@ -70,10 +71,6 @@ public:
         if (errorCode_ != 0)
             raisePending();
     }
-
-    // The layer's code for a failed system call on the given path: 2 to 5 for
-    // the conditions that have their own text, Linux's errno otherwise.
-    int codeForSystemError(int error, const std::string& path);
 
     // The directory that holds a path: "." for a bare name, "/" for "/name".
     static std::string containingDirectory(const std::string& path);

@@ -2,16 +2,16 @@
 // operating system only when it is full or at Close, so a result file of a
 // round costs one write; Close then makes the file and its name durable before
 // the next notice invites the operator to pull the disk.
-#include "game/text_file.h"
+#include "game/files/text_file.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 
-#include "game/integer_text.h"
-#include "game/retry_interrupted.h"
-#include "game/value_forms.h"
+#include "game/files/integer_text.h"
+#include "game/files/retry_interrupted.h"
+#include "game/files/value_forms.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ TextFileHandle::TextFileHandle(FileLayer& layer) : layer_(&layer) {}
 
 TextFileHandle::~TextFileHandle()
 {
-    Abandon();
+    abandon();
 }
 
 void TextFileHandle::CreateForWriting(const std::string& name)
@@ -71,7 +71,7 @@ void TextFileHandle::OpenForReading(const std::string& name)
 void TextFileHandle::open(const std::string& name, Mode mode, int flags)
 {
     // A handle that a failed command left open gives up its old file first.
-    Abandon();
+    abandon();
     name_ = name;
     path_ = layer_->resolve(name);
     position_ = 0;
@@ -291,7 +291,7 @@ void TextFileHandle::finishWriting(bool report)
         layer_->recordSystemError(directoryError, directory);
 }
 
-void TextFileHandle::Abandon()
+void TextFileHandle::abandon()
 {
     if (mode_ == Mode::Closed)
         return;

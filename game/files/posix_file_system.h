@@ -2,7 +2,7 @@
 // the same name, with errno returned in the result. Nothing is retried here.
 #pragma once
 
-#include "game/file_system.h"
+#include "game/files/file_system.h"
 
 class PosixFileSystem final : public FileSystem {
 public:

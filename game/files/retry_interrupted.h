@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "game/file_system.h"
+#include "game/files/file_system.h"
 
 template <typename Call>
 SysResult RetryInterrupted(Call call)

@@ -1,6 +1,6 @@
 // Each call is the POSIX call of the same name; a failure returns errno and
 // value -1. Retrying and the mapping to the operator's texts happen above.
-#include "game/posix_file_system.h"
+#include "game/files/posix_file_system.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 // The whole-number rule, written out by hand so that nothing else slips in:
 // no blanks, no hexadecimal or octal forms, no locale, no partial tokens.
-#include "game/integer_text.h"
+#include "game/files/integer_text.h"
 
 #include <limits>
 
