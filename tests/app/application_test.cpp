@@ -124,7 +124,9 @@ TEST(Application, TextModeFailuresGoToStandardErrorAndTheMenuComesBack)
     EXPECT_EQ(outcome.err,
               "'' is not a valid integer value.\n"
               "'number' is not a valid integer value.\n"
-              "Invalid filename.\n");
+              "Invalid filename.\n"
+              "  a:parameters is " +
+                  scratch.file("A") + "/parameters\n");
     EXPECT_FALSE(PathExists(scratch.file("A")));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -50,7 +51,9 @@ TEST_F(ConsoleTest, RunsTheChosenCommandUntilEndOrTheEndOfInput)
         {"Read Students Disks by caption, failing",
          "read students disks\n\n3\n\n",
          MenuText + "Simulating how to read the students decisions\n" + MenuText + "see ya later aligator\n",
-         "File not found.\n", ""},
+         "File not found.\n  a:parameters is " + (std::filesystem::current_path() / "disk/parameters").string() +
+             "\n",
+         ""},
         {"a failure, then a working command",
          "1\n\nBay\n\n1\n\n\x1b\n0\n\n\n",
          MenuText + Initialize + MenuText + Initialize +

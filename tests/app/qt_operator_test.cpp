@@ -21,6 +21,8 @@ struct SeenMessageBox {
     bool okIsEscape = false;
     bool wrapped = false;
     QPoint centreOffset;  // from the centre of the screen
+    QString informative;
+    Qt::TextFormat informativeFormat = Qt::AutoText;
 };
 
 SeenMessageBox Inspect(QWidget* widget)
@@ -43,6 +45,9 @@ SeenMessageBox Inspect(QWidget* widget)
     if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
         seen.wrapped = label->wordWrap();
     seen.centreOffset = box->frameGeometry().center() - box->screen()->availableGeometry().center();
+    seen.informative = box->informativeText();
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        seen.informativeFormat = label->textFormat();
     return seen;
 }
 
@@ -123,6 +128,22 @@ TEST(QtOperatorError, ShowsTheTextAsGivenWithTheStopIconAndOneOk)
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_EQ(seen.format, Qt::PlainText);
     EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(seen.informative, QString());
+}
+
+TEST(QtOperatorError, ShowsWhichFileAsTheInformativeTextInPlainText)
+{
+    QtOperator op(QStringLiteral("hotelsim"));
+    SeenMessageBox seen;
+    ModalScript script({[&](QWidget* box) {
+        seen = Inspect(box);
+        ClickOk(box);
+    }});
+    op.showError("File not found.", "a:parameters is /media/<b>teacher</b>/parameters");
+    ASSERT_EQ(script.stepsTaken(), 1u);
+    EXPECT_EQ(seen.text, QStringLiteral("File not found."));
+    EXPECT_EQ(seen.informative, QStringLiteral("a:parameters is /media/<b>teacher</b>/parameters"));
+    EXPECT_EQ(seen.informativeFormat, Qt::PlainText);
 }
 
 // What an input box showed when it opened.
