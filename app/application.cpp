@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <iostream>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -112,13 +113,18 @@ int Application::run()
     }
 
     if (parser.isSet(console))
-        return RunConsole(state_, random_, std::cin, std::cout, std::cerr);
+        return runConsole();
     const bool platformGiven = parser.isSet(platform) || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     if (!platformGiven && !HasDisplay()) {
         Print(std::cerr, program + QStringLiteral(": no display found, running in text mode\n"));
-        return RunConsole(state_, random_, std::cin, std::cout, std::cerr);
+        return runConsole();
     }
     return runWindow();
+}
+
+int Application::runConsole()
+{
+    return RunConsole(state_, random_, std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) == 1);
 }
 
 int Application::runWindow()

@@ -68,11 +68,13 @@ void PrintMenu(std::ostream& out)
 } // namespace
 
 int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out,
-               std::ostream& err)
+               std::ostream& err, bool atTerminal)
 {
-    ConsoleOperator op(in, out);
+    ConsoleOperator op(in, out, atTerminal);
     for (;;) {
         PrintMenu(out);
+        if (atTerminal)
+            out << "> ";
         std::string line;
         // The end of input is the text mode's close button: no goodbye.
         if (!op.readLine(line))
