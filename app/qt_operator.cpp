@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/box_frame.h"
 #include "app/input_box.h"
 
 namespace {
@@ -38,6 +39,8 @@ void ShowBox(QMessageBox::Icon icon, const QString& title, const std::string& te
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+    UseDialogFrame(box);
+    FitTitle(box);
     box.exec();
 }
 
