@@ -1,0 +1,71 @@
+#include "app/window_probe.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include <QGuiApplication>
+
+namespace {
+
+// A display that takes longer than this to answer is as good as none: the
+// operator would otherwise wait on a blank terminal.
+constexpr auto ProbeTimeout = std::chrono::seconds(10);
+constexpr auto ProbePollInterval = std::chrono::milliseconds(5);
+
+[[noreturn]] void RunProbe(int argc, char** argv)
+{
+    // Qt's own complaints would only repeat, less plainly, the one line the
+    // application prints; the child's standard streams go nowhere.
+    const int nowhere = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (nowhere >= 0) {
+        dup2(nowhere, STDIN_FILENO);
+        dup2(nowhere, STDOUT_FILENO);
+        dup2(nowhere, STDERR_FILENO);
+    }
+    // Starting the application starts the platform, or aborts. It is left
+    // undestroyed: _exit ends the child without running anything of the parent's.
+    new QGuiApplication(argc, argv);
+    _exit(0);
+}
+
+// Waits for the child until the timeout; -1 when it did not end in time.
+int WaitForProbe(pid_t child)
+{
+    const auto deadline = std::chrono::steady_clock::now() + ProbeTimeout;
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child)
+            return status;
+        if (done < 0 && errno != EINTR)
+            return -1;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return -1;
+        std::this_thread::sleep_for(ProbePollInterval);
+    }
+}
+
+} // namespace
+
+bool WindowCanOpen(int argc, char** argv)
+{
+    const pid_t child = fork();
+    // Without a child there is no safe try: open the window as always.
+    if (child < 0)
+        return true;
+    if (child == 0)
+        RunProbe(argc, argv);
+    const int status = WaitForProbe(child);
+    if (status == -1) {
+        kill(child, SIGKILL);
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
