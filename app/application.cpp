@@ -35,8 +35,7 @@ bool HasDisplay()
 // displays that the environment names.
 QString WhyNoWindow(const QString& platformOption)
 {
-    const QString platform =
-        !platformOption.isEmpty() ? platformOption : qEnvironmentVariable("QT_QPA_PLATFORM");
+    const QString platform = !platformOption.isEmpty() ? platformOption : qEnvironmentVariable("QT_QPA_PLATFORM");
     if (!platform.isEmpty())
         return QStringLiteral("the window's platform \"") + platform + QStringLiteral("\" could not be started");
     QStringList displays;

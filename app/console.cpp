@@ -67,8 +67,8 @@ void PrintMenu(std::ostream& out)
 
 } // namespace
 
-int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out,
-               std::ostream& err, bool atTerminal)
+int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out, std::ostream& err,
+               bool atTerminal)
 {
     ConsoleOperator op(in, out, atTerminal);
     for (;;) {

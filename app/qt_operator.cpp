@@ -23,8 +23,7 @@ std::string ToGameText(const QString& text)
 
 // A box with one "OK" that Enter, Escape and the close button all choose. With
 // no parent it is application modal and Qt centres it on the screen.
-void ShowBox(QMessageBox::Icon icon, const QString& title, const std::string& text,
-             const QString& detail = QString())
+void ShowBox(QMessageBox::Icon icon, const QString& title, const std::string& text, const QString& detail = QString())
 {
     QMessageBox box(icon, title, FromGameText(text), QMessageBox::NoButton);
     // Texts come from files and from what the operator typed; never markup.

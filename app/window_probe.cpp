@@ -63,8 +63,7 @@ bool WindowCanOpen(int argc, char** argv)
     const int status = WaitForProbe(child);
     if (status == -1) {
         kill(child, SIGKILL);
-        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
         return false;
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;

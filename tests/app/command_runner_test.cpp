@@ -125,7 +125,8 @@ TEST_F(CommandRunnerTest, AFileFailureAlsoSaysWhichFileAndFolder)
     EXPECT_EQ(fileFailure->text, "File not found.");
     EXPECT_EQ(fileFailure->detail, "a:parameters is " + std::filesystem::current_path().string() + "/disk/parameters");
 
-    const auto otherFailure = RunCommandReporting(state, [] { throw CommandFailure("'x' is not a valid integer value"); });
+    const auto otherFailure =
+        RunCommandReporting(state, [] { throw CommandFailure("'x' is not a valid integer value"); });
     ASSERT_TRUE(otherFailure.has_value());
     EXPECT_EQ(otherFailure->text, "'x' is not a valid integer value.");
     EXPECT_EQ(otherFailure->detail, "");
