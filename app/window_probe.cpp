@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -17,8 +18,24 @@ namespace {
 constexpr auto ProbeTimeout = std::chrono::seconds(10);
 constexpr auto ProbePollInterval = std::chrono::milliseconds(5);
 
+// The child's status when Qt gave up on the platform.
+constexpr int ProbeFailedStatus = 1;
+
+// Qt reports a platform that cannot start as a fatal message and then aborts;
+// ending the child here instead spares the desktop a crash report and a core
+// file for what is no crash.
+void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext&, const QString&)
+{
+    if (type == QtFatalMsg)
+        _exit(ProbeFailedStatus);
+}
+
 [[noreturn]] void RunProbe(int argc, char** argv)
 {
+    qInstallMessageHandler(ExitOnFatalMessage);
+    // Should anything else abort the child, it leaves no core file either.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
     // Qt's own complaints would only repeat, less plainly, the one line the
     // application prints; the child's standard streams go nowhere.
     const int nowhere = open("/dev/null", O_RDWR | O_CLOEXEC);
