@@ -137,8 +137,8 @@ int Application::run()
         Print(std::cerr, program + QStringLiteral(": no display found, running in text mode\n"));
         return runConsole();
     }
-    // The console option aside, the operator asked for no text mode: it is
-    // only the way out when the window cannot be had at all.
+    // Text mode is only the way out when the window cannot be had at all;
+    // Qt would end this process on the failure, so a child tries first.
     if (!WindowCanOpen(argc_, argv_)) {
         Print(std::cerr, program + QStringLiteral(": ") + WhyNoWindow(parser.value(platform)) +
                              QStringLiteral(", running in text mode\n"));

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -50,8 +51,9 @@ void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext&, const QString
     _exit(0);
 }
 
-// Waits for the child until the timeout; -1 when it did not end in time.
-int WaitForProbe(pid_t child)
+// Waits for the child's status until the timeout; nothing when it did not
+// end in time or cannot be waited for.
+std::optional<int> WaitForProbe(pid_t child)
 {
     const auto deadline = std::chrono::steady_clock::now() + ProbeTimeout;
     for (;;) {
@@ -60,9 +62,9 @@ int WaitForProbe(pid_t child)
         if (done == child)
             return status;
         if (done < 0 && errno != EINTR)
-            return -1;
+            return std::nullopt;
         if (std::chrono::steady_clock::now() >= deadline)
-            return -1;
+            return std::nullopt;
         std::this_thread::sleep_for(ProbePollInterval);
     }
 }
@@ -71,17 +73,25 @@ int WaitForProbe(pid_t child)
 
 bool WindowCanOpen(int argc, char** argv)
 {
+    // A parent that ignores SIGCHLD hands that on to us, and then no child
+    // could be waited for: the default holds while the probe runs.
+    struct sigaction waitable = {};
+    waitable.sa_handler = SIG_DFL;
+    struct sigaction previous = {};
+    sigaction(SIGCHLD, &waitable, &previous);
     const pid_t child = fork();
     // Without a child there is no safe try: open the window as always.
-    if (child < 0)
+    if (child < 0) {
+        sigaction(SIGCHLD, &previous, nullptr);
         return true;
+    }
     if (child == 0)
         RunProbe(argc, argv);
-    const int status = WaitForProbe(child);
-    if (status == -1) {
+    const std::optional<int> status = WaitForProbe(child);
+    if (!status) {
         kill(child, SIGKILL);
         while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
-        return false;
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    sigaction(SIGCHLD, &previous, nullptr);
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
 }
