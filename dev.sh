@@ -1,20 +1,43 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for hotelsim, builds it, then starts the program
-# ("./dev.sh start [options]") or runs every test ("./dev.sh test").
+# ("./dev.sh start [options]"), runs every test ("./dev.sh test") or builds the
+# Debian package into build/ ("./dev.sh package"). Starting and packaging
+# install and build only the program; the tests install and build the rest.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 usage() {
-    echo "usage: ./dev.sh start [hotelsim options] | ./dev.sh test" >&2
+    echo "usage: ./dev.sh start [hotelsim options] | ./dev.sh test | ./dev.sh package" >&2
     exit 2
 }
 [ $# -ge 1 ] || usage
 action=$1
 shift
-case "$action" in start | test) ;; *) usage ;; esac
+case "$action" in start | test | package) ;; *) usage ;; esac
 
 # What the build, the tests and the window need; only the missing ones are installed.
 packages=(g++ cmake make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
+
+# --- The program alone, the package, and the package's checks.
+# What only the tests and the benchmarks need; starting the program skips them.
+test_only_packages=(libgtest-dev libgmock-dev libbenchmark-dev)
+# The package: dpkg-shlibdeps (in dpkg-dev) works out its dependencies, and
+# CPack finds the programs for it with file.
+package_packages=(dpkg-dev file)
+# The tools the package checks of the tests run.
+package_check_packages=(desktop-file-utils appstream lintian man-db)
+if [ "$action" != test ]; then
+    program_packages=()
+    for package in "${packages[@]}"; do
+        [[ " ${test_only_packages[*]} " == *" $package "* ]] || program_packages+=("$package")
+    done
+    packages=("${program_packages[@]}")
+fi
+case "$action" in
+test) packages+=("${package_packages[@]}" "${package_check_packages[@]}") ;;
+package) packages+=("${package_packages[@]}") ;;
+esac
+# ---
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
@@ -29,8 +52,21 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
 fi
 
-cmake --preset default
-cmake --build --preset default -j "$(nproc)"
+# --- The program alone for start and package, everything for the tests.
+if [ "$action" = test ]; then
+    cmake --preset default -DHOTELSIM_BUILD_TESTS=ON -DHOTELSIM_BUILD_BENCHMARKS=ON
+    cmake --build --preset default -j "$(nproc)"
+else
+    cmake --preset default -DHOTELSIM_BUILD_TESTS=OFF -DHOTELSIM_BUILD_BENCHMARKS=OFF
+    cmake --build --preset default -j "$(nproc)" --target hotelsim
+fi
+
+if [ "$action" = package ]; then
+    cpack --config build/CPackConfig.cmake -G DEB -B build
+    echo "Install it with: sudo apt install ./build/hotelsim_*.deb" >&2
+    exit 0
+fi
+# ---
 
 if [ "$action" = start ]; then
     # Drive a: of the game is the folder A here unless --disk names another.

@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <iostream>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -10,6 +11,7 @@
 #include "app/console.h"
 #include "app/main_window.h"
 #include "app/qt_operator.h"
+#include "app/window_probe.h"
 
 namespace {
 
@@ -26,6 +28,23 @@ constexpr int UsageStatus = 2;
 bool HasDisplay()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// Why the window could not be opened, for the line that says so: the
+// platform named on the command line or in the environment, else the
+// displays that the environment names.
+QString WhyNoWindow(const QString& platformOption)
+{
+    const QString platform = !platformOption.isEmpty() ? platformOption : qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (!platform.isEmpty())
+        return QStringLiteral("the window's platform \"") + platform + QStringLiteral("\" could not be started");
+    QStringList displays;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!qEnvironmentVariableIsEmpty(variable))
+            displays << QString::fromLatin1(variable) + QLatin1Char('=') + qEnvironmentVariable(variable);
+    }
+    return QStringLiteral("the display could not be reached (") + displays.join(QStringLiteral(", ")) +
+           QLatin1Char(')');
 }
 
 // A name for the program where the executable's path yields none.
@@ -112,13 +131,25 @@ int Application::run()
     }
 
     if (parser.isSet(console))
-        return RunConsole(state_, random_, std::cin, std::cout, std::cerr);
+        return runConsole();
     const bool platformGiven = parser.isSet(platform) || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     if (!platformGiven && !HasDisplay()) {
         Print(std::cerr, program + QStringLiteral(": no display found, running in text mode\n"));
-        return RunConsole(state_, random_, std::cin, std::cout, std::cerr);
+        return runConsole();
+    }
+    // Text mode is only the way out when the window cannot be had at all;
+    // Qt would end this process on the failure, so a child tries first.
+    if (!WindowCanOpen(argc_, argv_)) {
+        Print(std::cerr, program + QStringLiteral(": ") + WhyNoWindow(parser.value(platform)) +
+                             QStringLiteral(", running in text mode\n"));
+        return runConsole();
     }
     return runWindow();
+}
+
+int Application::runConsole()
+{
+    return RunConsole(state_, random_, std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) == 1);
 }
 
 int Application::runWindow()

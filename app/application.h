@@ -18,6 +18,7 @@ public:
 
 private:
     int runWindow();
+    int runConsole();
 
     int& argc_;
     char** argv_;

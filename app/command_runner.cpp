@@ -1,8 +1,11 @@
 #include "app/command_runner.h"
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "game/files/command_failure.h"
+#include "game/files/file_layer.h"
 #include "game/state.h"
 
 std::string WithFullStop(std::string text)
@@ -15,12 +18,30 @@ std::string WithFullStop(std::string text)
     return text;
 }
 
-std::optional<std::string> RunCommand(GameState& state, const std::function<void()>& command)
+std::string FileDetail(const std::string& name, const std::string& path)
+{
+    if (path.empty())
+        return name;
+    // Made absolute by the working directory's name alone: the file may not
+    // exist, and a link on the way is the operator's own business.
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    const std::string shown = error ? path : absolute.string();
+    if (name.empty())
+        return shown;
+    return name + " is " + shown;
+}
+
+std::optional<CommandError> RunCommandReporting(GameState& state, const std::function<void()>& command)
 {
     std::string message;
+    std::string detail;
     try {
         command();
         return std::nullopt;
+    } catch (const FileFailure& failure) {
+        message = failure.message();
+        detail = FileDetail(failure.fileName(), failure.path());
     } catch (const CommandFailure& failure) {
         message = failure.message();
     } catch (const std::exception& failure) {
@@ -33,5 +54,13 @@ std::optional<std::string> RunCommand(GameState& state, const std::function<void
     // The next command must find no file of this one still open and no
     // failure still pending.
     state.abandonOpenFiles();
-    return WithFullStop(std::move(message));
+    return CommandError{WithFullStop(std::move(message)), std::move(detail)};
+}
+
+std::optional<std::string> RunCommand(GameState& state, const std::function<void()>& command)
+{
+    std::optional<CommandError> failure = RunCommandReporting(state, command);
+    if (!failure)
+        return std::nullopt;
+    return std::move(failure->text);
 }

@@ -1,6 +1,7 @@
 // Runs one command to its end and turns whatever escapes it into the text of
-// the error box, after the full-stop rule. It shows nothing itself: the window
-// and the text mode each display the text their own way.
+// the error box, after the full-stop rule, and the line that says which file
+// the failure concerns. It shows nothing itself: the window and the text mode
+// each display them their own way.
 #pragma once
 
 #include <functional>
@@ -13,6 +14,22 @@ struct GameState;
 // text is empty or its last character's code is that of "." or below.
 std::string WithFullStop(std::string text);
 
-// Runs the command. Returns nothing when it finished, and the error box text
-// when a failure ended it; the files it left open are then abandoned.
+// What a failed command leaves for the operator: the error box text, and the
+// file and folder a failed file statement concerns ("" when none).
+struct CommandError {
+    std::string text;
+    std::string detail;
+};
+
+// "a:resultfile3 is /media/teacher/FIRM3/resultfile3": the file's name as the
+// game gave it and its path made absolute against the working directory, so
+// that the operator sees the folder too. Only the path when there is no name;
+// "" when there is neither.
+std::string FileDetail(const std::string& name, const std::string& path);
+
+// Runs the command. Returns nothing when it finished, and the error when a
+// failure ended it; the files it left open are then abandoned.
+std::optional<CommandError> RunCommandReporting(GameState& state, const std::function<void()>& command);
+
+// The same, for a caller that wants only the error box text.
 std::optional<std::string> RunCommand(GameState& state, const std::function<void()>& command);

@@ -67,12 +67,14 @@ void PrintMenu(std::ostream& out)
 
 } // namespace
 
-int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out,
-               std::ostream& err)
+int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out, std::ostream& err,
+               bool atTerminal)
 {
-    ConsoleOperator op(in, out);
+    ConsoleOperator op(in, out, atTerminal);
     for (;;) {
         PrintMenu(out);
+        if (atTerminal)
+            out << "> ";
         std::string line;
         // The end of input is the text mode's close button: no goodbye.
         if (!op.readLine(line))
@@ -86,13 +88,19 @@ int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::os
             op.ShowNotice("see ya later aligator");
             return 0;
         }
-        const std::optional<std::string> failure = RunCommand(state, [&] {
+        const std::optional<CommandError> failure = RunCommandReporting(state, [&] {
             if (choice == Choice::Initialize)
                 InitializeMarket(state, op);
             if (choice == Choice::ReadStudentsDisks)
                 ReadStudentsDisks(state, op, random);
         });
-        if (failure)
-            err << *failure << '\n' << std::flush;
+        if (!failure)
+            continue;
+        err << failure->text << '\n';
+        // Which file and folder, indented so that the first line stays the
+        // error text alone for whoever reads it.
+        if (!failure->detail.empty())
+            err << "  " << failure->detail << '\n';
+        err << std::flush;
     }
 }

@@ -9,6 +9,7 @@ class RandomSource;
 struct GameState;
 
 // Runs commands until "End" or the end of input at the menu, and returns the
-// process's exit status.
-int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out,
-               std::ostream& err);
+// process's exit status. atTerminal: the input is a person at a terminal, for
+// whom the menu ends with the prompt "> " (see ConsoleOperator).
+int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out, std::ostream& err,
+               bool atTerminal = false);

@@ -10,15 +10,22 @@ constexpr char EscapeCharacter = '\x1b';
 
 } // namespace
 
-ConsoleOperator::ConsoleOperator(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
+ConsoleOperator::ConsoleOperator(std::istream& in, std::ostream& out, bool atTerminal)
+    : in_(in), out_(out), atTerminal_(atTerminal)
+{
+}
 
 bool ConsoleOperator::readLine(std::string& line)
 {
     // A script reading our output line by line must never wait on a line we
     // have not yet handed over.
     out_.flush();
-    if (!std::getline(in_, line))
+    if (!std::getline(in_, line)) {
+        // Ctrl+D leaves the cursor after a prompt; what follows needs a line of its own.
+        if (atTerminal_)
+            out_ << '\n' << std::flush;
         return false;
+    }
     // A script written on another system may end its lines in CR LF.
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
@@ -27,7 +34,9 @@ bool ConsoleOperator::readLine(std::string& line)
 
 void ConsoleOperator::ShowNotice(const std::string& text)
 {
-    out_ << text << '\n';
+    out_ << text;
+    // The terminal echoes the Enter that ends the wait, and so the line.
+    out_ << (atTerminal_ ? " [Enter]" : "\n");
     std::string ignored;
     readLine(ignored);
 }

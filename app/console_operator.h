@@ -1,6 +1,7 @@
 // The operator in text mode: notices and input boxes as lines on a stream
 // pair, so the game can be played in a terminal or driven by a script. Every
-// line it prints ends in LF, and the output is flushed before every read.
+// line it prints ends in LF, and the output is flushed before every read;
+// at a terminal a notice instead ends in " [Enter]" on the line it waits on.
 // It knows nothing of the menu; see console.h.
 #pragma once
 
@@ -11,10 +12,15 @@
 
 class ConsoleOperator : public Operator {
 public:
-    ConsoleOperator(std::istream& in, std::ostream& out);
+    // atTerminal: the input is a person at a terminal, who needs to see where
+    // the program waits; a script or a file gets the plain line contract.
+    ConsoleOperator(std::istream& in, std::ostream& out, bool atTerminal = false);
+
+    bool atTerminal() const { return atTerminal_; }
 
     // Prints the text on a line of its own, then reads one line (whatever it
-    // holds) or the end of input, which dismisses it.
+    // holds) or the end of input, which dismisses it. At a terminal the line
+    // ends in " [Enter]" and the person's Enter ends it.
     void ShowNotice(const std::string& text) override;
 
     // Prints the caption, then the prompt with the default text in brackets,
@@ -24,10 +30,12 @@ public:
                         const std::string& defaultText) override;
 
     // Flushes the output and reads one line without its line end (LF, or
-    // CR LF); false at the end of input.
+    // CR LF); false at the end of input, after which, at a terminal, the
+    // output goes on at the start of a line.
     bool readLine(std::string& line);
 
 private:
     std::istream& in_;
     std::ostream& out_;
+    bool atTerminal_;
 };

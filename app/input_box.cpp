@@ -1,17 +1,21 @@
 #include "app/input_box.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/box_frame.h"
 #include "game/operator.h"
 
 InputBox::InputBox(const QString& caption, const QString& prompt, const QString& defaultText,
                    QWidget* parent)
     : QDialog(parent), defaultText_(defaultText)
 {
+    UseDialogFrame(*this);
     setWindowTitle(caption);
     setObjectName(QStringLiteral("InputBox"));
 
@@ -33,7 +37,8 @@ InputBox::InputBox(const QString& caption, const QString& prompt, const QString&
     layout->addWidget(prompt_);
     layout->addWidget(field_);
     layout->addWidget(buttons);
-    setMinimumWidth(360);
+    // The question is the title: the box is wide enough to show all of it.
+    setMinimumWidth(std::max(360, TitleBarWidth(*this, caption)));
     field_->setFocus();
 }
 

@@ -127,7 +127,7 @@ void TForm1::Button3Click()
 
 void TForm1::runCommand(const std::function<void()>& command)
 {
-    const std::optional<std::string> failure = RunCommand(state_, command);
+    const std::optional<CommandError> failure = RunCommandReporting(state_, command);
     if (failure)
-        operator_.showError(*failure);
+        operator_.showError(failure->text, failure->detail);
 }

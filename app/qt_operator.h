@@ -17,8 +17,9 @@ public:
                         const std::string& defaultText) override;
 
     // The error box: the text as given (the full stop is already there), the
-    // stop icon and one "OK".
-    void showError(const std::string& text);
+    // stop icon and one "OK"; the detail, when there is one, as the box's
+    // informative text below it.
+    void showError(const std::string& text, const std::string& detail = {});
 
     const QString& applicationTitle() const { return applicationTitle_; }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -587,6 +588,72 @@ TEST_F(TextFileTest, TheDestructorReleasesAnOpenFile)
     }
     EXPECT_EQ(ReadFileBytes(diskFile("left")), "left open");
     EXPECT_EQ(system.calls(SysCall::Close), system.calls(SysCall::Open));
+}
+
+
+// The file a pending failure concerns, as "name | path", or "none pending".
+std::string PendingFile(FileLayer& layer)
+{
+    try {
+        layer.CheckIo();
+    } catch (const FileFailure& failure) {
+        return failure.fileName() + " | " + failure.path();
+    }
+    return "none pending";
+}
+
+TEST_F(TextFileTest, AFailureNamesItsFileAndThePathHandedToTheSystem)
+{
+    writeFile("parameters", "Bay\r\nx\r\n");
+    struct Case {
+        const char* name;
+        std::function<void()> statement;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"a missing file", [&] { handle.OpenForReading("a:missing"); }, "a:missing | " + diskFile("missing")},
+        {"a file beside the disk", [&] { handle.OpenForReading("no/balancefile"); },
+         "no/balancefile | no/balancefile"},
+        {"a value that is no number",
+         [&] {
+             handle.OpenForReading("a:parameters");
+             handle.SkipLine();
+             handle.ReadInt32();
+         },
+         "a:parameters | " + diskFile("parameters")},
+        {"reading a file open for writing",
+         [&] {
+             handle.CreateForWriting("a:resultfile2");
+             handle.ReadLineText();
+         },
+         "a:resultfile2 | " + diskFile("resultfile2")},
+        {"a failed fsync of the file",
+         [&] {
+             system.failCall(SysCall::Sync, 1, EIO);
+             handle.CreateForWriting("a:resultfile4");
+             handle.Close();
+         },
+         "a:resultfile4 | " + diskFile("resultfile4")},
+        // The directory is no file of the game: only its path is known.
+        {"a failed fsync of the directory",
+         [&] {
+             system.failCall(SysCall::Sync, 2, EIO);
+             handle.CreateForWriting("a:resultfile4");
+             handle.Close();
+         },
+         " | " + disk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        system.clearFailures();
+        system.resetCounts();
+        c.statement();
+        EXPECT_EQ(PendingFile(layer), c.file);
+        handle.abandon();
+        // Once raised, nothing of the failure is left for the next one.
+        layer.record(FileErrorCode::NotOpen);
+        EXPECT_EQ(PendingFile(layer), " | ");
+    }
 }
 
 } // namespace

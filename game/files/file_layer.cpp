@@ -47,21 +47,23 @@ std::string FileLayer::resolve(const std::string& name) const
     return diskDirectory_ + "/" + rest;
 }
 
-void FileLayer::recordSystemError(int error, const std::string& path)
+void FileLayer::recordSystemError(int error, const std::string& path, const std::string& name)
 {
     int condition = conditionFor(error, path);
     errorCode_ = condition != 0 ? condition : error;
     errorIsSystemNumber_ = condition == 0;
+    errorName_ = name;
+    errorPath_ = path;
 }
 
 void FileLayer::raisePending()
 {
     int code = errorCode_;
     bool systemNumber = errorIsSystemNumber_;
+    FileFailure failure = systemNumber ? FileFailure(code, "I/O error " + std::to_string(code)) : FileFailure(code);
+    failure.setFile(std::move(errorName_), std::move(errorPath_));
     clearError();
-    if (systemNumber)
-        throw FileFailure(code, "I/O error " + std::to_string(code));
-    throw FileFailure(code);
+    throw failure;
 }
 
 int FileLayer::conditionFor(int error, const std::string& path)

@@ -30,11 +30,24 @@ public:
 
     int code() const { return code_; }
 
+    // The file the failed statement concerns: its name as the game gave it
+    // and the path handed to the operating system. Both are empty when the
+    // failure concerns no file the layer knows of.
+    const std::string& fileName() const { return fileName_; }
+    const std::string& path() const { return path_; }
+    void setFile(std::string name, std::string path)
+    {
+        fileName_ = std::move(name);
+        path_ = std::move(path);
+    }
+
     // "File not found", "Invalid filename", ..., or "I/O error %d".
     static std::string messageFor(int code);
 
 private:
     int code_;
+    std::string fileName_;
+    std::string path_;
 };
 
 class FileLayer {
@@ -52,17 +65,21 @@ public:
 
     // The pending file error code, 0 when none is pending.
     int errorCode() const { return errorCode_; }
-    // Records one of the layer's codes; a later failure overwrites an earlier one.
-    void record(int code)
+    // Records one of the layer's codes; a later failure overwrites an earlier
+    // one. The name and the path say which file it concerns, if any.
+    void record(int code, const std::string& name = {}, const std::string& path = {})
     {
         errorCode_ = code;
         errorIsSystemNumber_ = false;
+        errorName_ = name;
+        errorPath_ = path;
     }
     // Records a failed system call on the given path: under 2 to 5 for the
     // conditions that have their own text, under Linux's errno otherwise. The
     // errno's text is "I/O error %d" even where the number is one of 2 to 5,
     // so that EIO (5) never reads "File access denied".
-    void recordSystemError(int error, const std::string& path);
+    // The name, when given, is the game's name of the file the path belongs to.
+    void recordSystemError(int error, const std::string& path, const std::string& name = {});
     void clearError() { record(0); }
 
     // Raises FileFailure for a pending code (resetting it to 0 first).
@@ -80,6 +97,8 @@ private:
     std::string diskDirectory_;
     int errorCode_ = 0;
     bool errorIsSystemNumber_ = false;  // errorCode_ is an errno shown as "I/O error %d"
+    std::string errorName_;             // the file the pending code concerns, if any
+    std::string errorPath_;
 
     [[noreturn]] void raisePending();
 

@@ -81,7 +81,7 @@ void TextFileHandle::open(const std::string& name, Mode mode, int flags)
         buffer_.resize(BufferSize);
     SysResult opened = RetryInterrupted([&] { return layer_->system().open(path_, flags, CreatedFileMode); });
     if (!opened.ok()) {
-        layer_->recordSystemError(opened.error, path_);
+        layer_->recordSystemError(opened.error, path_, name_);
         return;
     }
     fd_ = static_cast<int>(opened.value);
@@ -92,7 +92,7 @@ bool TextFileHandle::requireWriting()
 {
     if (mode_ == Mode::Writing)
         return true;
-    layer_->record(FileErrorCode::NotOpenForWriting);
+    layer_->record(FileErrorCode::NotOpenForWriting, name_, path_);
     return false;
 }
 
@@ -109,7 +109,7 @@ void TextFileHandle::append(std::string_view bytes)
             continue;
         int error = writeOut();
         if (error != 0)
-            layer_->recordSystemError(error, path_);
+            layer_->recordSystemError(error, path_, name_);
     }
 }
 
@@ -166,7 +166,7 @@ bool TextFileHandle::fill()
     SysResult got = RetryInterrupted([&] { return layer_->system().read(fd_, buffer_.data(), BufferSize); });
     if (!got.ok()) {
         // A failed read is recorded and then behaves as the end of the file.
-        layer_->recordSystemError(got.error, path_);
+        layer_->recordSystemError(got.error, path_, name_);
         atEnd_ = true;
         return false;
     }
@@ -190,7 +190,7 @@ std::string TextFileHandle::ReadLineText()
 {
     std::string line;
     if (mode_ != Mode::Reading) {
-        layer_->record(FileErrorCode::NotOpenForReading);
+        layer_->record(FileErrorCode::NotOpenForReading, name_, path_);
         return line;
     }
     while (peekByte() >= 0) {
@@ -208,7 +208,7 @@ std::string TextFileHandle::ReadLineText()
 std::int32_t TextFileHandle::ReadInt32()
 {
     if (mode_ != Mode::Reading) {
-        layer_->record(FileErrorCode::NotOpenForReading);
+        layer_->record(FileErrorCode::NotOpenForReading, name_, path_);
         return 0;
     }
     int byte = peekByte();
@@ -227,7 +227,7 @@ std::int32_t TextFileHandle::ReadInt32()
     }
     std::optional<std::int32_t> value = ParseInt32(token);
     if (!value) {
-        layer_->record(FileErrorCode::InvalidNumericInput);
+        layer_->record(FileErrorCode::InvalidNumericInput, name_, path_);
         return 0;
     }
     return *value;
@@ -236,7 +236,7 @@ std::int32_t TextFileHandle::ReadInt32()
 void TextFileHandle::SkipLine()
 {
     if (mode_ != Mode::Reading) {
-        layer_->record(FileErrorCode::NotOpenForReading);
+        layer_->record(FileErrorCode::NotOpenForReading, name_, path_);
         return;
     }
     for (int byte = peekByte(); byte >= 0; byte = peekByte()) {
@@ -251,7 +251,7 @@ void TextFileHandle::SkipLine()
 void TextFileHandle::Close()
 {
     if (mode_ == Mode::Closed) {
-        layer_->record(FileErrorCode::NotOpen);
+        layer_->record(FileErrorCode::NotOpen, name_, path_);
         return;
     }
     if (mode_ == Mode::Writing) {
@@ -261,7 +261,7 @@ void TextFileHandle::Close()
     int error = CloseOnce(layer_->system(), fd_);
     release();
     if (error != 0)
-        layer_->recordSystemError(error, path_);
+        layer_->recordSystemError(error, path_, name_);
 }
 
 void TextFileHandle::finishWriting(bool report)
@@ -284,7 +284,7 @@ void TextFileHandle::finishWriting(bool report)
     if (!report)
         return;
     if (error != 0) {
-        layer_->recordSystemError(error, path);
+        layer_->recordSystemError(error, path, name_);
         return;
     }
     if (directoryError != 0)

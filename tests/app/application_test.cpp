@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -106,6 +108,48 @@ TEST(Application, WithNoDisplayItRunsInTextModeAndSaysSo)
     EXPECT_EQ(outcome.err, "hotelsim: no display found, running in text mode\n");
 }
 
+TEST(Application, WhenTheWindowCannotBeOpenedItRunsInTextModeAndSaysWhy)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QString, QString>> environment;
+        QStringList arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"a display that cannot be reached",
+         {{QStringLiteral("DISPLAY"), QStringLiteral(":97")}},
+         {},
+         "hotelsim: the display could not be reached (DISPLAY=:97), running in text mode\n"},
+        {"a Wayland display that cannot be reached",
+         {{QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("/nonexistent/wayland-0")}},
+         {},
+         "hotelsim: the display could not be reached (WAYLAND_DISPLAY=/nonexistent/wayland-0), running in text "
+         "mode\n"},
+        {"a platform plugin that does not exist",
+         {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nosuchplugin")}},
+         {},
+         "hotelsim: the window's platform \"nosuchplugin\" could not be started, running in text mode\n"},
+        {"a platform on the command line that does not exist",
+         {{QStringLiteral("DISPLAY"), QStringLiteral(":97")}},
+         {QStringLiteral("-platform"), QStringLiteral("nosuchplugin")},
+         "hotelsim: the window's platform \"nosuchplugin\" could not be started, running in text mode\n"},
+    };
+    if (PathExists("/tmp/.X11-unix/X97"))
+        GTEST_SKIP() << "display :97 exists here";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory scratch;
+        QProcessEnvironment environment = NoDisplay();
+        for (const auto& [name, value] : c.environment)
+            environment.insert(name, value);
+        const Outcome outcome = RunProgram(c.arguments, "3\n\n", scratch.path(), environment);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.out, MenuText + "see ya later aligator\n");
+        EXPECT_EQ(outcome.err, c.err);
+    }
+}
+
 TEST(Application, TextModeFailuresGoToStandardErrorAndTheMenuComesBack)
 {
     ScratchDirectory scratch;
@@ -124,7 +168,9 @@ TEST(Application, TextModeFailuresGoToStandardErrorAndTheMenuComesBack)
     EXPECT_EQ(outcome.err,
               "'' is not a valid integer value.\n"
               "'number' is not a valid integer value.\n"
-              "Invalid filename.\n");
+              "Invalid filename.\n"
+              "  a:parameters is " +
+                  scratch.file("A") + "/parameters\n");
     EXPECT_FALSE(PathExists(scratch.file("A")));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -90,6 +91,45 @@ TEST_F(CommandRunnerTest, AFailureAbandonsTheFilesTheCommandLeftOpen)
         state.files.CheckIo();
     }),
               std::nullopt);
+}
+
+TEST(FileDetail, NamesTheFileAndItsAbsolutePath)
+{
+    const std::string here = std::filesystem::current_path().string();
+    struct Case {
+        const char* name;
+        const char* path;
+        std::string detail;
+    };
+    const Case cases[] = {
+        {"a:resultfile3", "/media/teacher/FIRM3/resultfile3", "a:resultfile3 is /media/teacher/FIRM3/resultfile3"},
+        {"a:parameters", "A/parameters", "a:parameters is " + here + "/A/parameters"},
+        {"balancefile", "balancefile", "balancefile is " + here + "/balancefile"},
+        {"a:x", "../disk/x", "a:x is " + here + "/../disk/x"},
+        {"", "/media/teacher/FIRM3", "/media/teacher/FIRM3"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(FileDetail(c.name, c.path), c.detail);
+    }
+}
+
+TEST_F(CommandRunnerTest, AFileFailureAlsoSaysWhichFileAndFolder)
+{
+    const auto fileFailure = RunCommandReporting(state, [&] {
+        state.resultFile.OpenForReading("a:parameters");
+        state.files.CheckIo();
+    });
+    ASSERT_TRUE(fileFailure.has_value());
+    EXPECT_EQ(fileFailure->text, "File not found.");
+    EXPECT_EQ(fileFailure->detail, "a:parameters is " + std::filesystem::current_path().string() + "/disk/parameters");
+
+    const auto otherFailure =
+        RunCommandReporting(state, [] { throw CommandFailure("'x' is not a valid integer value"); });
+    ASSERT_TRUE(otherFailure.has_value());
+    EXPECT_EQ(otherFailure->text, "'x' is not a valid integer value.");
+    EXPECT_EQ(otherFailure->detail, "");
 }
 
 } // namespace

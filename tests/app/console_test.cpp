@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -50,7 +51,9 @@ TEST_F(ConsoleTest, RunsTheChosenCommandUntilEndOrTheEndOfInput)
         {"Read Students Disks by caption, failing",
          "read students disks\n\n3\n\n",
          MenuText + "Simulating how to read the students decisions\n" + MenuText + "see ya later aligator\n",
-         "File not found.\n", ""},
+         "File not found.\n  a:parameters is " + (std::filesystem::current_path() / "disk/parameters").string() +
+             "\n",
+         ""},
         {"a failure, then a working command",
          "1\n\nBay\n\n1\n\n\x1b\n0\n\n\n",
          MenuText + Initialize + MenuText + Initialize +
@@ -148,6 +151,35 @@ TEST_F(ConsoleTest, EveryReadFindsTheOutputFlushedAndEndingItsLine)
     EXPECT_EQ(RunConsole(state, random, in, out, err), 0);
     EXPECT_EQ(inBuffer.reads, 9);
     EXPECT_EQ(inBuffer.readsOnAHalfLine, 0);
+}
+
+TEST_F(ConsoleTest, AtATerminalTheMenuPromptsAndANoticeAsksForEnter)
+{
+    const std::string Prompted = MenuText + "> ";
+    const MenuCase cases[] = {
+        {"End", "3\n\n", Prompted + "see ya later aligator [Enter]", "", ""},
+        // Ctrl+D at a prompt: the shell's prompt must not follow ours on its line.
+        {"end of input at the menu", "", Prompted + "\n", "", ""},
+        {"end of input at a notice", "3\n", Prompted + "see ya later aligator [Enter]\n", "", ""},
+        {"no command", "x\n3\n\n", Prompted + Hint + Prompted + "see ya later aligator [Enter]", "", ""},
+        // Questions keep their form: the default in brackets already shows the wait.
+        {"a question and a failure",
+         "1\n\n\x1b\nfour\n3\n\n",
+         Prompted + "initialize the game [Enter]" + Initialize.substr(Initialize.find('\n') + 1) + Prompted +
+             "see ya later aligator [Enter]",
+         "'four' is not a valid integer value.\n", ""},
+    };
+    for (const MenuCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(c.input);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunConsole(state, random, in, out, err, true), 0);
+        EXPECT_EQ(out.str(), c.out);
+        EXPECT_EQ(err.str(), c.err);
+        std::string left(std::istreambuf_iterator<char>(in), {});
+        EXPECT_EQ(left, c.left);
+    }
 }
 
 } // namespace

@@ -151,14 +151,17 @@ TEST_F(MainWindowTest, TheCloseButtonEndsTheLoopAtOnceWithNoNotice)
 TEST_F(MainWindowTest, AFailedCommandIsShownAndTheNextOneRuns)
 {
     form.show();
+    QString errorDetail;
     ModalScript script({
         noteAndOk(),
         noteAndAnswer(QStringLiteral("Bay")),
         noteAndAnswer(QStringLiteral("2")),
         noteAndOk(),
         // The error box; the operator then inserts the disk.
-        [this](QWidget* box) {
+        [&](QWidget* box) {
             seen.push_back(Summary(box));
+            if (auto* messageBox = qobject_cast<QMessageBox*>(box))
+                errorDetail = messageBox->informativeText();
             scratch.makeDirectory("A");
             ClickOk(box);
         },
@@ -178,6 +181,8 @@ TEST_F(MainWindowTest, AFailedCommandIsShownAndTheNextOneRuns)
                         "notice [hotelsim] please insert a disk with enough space",
                         "error [hotelsim] Invalid filename.",
                     }));
+    // The box says which file, and the folder it was looked for in.
+    EXPECT_EQ(errorDetail.toStdString(), "a:parameters is " + scratch.file("A/parameters"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.Button1->isEnabled());

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -21,6 +22,8 @@ struct SeenMessageBox {
     bool okIsEscape = false;
     bool wrapped = false;
     QPoint centreOffset;  // from the centre of the screen
+    QString informative;
+    Qt::TextFormat informativeFormat = Qt::AutoText;
 };
 
 SeenMessageBox Inspect(QWidget* widget)
@@ -43,6 +46,9 @@ SeenMessageBox Inspect(QWidget* widget)
     if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
         seen.wrapped = label->wordWrap();
     seen.centreOffset = box->frameGeometry().center() - box->screen()->availableGeometry().center();
+    seen.informative = box->informativeText();
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        seen.informativeFormat = label->textFormat();
     return seen;
 }
 
@@ -123,6 +129,22 @@ TEST(QtOperatorError, ShowsTheTextAsGivenWithTheStopIconAndOneOk)
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_EQ(seen.format, Qt::PlainText);
     EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(seen.informative, QString());
+}
+
+TEST(QtOperatorError, ShowsWhichFileAsTheInformativeTextInPlainText)
+{
+    QtOperator op(QStringLiteral("hotelsim"));
+    SeenMessageBox seen;
+    ModalScript script({[&](QWidget* box) {
+        seen = Inspect(box);
+        ClickOk(box);
+    }});
+    op.showError("File not found.", "a:parameters is /media/<b>teacher</b>/parameters");
+    ASSERT_EQ(script.stepsTaken(), 1u);
+    EXPECT_EQ(seen.text, QStringLiteral("File not found."));
+    EXPECT_EQ(seen.informative, QStringLiteral("a:parameters is /media/<b>teacher</b>/parameters"));
+    EXPECT_EQ(seen.informativeFormat, Qt::PlainText);
 }
 
 // What an input box showed when it opened.
@@ -213,6 +235,79 @@ TEST(QtOperatorAskText, CancelReturnsTheDefaultByteForByte)
     ModalScript script({[](QWidget* box) { PressKey(box, Qt::Key_Escape); }});
     const std::string odd = " caf\xe9 <i>\x01 ";
     EXPECT_EQ(op.AskText("caption", "prompt", odd), odd);
+}
+
+// What every box's frame looked like when it opened.
+struct SeenFrame {
+    Qt::WindowFlags flags;
+    QString title;
+    int width = 0;
+    int screenWidth = 0;
+};
+
+SeenFrame InspectFrame(QWidget* box)
+{
+    return {box->windowFlags(), box->windowTitle(), box->width(), box->screen()->availableGeometry().width()};
+}
+
+TEST(Boxes, AreDialogsWithACloseButtonOnlyAndShowTheirWholeTitle)
+{
+    const QString longTitle = QString(400, QLatin1Char('w'));
+    struct Case {
+        const char* name;
+        QString applicationTitle;
+        std::function<void(QtOperator&)> open;
+        QString title;
+    };
+    const Case cases[] = {
+        {"a notice under a short title", QStringLiteral("hotelsim"), [](QtOperator& op) { op.ShowNotice("x"); },
+         QStringLiteral("hotelsim")},
+        {"the error box", QStringLiteral("hotelsim"), [](QtOperator& op) { op.showError("x", "a:x is /x"); },
+         QStringLiteral("hotelsim")},
+        {"the firm count's question",
+         QStringLiteral("hotelsim"),
+         [](QtOperator& op) { op.AskText("how many firms are there in this market?", "number", "number"); },
+         QStringLiteral("how many firms are there in this market?")},
+        {"a question longer than the prompt needs", QStringLiteral("hotelsim"),
+         [](QtOperator& op) { op.AskText("which name shall the market have when its firms see it?", "name", "m"); },
+         QStringLiteral("which name shall the market have when its firms see it?")},
+        {"a notice under a title longer than its text", QStringLiteral("the hotel business game, instructor's copy"),
+         [](QtOperator& op) { op.ShowNotice("x"); }, QStringLiteral("the hotel business game, instructor's copy")},
+        {"a notice under a title wider than the screen", longTitle, [](QtOperator& op) { op.ShowNotice("x"); },
+         longTitle},
+        {"a question wider than the screen", QStringLiteral("hotelsim"),
+         [&](QtOperator& op) { op.AskText(longTitle.toStdString(), "p", "d"); }, longTitle},
+    };
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QtOperator op(c.applicationTitle);
+        SeenFrame seen;
+        ModalScript script({[&](QWidget* box) {
+            seen = InspectFrame(box);
+            box->close();
+        }});
+        Watchdog watchdog;
+        c.open(op);
+        ASSERT_EQ(script.stepsTaken(), 1u);
+        EXPECT_EQ(seen.title, c.title);
+        EXPECT_EQ(seen.flags & Qt::WindowType_Mask, Qt::Dialog);
+        // Without the customize hint the window manager picks the buttons itself.
+        EXPECT_TRUE(seen.flags.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_TRUE(seen.flags.testFlag(Qt::WindowTitleHint));
+        EXPECT_TRUE(seen.flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(seen.flags.testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(seen.flags.testFlag(Qt::WindowMaximizeButtonHint));
+        // A message box may take the whole screen width, which its border
+        // then slightly passes: that is the message box's own limit.
+        EXPECT_LE(seen.width, seen.screenWidth);
+        // The title in bold with room for an icon and a close button, or the
+        // screen's width when that is less.
+        const int wanted = metrics.horizontalAdvance(c.title) + 3 * metrics.height();
+        EXPECT_GE(seen.width, std::min(wanted, seen.screenWidth * 9 / 10)) << seen.width;
+    }
 }
 
 } // namespace
