@@ -3,7 +3,10 @@
 #include <exception>
 
 #include "game/files/command_failure.h"
+#include "game/initialization.h"
 #include "game/state.h"
+#include "record/command_recorder.h"
+#include "round/round_driver.h"
 
 std::string WithFullStop(std::string text)
 {
@@ -34,4 +37,29 @@ std::optional<std::string> RunCommand(GameState& state, const std::function<void
     // failure still pending.
     state.abandonOpenFiles();
     return WithFullStop(std::move(message));
+}
+
+GameCommandOutcome RunGameCommand(GameState& state, Operator& op, RandomSource& random, GameCommand command,
+                                  CommandRecorder* recorder)
+{
+    const bool round = command == GameCommand::ReadStudentsDisks;
+    GameCommandOutcome outcome;
+    if (recorder == nullptr) {
+        outcome.failure = RunCommand(state, [&] {
+            if (round)
+                ReadStudentsDisks(state, op, random);
+            else
+                InitializeMarket(state, op);
+        });
+        return outcome;
+    }
+    recorder->begin(round ? "round" : "initialize");
+    outcome.failure = RunCommand(state, [&] {
+        if (round)
+            ReadStudentsDisks(state, op, recorder->random(), recorder->figures());
+        else
+            InitializeMarket(state, op);
+    });
+    outcome.recordProblem = recorder->finish(state, outcome.failure);
+    return outcome;
 }

@@ -7,6 +7,9 @@
 #include <optional>
 #include <string>
 
+class CommandRecorder;
+class Operator;
+class RandomSource;
 struct GameState;
 
 // The error box text for a failure's message: a "." is appended unless the
@@ -16,3 +19,20 @@ std::string WithFullStop(std::string text);
 // Runs the command. Returns nothing when it finished, and the error box text
 // when a failure ended it; the files it left open are then abandoned.
 std::optional<std::string> RunCommand(GameState& state, const std::function<void()>& command);
+
+// The two commands of the game that write the disks.
+enum class GameCommand { Initialize, ReadStudentsDisks };
+
+struct GameCommandOutcome {
+    // The error box text when a failure ended the command.
+    std::optional<std::string> failure;
+    // What the instructor's record could not keep: for one notice, shown
+    // after the command (and after its error box).
+    std::optional<std::string> recordProblem;
+};
+
+// Runs "Initialize" or "Read Students Disks" through RunCommand. With a
+// recorder the command draws from the recorder's generator and is kept in
+// the record; the record never changes the command or its failure.
+GameCommandOutcome RunGameCommand(GameState& state, Operator& op, RandomSource& random, GameCommand command,
+                                  CommandRecorder* recorder);

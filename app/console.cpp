@@ -9,9 +9,7 @@
 
 #include "app/command_runner.h"
 #include "app/console_operator.h"
-#include "game/initialization.h"
 #include "game/state.h"
-#include "round/round_driver.h"
 
 namespace {
 
@@ -68,7 +66,7 @@ void PrintMenu(std::ostream& out)
 } // namespace
 
 int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out,
-               std::ostream& err)
+               std::ostream& err, CommandRecorder* recorder)
 {
     ConsoleOperator op(in, out);
     for (;;) {
@@ -86,13 +84,12 @@ int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::os
             op.ShowNotice("see ya later aligator");
             return 0;
         }
-        const std::optional<std::string> failure = RunCommand(state, [&] {
-            if (choice == Choice::Initialize)
-                InitializeMarket(state, op);
-            if (choice == Choice::ReadStudentsDisks)
-                ReadStudentsDisks(state, op, random);
-        });
-        if (failure)
-            err << *failure << '\n' << std::flush;
+        const GameCommand command =
+            choice == Choice::Initialize ? GameCommand::Initialize : GameCommand::ReadStudentsDisks;
+        const GameCommandOutcome outcome = RunGameCommand(state, op, random, command, recorder);
+        if (outcome.failure)
+            err << *outcome.failure << '\n' << std::flush;
+        if (outcome.recordProblem)
+            op.ShowNotice(*outcome.recordProblem);
     }
 }

@@ -5,10 +5,12 @@
 
 #include <iosfwd>
 
+class CommandRecorder;
 class RandomSource;
 struct GameState;
 
 // Runs commands until "End" or the end of input at the menu, and returns the
-// process's exit status.
+// process's exit status. With a recorder, every command is kept in the
+// instructor's record.
 int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out,
-               std::ostream& err);
+               std::ostream& err, CommandRecorder* recorder = nullptr);

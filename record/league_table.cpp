@@ -101,7 +101,31 @@ std::string LeagueTableText(std::vector<LeagueRow> rows)
                 out += "  ";
             out += std::string(widths[i] - line[i].size(), ' ') + line[i];
         }
+        // Empty cells at the end of a line leave no trailing blanks.
+        while (!out.empty() && out.back() == ' ')
+            out.pop_back();
         text += out + "\n";
     }
     return text;
+}
+
+std::string ResultsHeading(const std::string& commandFolder)
+{
+    const std::optional<CommandDescription> description = MarketRecord::describe(commandFolder);
+    const std::filesystem::path folder(commandFolder);
+    int round = 0;
+    for (const CommandEntry& command : MarketRecord::commands(folder.parent_path().string())) {
+        if (command.kind == "round")
+            ++round;
+        if (std::filesystem::path(command.folder).filename() == folder.filename())
+            break;
+    }
+    if (!description)
+        return "Round " + std::to_string(round) + " (not complete)";
+    std::string heading = "Market " + description->marketName + ", ";
+    heading += description->kind == "round" ? "round " + std::to_string(round) : std::string("initialization");
+    heading += " of " + description->time;
+    if (!description->complete)
+        heading += " (not complete: " + description->failure + ")";
+    return heading;
 }

@@ -29,6 +29,10 @@ std::optional<std::vector<LeagueRow>> ReadLeagueTable(const std::string& command
 // A row's cells as text, in the order of LeagueColumns ("" for a missing figure).
 std::vector<std::string> LeagueCells(const LeagueRow& row);
 
+// The line above the table: "Market NAME, round N of 2026-12-16T03:43:19Z",
+// with the error text of a command that did not finish.
+std::string ResultsHeading(const std::string& commandFolder);
+
 // The table as aligned text, best profit/loss first (ties by firm), one line
 // per firm under a line of titles, every line ending in LF.
 std::string LeagueTableText(std::vector<LeagueRow> rows);

@@ -1,0 +1,61 @@
+// The results window: the markets of the instructor's record and their
+// commands, and for the chosen one a sortable league table of the firms, a
+// bar chart of each firm's profit/loss and a line chart of the firms'
+// profit/loss over the rounds. "Export CSV..." writes the market's figures
+// for a spreadsheet; "Write files again" re-issues the selected firm's files
+// to drive a:. It only reads the record.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "record/market_record.h"
+
+class ProfitChart;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+class QtOperator;
+struct GameState;
+
+class ResultsWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    ResultsWindow(const MarketRecord& record, GameState& state, QtOperator& op, QWidget* parent = nullptr);
+
+    QComboBox* marketBox;
+    QListWidget* commandList;
+    QLabel* heading;
+    QTableWidget* table;
+    ProfitChart* barChart;
+    ProfitChart* lineChart;
+    QPushButton* exportButton;
+    QPushButton* reissueButton;
+
+    // The folder of the command shown, empty when none.
+    std::string shownCommand() const;
+    // Writes the chosen market's figures to path; the text of what went wrong
+    // otherwise.
+    std::optional<std::string> exportCsv(const QString& path) const;
+
+public slots:
+    void showMarket(int index);
+    void showCommand(int row);
+    void exportCsvAsked();
+    // Writes the files of the firm in the table's current row again.
+    void reissueSelectedFirm();
+
+private:
+    void showLineChart();
+
+    MarketRecord record_;
+    GameState& state_;
+    QtOperator& operator_;
+    std::vector<MarketEntry> markets_;
+    std::vector<CommandEntry> commands_;
+};
