@@ -1,5 +1,6 @@
 #include "record/recording_file_system.h"
 
+#include <cerrno>
 #include <fcntl.h>
 
 void RecordingFileSystem::startCapture()
@@ -56,7 +57,12 @@ SysResult RecordingFileSystem::write(int fd, const char* data, std::size_t size)
     const SysResult result = inner_->write(fd, data, size);
     // Only what the system took is on the disk: a short write keeps its part.
     CapturedFile* file = followed(fd);
-    if (file != nullptr && result.ok() && result.value > 0)
+    if (file == nullptr)
+        return result;
+    // An interrupted write is tried again by the file layer; it loses nothing.
+    if (!result.ok() && result.error != EINTR)
+        file->failed = true;
+    if (result.ok() && result.value > 0)
         file->bytes.append(data, static_cast<std::size_t>(result.value));
     return result;
 }
@@ -67,7 +73,7 @@ SysResult RecordingFileSystem::close(int fd)
     CapturedFile* file = followed(fd);
     if (file == nullptr)
         return result;
-    file->closed = result.ok();
+    file->closed = result.ok() && !file->failed;
     // The descriptor is free again whatever close said (Linux never reuses a
     // failed close's descriptor for the same file), so it is followed no more.
     openFiles_.erase(fd);

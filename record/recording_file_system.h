@@ -12,12 +12,14 @@
 
 // One file opened during a capture: its path as handed to the system, whether
 // it was opened for writing, the bytes that were written to it (or read from
-// it), and whether it was closed without a failure.
+// it), and whether it was closed with no write or close failing on the way:
+// a file whose write failed is cut short even if its close went well.
 struct CapturedFile {
     std::string path;
     bool written = false;
     std::string bytes;
     bool closed = false;
+    bool failed = false;  // a write failed
 };
 
 class RecordingFileSystem final : public FileSystem {
