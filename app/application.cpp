@@ -257,7 +257,8 @@ int Application::runReissue(const QString& program, const QCommandLineParser& pa
     const MarketRecord record(RecordRoot());
     ConsoleOperator op(std::cin, std::cout);
     const std::optional<std::string> failure = RunCommand(state_, [&] {
-        const std::string folder = ChooseRecordedCommand(record, OptionalValue(parser, QStringLiteral("market")), round);
+        const std::string folder =
+            ChooseRecordedCommand(record, OptionalValue(parser, QStringLiteral("market")), round);
         ReissueFirm(state_, op, folder, *firm);
     });
     if (failure) {
@@ -279,8 +280,8 @@ int Application::runReplay(const QString& program, const QCommandLineParser& par
             std::cerr << WithFullStop(*outcome.failure) << '\n' << std::flush;
         return outcome.same ? 0 : FailureStatus;
     } catch (const CommandFailure& failure) {
-        Print(std::cerr, program + QStringLiteral(": ") + QString::fromLocal8Bit(WithFullStop(failure.message()).c_str()) +
-                             QStringLiteral("\n"));
+        Print(std::cerr, program + QStringLiteral(": ") +
+                             QString::fromLocal8Bit(WithFullStop(failure.message()).c_str()) + QStringLiteral("\n"));
         return FailureStatus;
     }
 }

@@ -65,8 +65,8 @@ void PrintMenu(std::ostream& out)
 
 } // namespace
 
-int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out,
-               std::ostream& err, CommandRecorder* recorder)
+int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out, std::ostream& err,
+               CommandRecorder* recorder)
 {
     ConsoleOperator op(in, out);
     for (;;) {

@@ -12,5 +12,5 @@ struct GameState;
 // Runs commands until "End" or the end of input at the menu, and returns the
 // process's exit status. With a recorder, every command is kept in the
 // instructor's record.
-int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out,
-               std::ostream& err, CommandRecorder* recorder = nullptr);
+int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out, std::ostream& err,
+               CommandRecorder* recorder = nullptr);

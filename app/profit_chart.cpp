@@ -8,10 +8,9 @@
 namespace {
 
 // Colours told apart easily, one per firm.
-const QColor SeriesColours[] = {QColor(31, 119, 180), QColor(255, 127, 14), QColor(44, 160, 44),
-                                QColor(214, 39, 40),  QColor(148, 103, 189), QColor(140, 86, 75),
-                                QColor(227, 119, 194), QColor(127, 127, 127), QColor(188, 189, 34),
-                                QColor(23, 190, 207)};
+const QColor SeriesColours[] = {
+    QColor(31, 119, 180), QColor(255, 127, 14),  QColor(44, 160, 44),   QColor(214, 39, 40),  QColor(148, 103, 189),
+    QColor(140, 86, 75),  QColor(227, 119, 194), QColor(127, 127, 127), QColor(188, 189, 34), QColor(23, 190, 207)};
 
 QColor ColourOf(int index)
 {
@@ -20,8 +19,7 @@ QColor ColourOf(int index)
 
 } // namespace
 
-ProfitChart::ProfitChart(Kind kind, const QString& title, QWidget* parent)
-    : QWidget(parent), kind_(kind), title_(title)
+ProfitChart::ProfitChart(Kind kind, const QString& title, QWidget* parent) : QWidget(parent), kind_(kind), title_(title)
 {
     setMinimumSize(240, 160);
 }
@@ -111,8 +109,8 @@ void ProfitChart::paintEvent(QPaintEvent*)
         painter.drawPath(path);
         // The legend under the labels.
         const int legendWidth = plot.width() / std::max<qsizetype>(1, series_.size());
-        painter.drawText(QRect(plot.left() + s * legendWidth, plot.bottom() + 4 + metrics.height(), legendWidth,
-                               metrics.height()),
-                         Qt::AlignHCenter, one.name);
+        painter.drawText(
+            QRect(plot.left() + s * legendWidth, plot.bottom() + 4 + metrics.height(), legendWidth, metrics.height()),
+            Qt::AlignHCenter, one.name);
     }
 }

@@ -71,7 +71,7 @@ std::optional<std::vector<LeagueRow>> ReadLeagueTable(const std::string& command
 
 std::vector<std::string> LeagueCells(const LeagueRow& row)
 {
-    return {std::to_string(row.firm), Text(row.guests),        row.share,
+    return {std::to_string(row.firm),     Text(row.guests),        row.share,
             Text(row.revenueIndividuals), Text(row.revenueGroups), Text(row.revenueALaCarte),
             Text(row.totalRevenue),       Text(row.profitLoss),    Text(row.taxes)};
 }

@@ -144,7 +144,8 @@ std::string Description(const CommandRecord& command)
     if (!command.complete)
         text += "error " + OneLine(command.failure) + "\n";
     for (const RecordedFile& file : command.files)
-        text += "file " + std::to_string(file.firm) + " " + file.name + (file.complete ? " complete\n" : " incomplete\n");
+        text +=
+            "file " + std::to_string(file.firm) + " " + file.name + (file.complete ? " complete\n" : " incomplete\n");
     return text;
 }
 

@@ -72,8 +72,9 @@ ReplayOutcome ReplayRound(const std::string& commandFolder, const std::string& d
         const bool same = kept && *kept == file.bytes && file.complete;
         compared[file.name] = true;
         outcome.same = outcome.same && same;
-        outcome.comparisons.push_back(file.name + (same ? ": the same bytes as the record"
-                                                        : !kept ? ": not in the record" : ": differs from the record"));
+        outcome.comparisons.push_back(file.name + (same    ? ": the same bytes as the record"
+                                                   : !kept ? ": not in the record"
+                                                           : ": differs from the record"));
     }
     for (const RecordedFile& file : description->files) {
         if (!file.name.starts_with("resultfile") || !file.complete || compared.count(file.name) != 0)

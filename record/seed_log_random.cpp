@@ -6,8 +6,7 @@
 
 SeedLogRandom::SeedLogRandom() : SeedLogRandom(NextClockSeed) {}
 
-SeedLogRandom::SeedLogRandom(std::function<std::uint64_t()> seedSupplier)
-    : seedSupplier_(std::move(seedSupplier))
+SeedLogRandom::SeedLogRandom(std::function<std::uint64_t()> seedSupplier) : seedSupplier_(std::move(seedSupplier))
 {
     // Like ClockRandom, a draw before any re-seed still varies; this seed is
     // not logged because a round re-seeds before every draw it makes.

@@ -52,7 +52,10 @@ TEST(FilesByFirm, FollowTheDisksInTheDrive)
          {Written("A/parameters", "p"), Written("A/firmfile", "f1"), Written("balancefile", "b"),
           Written("A/resultfile1", "r1"), Written("A/firmfile", "f2"), Written("balancefile", "b"),
           Written("A/resultfile2", "r2")},
-         {{1, "parameters", true}, {1, "firmfile", true}, {1, "resultfile1", true}, {2, "firmfile", true},
+         {{1, "parameters", true},
+          {1, "firmfile", true},
+          {1, "resultfile1", true},
+          {2, "firmfile", true},
           {2, "resultfile2", true}}},
         {"a round reads, and writes only result files",
          {Read("A/parameters", "p"), Read("A/decisions", ""), Read("A/decisions", ""), Written("A/resultfile1", "r1"),
@@ -164,10 +167,7 @@ TEST(MarketRecord, ATypedNameNeverLeavesTheRecord)
         std::string folderEnd;
     };
     const Case cases[] = {
-        {"../../etc", "-_._.._etc"},
-        {"/abs/path", "-_abs_path"},
-        {".hidden", "-_hidden"},
-        {"", "-market"},
+        {"../../etc", "-_._.._etc"}, {"/abs/path", "-_abs_path"}, {".hidden", "-_hidden"}, {"", "-market"},
         {"a b\\c", "-a_b_c"},
     };
     for (const Case& c : cases) {

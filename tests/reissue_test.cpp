@@ -71,9 +71,8 @@ TEST_F(ReissueTest, WritesTheSameBytesAsTheRecord)
 
         ReissueFirm(market.state, market.op, folder, c.firm);
 
-        EXPECT_EQ(market.op.events, std::vector<OperatorEvent>{Notice(
-                                        "I am writing the files of students firm " + std::to_string(c.firm) +
-                                        " again now")});
+        EXPECT_EQ(market.op.events, std::vector<OperatorEvent>{Notice("I am writing the files of students firm " +
+                                                                      std::to_string(c.firm) + " again now")});
         EXPECT_EQ(diskFiles(), c.files);
         for (const std::string& name : c.files)
             EXPECT_EQ(ReadFileBytes(market.disk + "/" + name), MarketRecord::fileBytes(folder, c.firm, name)) << name;

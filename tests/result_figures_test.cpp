@@ -20,8 +20,8 @@ const std::string Statement = SeparatorBytes + "*           INCOME STATEMENT    
                               "REVENUE\r\n" + SeparatorBytes + "revenue on groups 4479\r\n" +
                               "profit/loss-165647\r\ntaxes 0\r\n" + SeparatorBytes;
 
-const std::string Studies = SeparatorBytes + "*      market research studies ordered         *\r\n" +
-                            SeparatorBytes + "* INDUSTRY FARES FIRM 1 TO :3\r\n1 120\r\n2 98\r\n";
+const std::string Studies = SeparatorBytes + "*      market research studies ordered         *\r\n" + SeparatorBytes +
+                            "* INDUSTRY FARES FIRM 1 TO :3\r\n1 120\r\n2 98\r\n";
 
 TEST(ResultFigures, ReadsTheStatementAndTheBalanceButNotTheStudies)
 {
@@ -41,8 +41,8 @@ TEST(ResultFigures, ReadsTheStatementAndTheBalanceButNotTheStudies)
 TEST(ResultFigures, ALineCutShortYieldsNoFigure)
 {
     const std::string cut = Statement.substr(0, Statement.find("taxes 0") + 6);
-    EXPECT_EQ(Pairs(ReadResultFigures(cut)),
-              (std::vector<std::pair<std::string, std::int64_t>>{{"revenue on groups", 4479}, {"profit/loss", -165647}}));
+    EXPECT_EQ(Pairs(ReadResultFigures(cut)), (std::vector<std::pair<std::string, std::int64_t>>{
+                                                 {"revenue on groups", 4479}, {"profit/loss", -165647}}));
 }
 
 } // namespace

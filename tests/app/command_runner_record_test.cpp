@@ -132,9 +132,8 @@ TEST(RecordedCommand, ARecordThatCannotBeWrittenChangesNothing)
     EXPECT_EQ(with.initialize.recordProblem,
               "This initialization was not kept in the instructor's record: cannot make the folder " + root +
                   " (Not a directory).");
-    EXPECT_EQ(with.round.recordProblem,
-              "This round was not kept in the instructor's record: cannot make the folder " + root +
-                  " (Not a directory).");
+    EXPECT_EQ(with.round.recordProblem, "This round was not kept in the instructor's record: cannot make the folder " +
+                                            root + " (Not a directory).");
 }
 
 TEST(RecordedCommand, TheTextModeTellsOnceAfterTheCommand)

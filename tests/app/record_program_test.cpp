@@ -164,8 +164,9 @@ TEST_F(RecordProgramTest, AWholeRunLeavesByteExactCopiesAndAgreeingFigures)
     ASSERT_EQ(runOnDisk(InitializeThree).err, "");
     const std::string initialize = commandFolder("01-initialize");
     // The firm file on the disk is the last firm's; each firm's own is kept.
-    ExpectCopiesEqualDisk(initialize, disk,
-                          {{1, "parameters"}, {3, "firmfile"}, {1, "resultfile1"}, {2, "resultfile2"}, {3, "resultfile3"}});
+    ExpectCopiesEqualDisk(
+        initialize, disk,
+        {{1, "parameters"}, {3, "firmfile"}, {1, "resultfile1"}, {2, "resultfile2"}, {3, "resultfile3"}});
     EXPECT_EQ(MarketRecord::fileBytes(initialize, 1, "firmfile"), "bay31");
     EXPECT_EQ(MarketRecord::fileBytes(initialize, 2, "firmfile"), "bay32");
     ExpectFiguresAgree(initialize, disk, 3, false);
@@ -216,14 +217,18 @@ TEST_F(RecordProgramTest, TheRecordModesRefuseWhatTheyCannotDo)
         std::string err;
     };
     const Case cases[] = {
-        {{QStringLiteral("--reissue"), QStringLiteral("0")}, 2, "hotelsim: --reissue needs a firm number from 1 to 10\n"},
+        {{QStringLiteral("--reissue"), QStringLiteral("0")},
+         2,
+         "hotelsim: --reissue needs a firm number from 1 to 10\n"},
         {{QStringLiteral("--reissue"), QStringLiteral("1"), QStringLiteral("--round"), QStringLiteral("x")},
          2,
          "hotelsim: --round needs a whole number from 0 up\n"},
-        {{QStringLiteral("--market"), QStringLiteral("bay")}, 2,
+        {{QStringLiteral("--market"), QStringLiteral("bay")},
+         2,
          "hotelsim: --market and --round go with --reissue or --results\n"},
         {{QStringLiteral("--replay"), QStringLiteral("x")}, 2, "hotelsim: --replay needs --disk DIR\n"},
-        {{QStringLiteral("--results"), QStringLiteral("--reissue"), QStringLiteral("1")}, 2,
+        {{QStringLiteral("--results"), QStringLiteral("--reissue"), QStringLiteral("1")},
+         2,
          "hotelsim: --results, --reissue and --replay go one at a time\n"},
         {{QStringLiteral("--reissue"), QStringLiteral("1")}, 1, "The record holds no market yet.\n"},
         {{QStringLiteral("--results")}, 1, "The record holds no market yet.\n"},

@@ -69,8 +69,15 @@ TEST_F(ResultsWindowTest, ShowsTheLastRoundOfTheMarketAsATableAndCharts)
     const auto last = Figures(market.commandFolder(3));
     ASSERT_EQ(last.size(), 3u);
     ASSERT_EQ(window->table->rowCount(), 3);
-    const char* const columns[] = {"firm", "guests", "share percent", "revenue on individual guests",
-                                   "revenue on groups", "revenue a la carte", "total revenue", "profit/loss", "taxes"};
+    const char* const columns[] = {"firm",
+                                   "guests",
+                                   "share percent",
+                                   "revenue on individual guests",
+                                   "revenue on groups",
+                                   "revenue a la carte",
+                                   "total revenue",
+                                   "profit/loss",
+                                   "taxes"};
     QStringList labels;
     std::vector<double> profits;
     for (int row = 0; row < 3; ++row) {
@@ -91,9 +98,9 @@ TEST_F(ResultsWindowTest, ShowsTheLastRoundOfTheMarketAsATableAndCharts)
 
     ASSERT_EQ(window->barChart->series().size(), 1);
     EXPECT_EQ(window->barChart->labels(), labels);
-    EXPECT_EQ(std::vector<double>(window->barChart->series()[0].values.begin(),
-                                  window->barChart->series()[0].values.end()),
-              profits);
+    EXPECT_EQ(
+        std::vector<double>(window->barChart->series()[0].values.begin(), window->barChart->series()[0].values.end()),
+        profits);
 
     // The line chart: one line per firm through both rounds.
     const auto first = Figures(market.commandFolder(2));
@@ -164,8 +171,8 @@ TEST_F(ResultsWindowTest, WritesTheSelectedFirmsFilesAgain)
     window->reissueButton->click();
 
     EXPECT_EQ(seen, std::vector<std::string>{"notice [hotelsim] I am writing the files of students firm 2 again now"});
-    EXPECT_EQ(ReadFileBytes(market.disk + "/resultfile2"), MarketRecord::fileBytes(market.commandFolder(2), 2,
-                                                                                     "resultfile2"));
+    EXPECT_EQ(ReadFileBytes(market.disk + "/resultfile2"),
+              MarketRecord::fileBytes(market.commandFolder(2), 2, "resultfile2"));
     EXPECT_FALSE(PathExists(market.disk + "/resultfile1"));
 }
 

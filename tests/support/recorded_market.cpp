@@ -9,7 +9,8 @@ RecordedMarket::RecordedMarket() = default;
 
 namespace {
 
-std::string Run(CommandRecorder& recorder, GameState& state, const std::string& kind, const std::function<void()>& command)
+std::string Run(CommandRecorder& recorder, GameState& state, const std::string& kind,
+                const std::function<void()>& command)
 {
     recorder.begin(kind);
     std::string outcome;
