@@ -64,17 +64,26 @@ ReplayOutcome ReplayRound(const std::string& commandFolder, const std::string& d
     const std::vector<RecordedFile> written = FilesByFirm(recording.stopCapture());
 
     outcome.same = !outcome.failure;
+    std::map<std::string, bool> keptWhole;
+    for (const RecordedFile& file : description->files)
+        keptWhole[file.name] = file.complete;
     std::map<std::string, bool> compared;
     for (const RecordedFile& file : written) {
         if (!file.name.starts_with("resultfile"))
             continue;
-        const std::optional<std::string> kept = MarketRecord::fileBytes(commandFolder, file.firm, file.name);
-        const bool same = kept && *kept == file.bytes && file.complete;
         compared[file.name] = true;
+        const std::optional<std::string> kept = MarketRecord::fileBytes(commandFolder, file.firm, file.name);
+        const bool same = kept && *kept == file.bytes && file.complete && keptWhole[file.name];
         outcome.same = outcome.same && same;
-        outcome.comparisons.push_back(file.name + (same    ? ": the same bytes as the record"
-                                                   : !kept ? ": not in the record"
-                                                           : ": differs from the record"));
+        if (same)
+            outcome.comparisons.push_back(file.name + ": the same bytes as the record");
+        else if (!kept)
+            outcome.comparisons.push_back(file.name + ": not in the record");
+        else if (!keptWhole[file.name])
+            // A copy cut short by the recorded round's failure proves nothing.
+            outcome.comparisons.push_back(file.name + ": the record holds only part of it");
+        else
+            outcome.comparisons.push_back(file.name + ": differs from the record");
     }
     for (const RecordedFile& file : description->files) {
         if (!file.name.starts_with("resultfile") || !file.complete || compared.count(file.name) != 0)

@@ -65,6 +65,20 @@ TEST_F(ReplayTest, OtherSeedsGiveOtherFilesAndTooFewSeedsFail)
     EXPECT_FALSE(tooFew.same);
 }
 
+TEST_F(ReplayTest, ACopyCutShortIsNoProof)
+{
+    std::string description = ReadFileBytes(round + "/command.txt");
+    const std::string whole = "file 3 resultfile3 complete";
+    description.replace(description.find(whole), whole.size(), "file 3 resultfile3 incomplete");
+    WriteFileBytes(round + "/command.txt", description);
+
+    const ReplayOutcome outcome = ReplayRound(round, replayDisk, posix);
+
+    EXPECT_FALSE(outcome.same);
+    EXPECT_EQ(outcome.comparisons.at(1), "resultfile2: the same bytes as the record");
+    EXPECT_EQ(outcome.comparisons.at(2), "resultfile3: the record holds only part of it");
+}
+
 TEST_F(ReplayTest, RefusesWhatIsNoRecordedRound)
 {
     struct Case {
