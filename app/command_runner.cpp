@@ -55,10 +55,17 @@ GameCommandOutcome RunGameCommand(GameState& state, Operator& op, RandomSource& 
     }
     recorder->begin(round ? "round" : "initialize");
     outcome.failure = RunCommand(state, [&] {
-        if (round)
-            ReadStudentsDisks(state, op, recorder->random(), recorder->figures());
-        else
-            InitializeMarket(state, op);
+        try {
+            if (round)
+                ReadStudentsDisks(state, op, recorder->random(), recorder->figures());
+            else
+                InitializeMarket(state, op);
+        } catch (...) {
+            // Before RunCommand abandons the open files, so that their copies
+            // are not taken for whole ones.
+            recorder->commandFailing();
+            throw;
+        }
     });
     outcome.recordProblem = recorder->finish(state, outcome.failure);
     return outcome;

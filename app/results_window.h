@@ -1,9 +1,7 @@
-// The results window: the markets of the instructor's record and their
-// commands, and for the chosen one a sortable league table of the firms, a
-// bar chart of each firm's profit/loss and a line chart of the firms'
-// profit/loss over the rounds. "Export CSV..." writes the market's figures
-// for a spreadsheet; "Write files again" re-issues the selected firm's files
-// to drive a:. It only reads the record.
+// The results window: the record's markets and commands; for the chosen one a
+// sortable league table, a bar chart of profit/loss by firm and a line chart
+// over the rounds; "Export CSV..." and "Write files again" for the selected
+// firm. It only reads the record; the figures come from record/.
 #pragma once
 
 #include <string>

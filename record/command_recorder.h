@@ -1,8 +1,7 @@
-// Keeps one command in the instructor's record: between begin and finish it
-// follows the files through a RecordingFileSystem and the seeds through a
-// SeedLogRandom, then sorts the files written to the disks by firm, reads
-// their figures back into figures.csv and hands it all to MarketRecord. It
-// never throws into a command and never changes what the command does.
+// Keeps one command in the record: between begin and finish it follows the
+// files (RecordingFileSystem) and the seeds (SeedLogRandom), then sorts the
+// files by firm, reads their figures into figures.csv and hands all to
+// MarketRecord. It never throws into a command nor changes what it does.
 #pragma once
 
 #include <optional>
@@ -29,6 +28,9 @@ public:
 
     // kind is "initialize" or "round".
     void begin(const std::string& kind);
+    // To be called when the command fails, before its open files are
+    // abandoned: what they hold so far is kept as cut short.
+    void commandFailing() { files_->cutShortOpenFiles(); }
     // Keeps the command; failure is the error text of a command that failed.
     // Returns what could not be kept, for one notice to the operator.
     std::optional<std::string> finish(const GameState& state, const std::optional<std::string>& failure);

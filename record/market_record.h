@@ -1,8 +1,7 @@
-// The instructor's record on disk: under one root folder, a folder per market
-// (named by the time of its "Initialize" and its name) holding a numbered
-// folder per command ("01-initialize", "02-round", ...). It writes and lists
-// those folders; what a command wrote is gathered elsewhere (CommandRecorder).
-// It never touches the students' disks.
+// The instructor's record on disk: under its root, a folder per market (the
+// time of its "Initialize" and its name) holding a numbered folder per command
+// ("01-initialize", "02-round", ...). It writes and lists those folders; it
+// neither gathers what a command wrote (CommandRecorder) nor touches a disk.
 #pragma once
 
 #include <cstdint>

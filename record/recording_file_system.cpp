@@ -67,6 +67,22 @@ SysResult RecordingFileSystem::write(int fd, const char* data, std::size_t size)
     return result;
 }
 
+SysResult RecordingFileSystem::sync(int fd)
+{
+    const SysResult result = inner_->sync(fd);
+    // EINVAL is a file system without sync, which the file layer accepts.
+    CapturedFile* file = followed(fd);
+    if (file != nullptr && !result.ok() && result.error != EINTR && result.error != EINVAL)
+        file->failed = true;
+    return result;
+}
+
+void RecordingFileSystem::cutShortOpenFiles()
+{
+    for (const auto& [fd, index] : openFiles_)
+        files_[index].failed = true;
+}
+
 SysResult RecordingFileSystem::close(int fd)
 {
     const SysResult result = inner_->close(fd);

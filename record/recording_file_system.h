@@ -19,7 +19,7 @@ struct CapturedFile {
     bool written = false;
     std::string bytes;
     bool closed = false;
-    bool failed = false;  // a write failed
+    bool failed = false;  // a write or sync failed, or the command failed with it open
 };
 
 class RecordingFileSystem final : public FileSystem {
@@ -32,11 +32,14 @@ public:
     // Ends the capture and hands over its files in the order they were opened.
     std::vector<CapturedFile> stopCapture();
     bool capturing() const { return capturing_; }
+    // The command is failing: every file still open is cut short, however
+    // well the closing that follows goes.
+    void cutShortOpenFiles();
 
     SysResult open(const std::string& path, int flags, unsigned mode) override;
     SysResult read(int fd, char* buffer, std::size_t size) override;
     SysResult write(int fd, const char* data, std::size_t size) override;
-    SysResult sync(int fd) override { return inner_->sync(fd); }
+    SysResult sync(int fd) override;
     SysResult close(int fd) override;
     SysResult stat(const std::string& path) override { return inner_->stat(path); }
 

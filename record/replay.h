@@ -1,8 +1,7 @@
 // Plays a recorded round again: the recorded parameters and balance file are
-// read from the record, each re-seed takes the next recorded seed, and the
-// result files go to the given disk folder. Then every result file written is
-// compared byte for byte with the record's copy. Nothing else is touched: not
-// the instructor's balance file, not the record.
+// read from the record and every re-seed takes the next recorded seed; the
+// result files go to the given disk folder and are compared byte for byte
+// with the record's copies. It touches neither the balance file nor the record.
 #pragma once
 
 #include <optional>

@@ -115,6 +115,26 @@ TEST(RecordedCommand, ARoundThatFailsHalfWayLeavesAnIncompleteRecord)
     EXPECT_EQ(figures->size(), 3u);
 }
 
+TEST(RecordedCommand, AResultFileLeftOpenByAFailureIsCutShort)
+{
+    Classroom room;
+    ASSERT_EQ(room.run(GameCommand::Initialize, true).failure, std::nullopt);
+    std::filesystem::remove(room.scratch.file("balancefile"));
+
+    EXPECT_EQ(room.run(GameCommand::ReadStudentsDisks, true).failure, "File not found.");
+
+    const std::string round = MarketRecord::commands(MarketRecord(room.root).markets().at(0).folder).at(1).folder;
+    const std::optional<CommandDescription> description = MarketRecord::describe(round);
+    ASSERT_TRUE(description);
+    ASSERT_EQ(description->files.size(), 1u);
+    // Closed without a fault when the failure abandoned it, yet not whole.
+    EXPECT_FALSE(description->files[0].complete);
+    const std::string onDisk = ReadFileBytes(room.disk + "/resultfile1");
+    EXPECT_NE(onDisk.find("profit after taxes"), std::string::npos);
+    EXPECT_EQ(onDisk.find("BALANCE"), std::string::npos);
+    EXPECT_EQ(MarketRecord::fileBytes(round, 1, "resultfile1"), onDisk);
+}
+
 TEST(RecordedCommand, ARecordThatCannotBeWrittenChangesNothing)
 {
     Classroom plain;

@@ -18,6 +18,7 @@ std::string Run(CommandRecorder& recorder, GameState& state, const std::string& 
         command();
     } catch (const CommandFailure& failure) {
         outcome = "the command failed: " + failure.message();
+        recorder.commandFailing();
         state.abandonOpenFiles();
     }
     const std::optional<std::string> problem =
