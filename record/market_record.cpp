@@ -183,8 +183,18 @@ std::optional<std::string> MarketRecord::keep(const CommandRecord& command) cons
         int number = 1;
         for (const CommandEntry& entry : commands(marketFolder.string()))
             number = std::max(number, entry.number + 1);
-        const fs::path folder = marketFolder / (TwoDigits(number) + "-" + command.kind);
-        MakeDirectory(folder);
+        // Made with create_directory, which fails on a folder that is there:
+        // a second program keeping a command at the same moment takes the
+        // next number instead of writing into this one.
+        fs::path folder;
+        for (;; ++number) {
+            folder = marketFolder / (TwoDigits(number) + "-" + command.kind);
+            std::error_code error;
+            if (fs::create_directory(folder, error))
+                break;
+            if (error)
+                throw KeepFailure{"cannot make the folder " + folder.string() + " (" + error.message() + ")"};
+        }
 
         for (const RecordedFile& file : command.files) {
             MakeDirectory(folder / firmFolder(file.firm));
