@@ -3,15 +3,27 @@
 #include <iostream>
 #include <unistd.h>
 
+#include <QFileInfo>
+
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include "app/application_title.h"
+#include "app/command_runner.h"
 #include "app/console.h"
+#include "app/console_operator.h"
 #include "app/main_window.h"
 #include "app/qt_operator.h"
+#include "app/results_window.h"
 #include "app/window_probe.h"
+#include "game/files/command_failure.h"
+#include "record/league_table.h"
+#include "record/market_record.h"
+#include "record/reissue.h"
+#include "record/replay.h"
 
 namespace {
 
@@ -63,10 +75,47 @@ void Print(std::ostream& stream, const QString& text)
     stream << text.toLocal8Bit().constData() << std::flush;
 }
 
+// The exit status of a record mode that could not do its work.
+constexpr int FailureStatus = 1;
+
+// The instructor's record: the program's folder in the user's data folder,
+// where Qt's AppDataLocation puts it for a program named hotelsim. It is
+// worked out without naming the application, so nothing else of Qt changes.
+std::string RecordRoot()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        return std::string();
+    return QDir(data).filePath(QStringLiteral("hotelsim")).toLocal8Bit().toStdString();
+}
+
+// The round the results show: the one asked for, or the market's last round.
+std::string ChooseResultsCommand(const MarketRecord& record, const std::optional<std::string>& market,
+                                 std::optional<int> round)
+{
+    if (round)
+        return ChooseRecordedCommand(record, market, round);
+    const std::string last = ChooseRecordedCommand(record, market, std::nullopt);
+    const std::string marketFolder = QFileInfo(QString::fromLocal8Bit(last.c_str())).path().toLocal8Bit().toStdString();
+    const std::vector<CommandEntry> commands = MarketRecord::commands(marketFolder);
+    for (auto it = commands.rbegin(); it != commands.rend(); ++it) {
+        if (it->kind == "round")
+            return it->folder;
+    }
+    throw CommandFailure("The record of this market holds no round yet");
+}
+
+std::optional<std::string> OptionalValue(const QCommandLineParser& parser, const QString& name)
+{
+    if (!parser.isSet(name))
+        return std::nullopt;
+    return parser.value(name).toLocal8Bit().toStdString();
+}
+
 } // namespace
 
 Application::Application(int& argc, char** argv)
-    : argc_(argc), argv_(argv), state_(fileSystem_, DefaultDiskDirectory)
+    : argc_(argc), argv_(argv), recordingSystem_(fileSystem_), state_(recordingSystem_, DefaultDiskDirectory)
 {
 }
 
@@ -98,7 +147,28 @@ int Application::run()
                                       QStringLiteral("The Qt platform plugin for the window, as for "
                                                      "any Qt program."),
                                       QStringLiteral("NAME"));
-    parser.addOptions({help, version, console, disk, platform});
+    const QCommandLineOption results(QStringLiteral("results"),
+                                     QStringLiteral("Opens the results window of the instructor's record (with "
+                                                    "--console or no display: prints the league table of the "
+                                                    "market's last round)."));
+    const QCommandLineOption reissue(QStringLiteral("reissue"),
+                                     QStringLiteral("Writes the files of firm FIRM from the market's last command "
+                                                    "again to drive A:, as the record keeps them."),
+                                     QStringLiteral("FIRM"));
+    const QCommandLineOption market(QStringLiteral("market"),
+                                    QStringLiteral("With --reissue or --results: the recorded market (default: the "
+                                                   "newest)."),
+                                    QStringLiteral("NAME"));
+    const QCommandLineOption round(QStringLiteral("round"),
+                                   QStringLiteral("With --reissue or --results: the market's round N (0 for its "
+                                                  "initialization; default: the last)."),
+                                   QStringLiteral("N"));
+    const QCommandLineOption replay(QStringLiteral("replay"),
+                                    QStringLiteral("Plays the recorded round in FOLDER again from its seeds, writes "
+                                                   "its result files to the --disk folder and compares them with "
+                                                   "the record."),
+                                    QStringLiteral("FOLDER"));
+    parser.addOptions({help, version, console, disk, platform, results, reissue, market, round, replay});
 
     if (!parser.parse(arguments)) {
         Print(std::cerr, program + QStringLiteral(": ") + parser.errorText() + QStringLiteral("\nTry '") +
@@ -129,6 +199,37 @@ int Application::run()
         }
         state_.files.setDiskDirectory(directory.toLocal8Bit().toStdString());
     }
+    const int recordModes = int(parser.isSet(results)) + int(parser.isSet(reissue)) + int(parser.isSet(replay));
+    if (recordModes > 1) {
+        Print(std::cerr, program + QStringLiteral(": --results, --reissue and --replay go one at a time\n"));
+        return UsageStatus;
+    }
+    if ((parser.isSet(market) || parser.isSet(round)) && !parser.isSet(results) && !parser.isSet(reissue)) {
+        Print(std::cerr, program + QStringLiteral(": --market and --round go with --reissue or --results\n"));
+        return UsageStatus;
+    }
+    if (parser.isSet(replay) && !parser.isSet(disk)) {
+        // A replay must never overwrite the disk folder of the class by default.
+        Print(std::cerr, program + QStringLiteral(": --replay needs --disk DIR\n"));
+        return UsageStatus;
+    }
+    if (parser.isSet(reissue))
+        return runReissue(program, parser);
+    if (parser.isSet(replay))
+        return runReplay(program, parser);
+    const bool textMode = parser.isSet(console) ||
+                          (!parser.isSet(platform) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !HasDisplay());
+    if (parser.isSet(results)) {
+        // The same way out as for the commands when the window cannot be had.
+        if (!textMode && !WindowCanOpen(argc_, argv_)) {
+            Print(std::cerr, program + QStringLiteral(": ") + WhyNoWindow(parser.value(platform)) +
+                                 QStringLiteral(", running in text mode\n"));
+            return runResults(program, parser, true);
+        }
+        return runResults(program, parser, textMode);
+    }
+
+    recorder_.emplace(recordingSystem_, recordRandom_, RecordRoot());
 
     if (parser.isSet(console))
         return runConsole();
@@ -149,14 +250,107 @@ int Application::run()
 
 int Application::runConsole()
 {
-    return RunConsole(state_, random_, std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) == 1);
+    return RunConsole(state_, random_, std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) == 1, &*recorder_);
 }
 
 int Application::runWindow()
 {
     QApplication application(argc_, argv_);
     QtOperator op(OrFallback(ApplicationTitle(argc_ > 0 ? QString::fromLocal8Bit(argv_[0]) : QString())));
-    TForm1 form(state_, op, random_);
+    TForm1 form(state_, op, random_, nullptr, recorder_ ? &*recorder_ : nullptr);
     form.show();
     return application.exec();
+}
+
+namespace {
+
+// A whole number from 0 up, or nothing.
+std::optional<int> WholeNumber(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+int Application::runReissue(const QString& program, const QCommandLineParser& parser)
+{
+    const std::optional<int> firm = WholeNumber(parser.value(QStringLiteral("reissue")));
+    if (!firm || *firm < 1 || *firm > MaxFirms) {
+        Print(std::cerr, program + QStringLiteral(": --reissue needs a firm number from 1 to ") +
+                             QString::number(MaxFirms) + QStringLiteral("\n"));
+        return UsageStatus;
+    }
+    std::optional<int> round;
+    if (parser.isSet(QStringLiteral("round"))) {
+        round = WholeNumber(parser.value(QStringLiteral("round")));
+        if (!round) {
+            Print(std::cerr, program + QStringLiteral(": --round needs a whole number from 0 up\n"));
+            return UsageStatus;
+        }
+    }
+    const MarketRecord record(RecordRoot());
+    ConsoleOperator op(std::cin, std::cout);
+    const std::optional<std::string> failure = RunCommand(state_, [&] {
+        const std::string folder =
+            ChooseRecordedCommand(record, OptionalValue(parser, QStringLiteral("market")), round);
+        ReissueFirm(state_, op, folder, *firm);
+    });
+    if (failure) {
+        std::cerr << *failure << '\n' << std::flush;
+        return FailureStatus;
+    }
+    return 0;
+}
+
+int Application::runReplay(const QString& program, const QCommandLineParser& parser)
+{
+    const std::string folder = parser.value(QStringLiteral("replay")).toLocal8Bit().toStdString();
+    try {
+        const ReplayOutcome outcome = ReplayRound(folder, state_.files.diskDirectory(), fileSystem_);
+        for (const std::string& line : outcome.comparisons)
+            std::cout << line << '\n';
+        std::cout << std::flush;
+        if (outcome.failure)
+            std::cerr << WithFullStop(*outcome.failure) << '\n' << std::flush;
+        return outcome.same ? 0 : FailureStatus;
+    } catch (const CommandFailure& failure) {
+        Print(std::cerr, program + QStringLiteral(": ") +
+                             QString::fromLocal8Bit(WithFullStop(failure.message()).c_str()) + QStringLiteral("\n"));
+        return FailureStatus;
+    }
+}
+
+int Application::runResults(const QString& program, const QCommandLineParser& parser, bool textMode)
+{
+    std::optional<int> round;
+    if (parser.isSet(QStringLiteral("round"))) {
+        round = WholeNumber(parser.value(QStringLiteral("round")));
+        if (!round) {
+            Print(std::cerr, program + QStringLiteral(": --round needs a whole number from 0 up\n"));
+            return UsageStatus;
+        }
+    }
+    const MarketRecord record(RecordRoot());
+    if (!textMode) {
+        QApplication application(argc_, argv_);
+        QtOperator op(OrFallback(ApplicationTitle(argc_ > 0 ? QString::fromLocal8Bit(argv_[0]) : QString())));
+        ResultsWindow window(record, state_, op);
+        window.show();
+        return application.exec();
+    }
+    try {
+        const std::string folder = ChooseResultsCommand(record, OptionalValue(parser, QStringLiteral("market")), round);
+        const std::optional<std::vector<LeagueRow>> rows = ReadLeagueTable(folder);
+        if (!rows)
+            throw CommandFailure("The record in " + folder + " holds no figures");
+        std::cout << ResultsHeading(folder) << '\n' << LeagueTableText(*rows) << std::flush;
+        return 0;
+    } catch (const CommandFailure& failure) {
+        std::cerr << WithFullStop(failure.message()) << '\n' << std::flush;
+        return FailureStatus;
+    }
 }

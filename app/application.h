@@ -4,9 +4,17 @@
 // window system is touched, so they work with no display.
 #pragma once
 
+#include <optional>
+
 #include "game/files/posix_file_system.h"
 #include "game/state.h"
+#include "record/command_recorder.h"
+#include "record/recording_file_system.h"
+#include "record/seed_log_random.h"
 #include "round/clock_random.h"
+
+class QCommandLineParser;
+class QString;
 
 class Application {
 public:
@@ -19,10 +27,19 @@ public:
 private:
     int runWindow();
     int runConsole();
+    // The record's own modes: --reissue, --replay and --results.
+    int runReissue(const QString& program, const QCommandLineParser& parser);
+    int runReplay(const QString& program, const QCommandLineParser& parser);
+    int runResults(const QString& program, const QCommandLineParser& parser, bool textMode);
 
     int& argc_;
     char** argv_;
     PosixFileSystem fileSystem_;
+    // Between the game and the disks, so the record sees every byte written.
+    RecordingFileSystem recordingSystem_;
     GameState state_;
     ClockRandom random_;
+    SeedLogRandom recordRandom_;
+    // The instructor's record, once its folder is known.
+    std::optional<CommandRecorder> recorder_;
 };

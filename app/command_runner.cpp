@@ -6,7 +6,10 @@
 
 #include "game/files/command_failure.h"
 #include "game/files/file_layer.h"
+#include "game/initialization.h"
 #include "game/state.h"
+#include "record/command_recorder.h"
+#include "round/round_driver.h"
 
 std::string WithFullStop(std::string text)
 {
@@ -63,4 +66,38 @@ std::optional<std::string> RunCommand(GameState& state, const std::function<void
     if (!failure)
         return std::nullopt;
     return std::move(failure->text);
+}
+
+GameCommandOutcome RunGameCommand(GameState& state, Operator& op, RandomSource& random, GameCommand command,
+                                  CommandRecorder* recorder)
+{
+    const bool round = command == GameCommand::ReadStudentsDisks;
+    GameCommandOutcome outcome;
+    if (recorder == nullptr) {
+        outcome.failure = RunCommandReporting(state, [&] {
+            if (round)
+                ReadStudentsDisks(state, op, random);
+            else
+                InitializeMarket(state, op);
+        });
+        return outcome;
+    }
+    recorder->begin(round ? "round" : "initialize");
+    outcome.failure = RunCommandReporting(state, [&] {
+        try {
+            if (round)
+                ReadStudentsDisks(state, op, recorder->random(), recorder->figures());
+            else
+                InitializeMarket(state, op);
+        } catch (...) {
+            // Before RunCommand abandons the open files, so that their copies
+            // are not taken for whole ones.
+            recorder->commandFailing();
+            throw;
+        }
+    });
+    const std::optional<std::string> failureText =
+        outcome.failure ? std::optional<std::string>(outcome.failure->text) : std::nullopt;
+    outcome.recordProblem = recorder->finish(state, failureText);
+    return outcome;
 }

@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 
+class CommandRecorder;
+class Operator;
+class RandomSource;
 struct GameState;
 
 // The error box text for a failure's message: a "." is appended unless the
@@ -33,3 +36,20 @@ std::optional<CommandError> RunCommandReporting(GameState& state, const std::fun
 
 // The same, for a caller that wants only the error box text.
 std::optional<std::string> RunCommand(GameState& state, const std::function<void()>& command);
+
+// The two commands of the game that write the disks.
+enum class GameCommand { Initialize, ReadStudentsDisks };
+
+struct GameCommandOutcome {
+    // The error box text and its detail when a failure ended the command.
+    std::optional<CommandError> failure;
+    // What the instructor's record could not keep: for one notice, shown
+    // after the command (and after its error box).
+    std::optional<std::string> recordProblem;
+};
+
+// Runs "Initialize" or "Read Students Disks" through RunCommand. With a
+// recorder the command draws from the recorder's generator and is kept in
+// the record; the record never changes the command or its failure.
+GameCommandOutcome RunGameCommand(GameState& state, Operator& op, RandomSource& random, GameCommand command,
+                                  CommandRecorder* recorder);

@@ -9,9 +9,7 @@
 
 #include "app/command_runner.h"
 #include "app/console_operator.h"
-#include "game/initialization.h"
 #include "game/state.h"
-#include "round/round_driver.h"
 
 namespace {
 
@@ -68,7 +66,7 @@ void PrintMenu(std::ostream& out)
 } // namespace
 
 int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out, std::ostream& err,
-               bool atTerminal)
+               bool atTerminal, CommandRecorder* recorder)
 {
     ConsoleOperator op(in, out, atTerminal);
     for (;;) {
@@ -88,19 +86,18 @@ int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::os
             op.ShowNotice("see ya later aligator");
             return 0;
         }
-        const std::optional<CommandError> failure = RunCommandReporting(state, [&] {
-            if (choice == Choice::Initialize)
-                InitializeMarket(state, op);
-            if (choice == Choice::ReadStudentsDisks)
-                ReadStudentsDisks(state, op, random);
-        });
-        if (!failure)
-            continue;
-        err << failure->text << '\n';
-        // Which file and folder, indented so that the first line stays the
-        // error text alone for whoever reads it.
-        if (!failure->detail.empty())
-            err << "  " << failure->detail << '\n';
-        err << std::flush;
+        const GameCommand command =
+            choice == Choice::Initialize ? GameCommand::Initialize : GameCommand::ReadStudentsDisks;
+        const GameCommandOutcome outcome = RunGameCommand(state, op, random, command, recorder);
+        if (outcome.failure) {
+            err << outcome.failure->text << '\n';
+            // Which file and folder, indented so that the first line stays the
+            // error text alone for whoever reads it.
+            if (!outcome.failure->detail.empty())
+                err << "  " << outcome.failure->detail << '\n';
+            err << std::flush;
+        }
+        if (outcome.recordProblem)
+            op.ShowNotice(*outcome.recordProblem);
     }
 }

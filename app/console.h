@@ -5,11 +5,13 @@
 
 #include <iosfwd>
 
+class CommandRecorder;
 class RandomSource;
 struct GameState;
 
 // Runs commands until "End" or the end of input at the menu, and returns the
 // process's exit status. atTerminal: the input is a person at a terminal, for
-// whom the menu ends with the prompt "> " (see ConsoleOperator).
+// whom the menu ends with the prompt "> " (see ConsoleOperator). With a
+// recorder, every command is kept in the instructor's record.
 int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out, std::ostream& err,
-               bool atTerminal = false);
+               bool atTerminal = false, CommandRecorder* recorder = nullptr);

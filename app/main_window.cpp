@@ -8,9 +8,7 @@
 
 #include "app/command_runner.h"
 #include "app/qt_operator.h"
-#include "game/initialization.h"
 #include "game/state.h"
-#include "round/round_driver.h"
 
 namespace {
 
@@ -43,8 +41,8 @@ QPushButton* MakeButton(const QString& caption, int top, QWidget* parent)
 
 } // namespace
 
-TForm1::TForm1(GameState& state, QtOperator& op, RandomSource& random, QWidget* parent)
-    : QWidget(parent), state_(state), operator_(op), random_(random)
+TForm1::TForm1(GameState& state, QtOperator& op, RandomSource& random, QWidget* parent, CommandRecorder* recorder)
+    : QWidget(parent), state_(state), operator_(op), random_(random), recorder_(recorder)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Hotel simulation Velm programme"));
@@ -108,12 +106,12 @@ void TForm1::fitOuterSize()
 
 void TForm1::Button1Click()
 {
-    runCommand([this] { InitializeMarket(state_, operator_); });
+    runGameCommand(GameCommand::Initialize);
 }
 
 void TForm1::Button2Click()
 {
-    runCommand([this] { ReadStudentsDisks(state_, operator_, random_); });
+    runGameCommand(GameCommand::ReadStudentsDisks);
 }
 
 void TForm1::Button3Click()
@@ -130,4 +128,13 @@ void TForm1::runCommand(const std::function<void()>& command)
     const std::optional<CommandError> failure = RunCommandReporting(state_, command);
     if (failure)
         operator_.showError(failure->text, failure->detail);
+}
+
+void TForm1::runGameCommand(GameCommand command)
+{
+    const GameCommandOutcome outcome = RunGameCommand(state_, operator_, random_, command, recorder_);
+    if (outcome.failure)
+        operator_.showError(outcome.failure->text, outcome.failure->detail);
+    if (outcome.recordProblem)
+        operator_.ShowNotice(*outcome.recordProblem);
 }

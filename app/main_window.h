@@ -8,9 +8,12 @@
 
 #include <QWidget>
 
+#include "app/command_runner.h"
+
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class CommandRecorder;
 class QtOperator;
 class RandomSource;
 struct GameState;
@@ -19,7 +22,9 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    TForm1(GameState& state, QtOperator& op, RandomSource& random, QWidget* parent = nullptr);
+    // With a recorder, every command is kept in the instructor's record.
+    TForm1(GameState& state, QtOperator& op, RandomSource& random, QWidget* parent = nullptr,
+           CommandRecorder* recorder = nullptr);
 
     QLabel* Label1;
     QGroupBox* GroupBox1;
@@ -44,9 +49,12 @@ private:
 
     // Runs one command through the command runner and shows its failure.
     void runCommand(const std::function<void()>& command);
+    // Runs a command that writes the disks, through the record when there is one.
+    void runGameCommand(GameCommand command);
 
     GameState& state_;
     QtOperator& operator_;
     RandomSource& random_;
+    CommandRecorder* recorder_;
     bool outerSizeFitted_ = false;
 };

@@ -14,10 +14,12 @@ std::uint64_t ClockNanoseconds()
     return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
 }
 
+} // namespace
+
 // The clock reading, moved past the last seed handed out in this process if
 // it does not exceed it. A coarse clock, or one set back, could otherwise give
 // the same seed twice and so two firms identical decisions.
-std::uint64_t NextSeed()
+std::uint64_t NextClockSeed()
 {
     static std::atomic<std::uint64_t> lastSeed{0};
     const std::uint64_t reading = ClockNanoseconds();
@@ -29,8 +31,6 @@ std::uint64_t NextSeed()
     return seed;
 }
 
-} // namespace
-
 ClockRandom::ClockRandom()
 {
     reseedFromClock();
@@ -38,7 +38,7 @@ ClockRandom::ClockRandom()
 
 void ClockRandom::reseedFromClock()
 {
-    generator_.seed(NextSeed());
+    generator_.seed(NextClockSeed());
 }
 
 std::int32_t ClockRandom::draw(std::int32_t bound)

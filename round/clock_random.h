@@ -10,6 +10,11 @@
 #include "round/random_source.h"
 #include "round/seeded_random.h"
 
+// The next seed from the time of day: never the same one twice in a process.
+// Whatever else re-seeds from the clock (the record's seed log) takes its
+// seeds from here, so it draws exactly what ClockRandom would.
+std::uint64_t NextClockSeed();
+
 class ClockRandom final : public RandomSource {
 public:
     // Seeds from the clock at once, so even a draw before any re-seed varies.

@@ -86,6 +86,12 @@ void ReadStudentsDisks(GameState& state, Operator& op, RandomSource& random)
 {
     // The figures of this run only: nothing carries over from an earlier run.
     RoundFigures figures{};
+    ReadStudentsDisks(state, op, random, figures);
+}
+
+void ReadStudentsDisks(GameState& state, Operator& op, RandomSource& random, RoundFigures& figures)
+{
+    figures = RoundFigures{};
 
     op.ShowNotice("Simulating how to read the students decisions");
     ReadParameters(state);

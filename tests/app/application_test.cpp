@@ -39,7 +39,12 @@ Outcome RunProgram(const QStringList& arguments, const std::string& input, const
             const QProcessEnvironment& environment = NoDisplay())
 {
     QProcess process;
-    process.setProcessEnvironment(environment);
+    // The instructor's record goes into the test's own folder, never the
+    // user's data folder.
+    QProcessEnvironment withRecord = environment;
+    if (!withRecord.contains(QStringLiteral("XDG_DATA_HOME")))
+        withRecord.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(workingDirectory + "/.data"));
+    process.setProcessEnvironment(withRecord);
     process.setWorkingDirectory(QString::fromStdString(workingDirectory));
     process.start(QStringLiteral(HOTELSIM_EXECUTABLE), arguments);
     Outcome outcome;

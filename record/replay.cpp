@@ -1,0 +1,95 @@
+#include "record/replay.h"
+
+#include <map>
+
+#include "game/file_names.h"
+#include "game/files/command_failure.h"
+#include "game/operator.h"
+#include "game/state.h"
+#include "record/command_recorder.h"
+#include "record/input_overlay_file_system.h"
+#include "record/listed_seed_random.h"
+#include "record/market_record.h"
+#include "record/recording_file_system.h"
+#include "round/round_driver.h"
+
+namespace {
+
+// A replay asks for no disk: every notice passes unseen.
+class SilentOperator final : public Operator {
+public:
+    void ShowNotice(const std::string&) override {}
+    std::string AskText(const std::string&, const std::string&, const std::string& defaultText) override
+    {
+        return defaultText;
+    }
+};
+
+std::string RecordedInput(const std::string& folder, const std::string& name)
+{
+    std::optional<std::string> bytes = MarketRecord::fileBytes(folder, 0, name);
+    if (!bytes)
+        throw CommandFailure("The record in " + folder + " holds no copy of the " + name + " the round read");
+    return *bytes;
+}
+
+} // namespace
+
+ReplayOutcome ReplayRound(const std::string& commandFolder, const std::string& diskDirectory, FileSystem& system)
+{
+    const std::optional<CommandDescription> description = MarketRecord::describe(commandFolder);
+    if (!description || description->kind != "round")
+        throw CommandFailure(commandFolder + " is not a recorded round");
+
+    // The names as the file layer resolves them for this disk.
+    const FileLayer names(system, diskDirectory);
+    std::map<std::string, std::string> inputs;
+    inputs[names.resolve(ParametersFileName)] = RecordedInput(commandFolder, "parameters");
+    inputs[names.resolve(BalanceFileName)] = RecordedInput(commandFolder, BalanceFileName);
+
+    InputOverlayFileSystem overlay(system, std::move(inputs));
+    RecordingFileSystem recording(overlay);
+    GameState state(recording, diskDirectory);
+    SilentOperator op;
+    ListedSeedRandom random(MarketRecord::seeds(commandFolder));
+
+    ReplayOutcome outcome;
+    recording.startCapture();
+    try {
+        ReadStudentsDisks(state, op, random);
+    } catch (const std::exception& failure) {
+        outcome.failure = failure.what();
+        state.abandonOpenFiles();
+    }
+    const std::vector<RecordedFile> written = FilesByFirm(recording.stopCapture());
+
+    outcome.same = !outcome.failure;
+    std::map<std::string, bool> keptWhole;
+    for (const RecordedFile& file : description->files)
+        keptWhole[file.name] = file.complete;
+    std::map<std::string, bool> compared;
+    for (const RecordedFile& file : written) {
+        if (!file.name.starts_with("resultfile"))
+            continue;
+        compared[file.name] = true;
+        const std::optional<std::string> kept = MarketRecord::fileBytes(commandFolder, file.firm, file.name);
+        const bool same = kept && *kept == file.bytes && file.complete && keptWhole[file.name];
+        outcome.same = outcome.same && same;
+        if (same)
+            outcome.comparisons.push_back(file.name + ": the same bytes as the record");
+        else if (!kept)
+            outcome.comparisons.push_back(file.name + ": not in the record");
+        else if (!keptWhole[file.name])
+            // A copy cut short by the recorded round's failure proves nothing.
+            outcome.comparisons.push_back(file.name + ": the record holds only part of it");
+        else
+            outcome.comparisons.push_back(file.name + ": differs from the record");
+    }
+    for (const RecordedFile& file : description->files) {
+        if (!file.name.starts_with("resultfile") || !file.complete || compared.count(file.name) != 0)
+            continue;
+        outcome.same = false;
+        outcome.comparisons.push_back(file.name + ": not written again");
+    }
+    return outcome;
+}

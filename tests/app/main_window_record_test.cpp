@@ -1,0 +1,58 @@
+// The window with the instructor's record: a record that cannot be written is
+// told once, after the command's own boxes, its error box included.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/qt_operator.h"
+#include "game/files/posix_file_system.h"
+#include "game/state.h"
+#include "record/command_recorder.h"
+#include "tests/app/modal_script.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+TEST(MainWindowRecord, TellsWhatWasNotKeptAfterTheErrorBox)
+{
+    ScratchDirectory scratch;
+    WriteFileBytes(scratch.file("plain"), "");
+    const std::string root = scratch.file("plain") + "/record";
+    PosixFileSystem posix;
+    RecordingFileSystem files(posix);
+    GameState state(files, scratch.file("A"));
+    SeedLogRandom random;
+    CommandRecorder recorder(files, random, root);
+    QtOperator op(QStringLiteral("hotelsim"));
+    TForm1 form(state, op, random, nullptr, &recorder);
+
+    std::vector<std::string> seen;
+    auto note = [&](QWidget* box) {
+        seen.push_back(Summary(box));
+        ClickOk(box);
+    };
+    auto answer = [&](const QString& text) {
+        return [&seen, text](QWidget* box) {
+            seen.push_back(Summary(box));
+            Answer(box, text);
+        };
+    };
+    ModalScript script({note, answer(QStringLiteral("bay")), answer(QStringLiteral("x")), note, note});
+    Watchdog watchdog;
+    form.Button1->click();
+
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "notice [hotelsim] initialize the game",
+                        "input [what market do you want to initialize?] name [market]",
+                        "input [how many firms are there in this market?] number [number]",
+                        "error [hotelsim] 'x' is not a valid integer value.",
+                        "notice [hotelsim] This initialization was not kept in the instructor's record: cannot make "
+                        "the folder " +
+                            root + " (Not a directory).",
+                    }));
+    EXPECT_EQ(script.stepsTaken(), 5u);
+}
+
+} // namespace

@@ -1,0 +1,245 @@
+// The instructor's record through the program itself: a whole class run in
+// text mode with --disk, then --results, --reissue and --replay.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include "record/csv.h"
+#include "record/league_table.h"
+#include "record/market_record.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class RecordProgramTest : public ::testing::Test {
+protected:
+    // Runs the program in the scratch folder with the record in its "data"
+    // folder and no display.
+    Outcome run(QStringList arguments, const std::string& input)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(scratch.file("data")));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(QString::fromStdString(scratch.path()));
+        process.start(QStringLiteral(HOTELSIM_EXECUTABLE), arguments);
+        Outcome outcome;
+        if (!process.waitForStarted(10000)) {
+            ADD_FAILURE() << "the program did not start";
+            return outcome;
+        }
+        process.write(input.data(), static_cast<qint64>(input.size()));
+        process.closeWriteChannel();
+        if (!process.waitForFinished(30000)) {
+            ADD_FAILURE() << "the program did not end";
+            process.kill();
+            process.waitForFinished();
+            return outcome;
+        }
+        outcome.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        outcome.out = process.readAllStandardOutput().toStdString();
+        outcome.err = process.readAllStandardError().toStdString();
+        return outcome;
+    }
+
+    Outcome runOnDisk(const std::string& input)
+    {
+        return run({QStringLiteral("--console"), QStringLiteral("--disk"), QString::fromStdString(disk)}, input);
+    }
+
+    std::string marketFolder() const
+    {
+        const std::vector<MarketEntry> markets = MarketRecord(scratch.file("data/hotelsim")).markets();
+        return markets.size() == 1 ? markets.front().folder : std::string();
+    }
+
+    std::string commandFolder(const std::string& name) const { return marketFolder() + "/" + name; }
+
+    void clearDisk()
+    {
+        std::filesystem::remove_all(disk);
+        std::filesystem::create_directory(disk);
+    }
+
+    ScratchDirectory scratch;
+    std::string disk = scratch.makeDirectory("disk");
+};
+
+// "Initialize" with three firms, every notice dismissed, then "End".
+const std::string InitializeThree = "1\n\nbay\n3\n\n\n\n\n\n3\n\n";
+// One round of three firms: eight notices, then "End".
+const std::string RoundOfThree = "2\n\n\n\n\n\n\n\n\n3\n\n";
+
+// The amount lines of a result file as its reader sees them: the caption
+// (without its last blank) and the number, section by section.
+std::multimap<std::string, std::string> AmountLines(const std::string& bytes)
+{
+    std::multimap<std::string, std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", start);
+        const std::string line = bytes.substr(start, end - start);
+        start = end + 2;
+        const std::size_t digits = line.find_last_not_of("0123456789");
+        if (digits == std::string::npos || digits + 1 == line.size() || line.starts_with("*"))
+            continue;
+        std::size_t captionEnd = line[digits] == '-' ? digits : digits + 1;
+        const std::string number = line.substr(captionEnd);
+        if (captionEnd > 0 && line[captionEnd - 1] == ' ')
+            --captionEnd;
+        lines.emplace(line.substr(0, captionEnd), number);
+    }
+    return lines;
+}
+
+// Checks each firm's row of figures.csv against the firm's result file.
+void ExpectFiguresAgree(const std::string& folder, const std::string& diskFolder, int firms, bool round)
+{
+    const std::optional<std::vector<CsvRow>> csv = ParseCsv(ReadFileBytes(folder + "/figures.csv"));
+    ASSERT_TRUE(csv);
+    ASSERT_EQ(csv->size(), static_cast<std::size_t>(firms + 1));
+    const CsvRow& header = csv->front();
+    for (int firm = 1; firm <= firms; ++firm) {
+        SCOPED_TRACE(firm);
+        const CsvRow& row = (*csv)[static_cast<std::size_t>(firm)];
+        ASSERT_EQ(row.size(), header.size());
+        EXPECT_EQ(row[0], std::to_string(firm));
+        const std::multimap<std::string, std::string> lines =
+            AmountLines(ReadFileBytes(diskFolder + "/resultfile" + std::to_string(firm)));
+        std::size_t checked = 0;
+        for (std::size_t c = 1; c < header.size(); ++c) {
+            std::string caption = header[c];
+            if (caption == "share percent" || caption == "guests")
+                continue;
+            for (const char* prefix : {"assets ", "liabilities "}) {
+                if (caption.starts_with(prefix))
+                    caption = caption.substr(std::string(prefix).size());
+            }
+            const auto [first, last] = lines.equal_range(caption);
+            bool found = false;
+            for (auto it = first; it != last; ++it)
+                found = found || it->second == row[c];
+            EXPECT_TRUE(found) << header[c] << " = " << row[c];
+            ++checked;
+        }
+        // Every amount line has its column: the statement's 24 and the
+        // balance's 8.
+        EXPECT_EQ(checked, round ? 32u : 8u);
+        if (!round)
+            continue;
+        // The guests are no line of the file, but the cleaning is 8 per guest.
+        const auto guests = std::find(header.begin(), header.end(), "guests") - header.begin();
+        EXPECT_EQ(std::to_string(std::stoll(row[static_cast<std::size_t>(guests)]) * 8),
+                  lines.find("cleaning")->second);
+    }
+}
+
+void ExpectCopiesEqualDisk(const std::string& folder, const std::string& diskFolder,
+                           const std::vector<std::pair<int, std::string>>& files)
+{
+    for (const auto& [firm, name] : files) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(MarketRecord::fileBytes(folder, firm, name), ReadFileBytes(diskFolder + "/" + name));
+    }
+}
+
+TEST_F(RecordProgramTest, AWholeRunLeavesByteExactCopiesAndAgreeingFigures)
+{
+    ASSERT_EQ(runOnDisk(InitializeThree).err, "");
+    const std::string initialize = commandFolder("01-initialize");
+    // The firm file on the disk is the last firm's; each firm's own is kept.
+    ExpectCopiesEqualDisk(
+        initialize, disk,
+        {{1, "parameters"}, {3, "firmfile"}, {1, "resultfile1"}, {2, "resultfile2"}, {3, "resultfile3"}});
+    EXPECT_EQ(MarketRecord::fileBytes(initialize, 1, "firmfile"), "bay31");
+    EXPECT_EQ(MarketRecord::fileBytes(initialize, 2, "firmfile"), "bay32");
+    ExpectFiguresAgree(initialize, disk, 3, false);
+
+    for (const char* name : {"02-round", "03-round"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(runOnDisk(RoundOfThree).err, "");
+        ExpectCopiesEqualDisk(commandFolder(name), disk, {{1, "resultfile1"}, {2, "resultfile2"}, {3, "resultfile3"}});
+        ExpectFiguresAgree(commandFolder(name), disk, 3, true);
+        EXPECT_EQ(MarketRecord::describe(commandFolder(name))->complete, true);
+    }
+
+    // The text-mode league table is that of the last round.
+    const Outcome results = run({QStringLiteral("--results")}, "");
+    EXPECT_EQ(results.status, 0);
+    EXPECT_EQ(results.out, ResultsHeading(commandFolder("03-round")) + "\n" +
+                               LeagueTableText(*ReadLeagueTable(commandFolder("03-round"))));
+    EXPECT_TRUE(results.out.starts_with("Market bay, round 2 of ")) << results.out;
+
+    // A lost disk: its files are written again from the record.
+    clearDisk();
+    const Outcome reissued = run({QStringLiteral("--reissue"), QStringLiteral("2"), QStringLiteral("--round"),
+                                  QStringLiteral("1"), QStringLiteral("--disk"), QString::fromStdString(disk)},
+                                 "\n");
+    EXPECT_EQ(reissued.status, 0);
+    EXPECT_EQ(reissued.out, "I am writing the files of students firm 2 again now\n");
+    EXPECT_EQ(reissued.err, "");
+    ExpectCopiesEqualDisk(commandFolder("02-round"), disk, {{2, "resultfile2"}});
+    EXPECT_FALSE(PathExists(disk + "/resultfile1"));
+
+    // The round played again from its seeds writes the same bytes.
+    const std::string replayDisk = scratch.makeDirectory("replay");
+    const Outcome replayed = run({QStringLiteral("--replay"), QString::fromStdString(commandFolder("03-round")),
+                                  QStringLiteral("--disk"), QString::fromStdString(replayDisk)},
+                                 "");
+    EXPECT_EQ(replayed.status, 0);
+    EXPECT_EQ(replayed.out, "resultfile1: the same bytes as the record\nresultfile2: the same bytes as the record\n"
+                            "resultfile3: the same bytes as the record\n");
+    ExpectCopiesEqualDisk(commandFolder("03-round"), replayDisk,
+                          {{1, "resultfile1"}, {2, "resultfile2"}, {3, "resultfile3"}});
+}
+
+TEST_F(RecordProgramTest, TheRecordModesRefuseWhatTheyCannotDo)
+{
+    struct Case {
+        QStringList arguments;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--reissue"), QStringLiteral("0")},
+         2,
+         "hotelsim: --reissue needs a firm number from 1 to 10\n"},
+        {{QStringLiteral("--reissue"), QStringLiteral("1"), QStringLiteral("--round"), QStringLiteral("x")},
+         2,
+         "hotelsim: --round needs a whole number from 0 up\n"},
+        {{QStringLiteral("--market"), QStringLiteral("bay")},
+         2,
+         "hotelsim: --market and --round go with --reissue or --results\n"},
+        {{QStringLiteral("--replay"), QStringLiteral("x")}, 2, "hotelsim: --replay needs --disk DIR\n"},
+        {{QStringLiteral("--results"), QStringLiteral("--reissue"), QStringLiteral("1")},
+         2,
+         "hotelsim: --results, --reissue and --replay go one at a time\n"},
+        {{QStringLiteral("--reissue"), QStringLiteral("1")}, 1, "The record holds no market yet.\n"},
+        {{QStringLiteral("--results")}, 1, "The record holds no market yet.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const Outcome outcome = run(c.arguments, "");
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, c.err);
+    }
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "record/league_table.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+TEST(LeagueTable, ReadsFiguresAndRanksByProfit)
+{
+    ScratchDirectory scratch;
+    WriteFileBytes(scratch.file("figures.csv"),
+                   "firm,share percent,guests,revenue on individual guests,revenue on groups,revenue a la carte,"
+                   "total revenue,cost of food,profit/loss,taxes\r\n"
+                   "1,2,99,1637,3280,611,5528,1,-188796,0\r\n"
+                   "2,55,2722,38264,36144,4908,79316,1,145411,43623\r\n"
+                   "3,42.5,2079,30129,80398,7146,117673,1,-103638,0\r\n");
+
+    const std::optional<std::vector<LeagueRow>> rows = ReadLeagueTable(scratch.path());
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 3u);
+    EXPECT_EQ(LeagueCells(rows->at(2)),
+              (std::vector<std::string>{"3", "2079", "42.5", "30129", "80398", "7146", "117673", "-103638", "0"}));
+    EXPECT_EQ(LeagueTableText(*rows),
+              "firm  guests  share %  individuals  groups  a la carte  total revenue  profit/loss  taxes\n"
+              "   2    2722       55        38264   36144        4908          79316       145411  43623\n"
+              "   3    2079     42.5        30129   80398        7146         117673      -103638      0\n"
+              "   1      99        2         1637    3280         611           5528      -188796      0\n");
+}
+
+TEST(LeagueTable, AnInitializationHasOnlyFirms)
+{
+    ScratchDirectory scratch;
+    WriteFileBytes(scratch.file("figures.csv"), "firm,assets buildings\r\n1,5000000\r\n2,5000000\r\n");
+    const std::optional<std::vector<LeagueRow>> rows = ReadLeagueTable(scratch.path());
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(LeagueTableText(*rows), "firm  guests  share %  individuals  groups  a la carte  total revenue  "
+                                      "profit/loss  taxes\n   1\n   2\n");
+    EXPECT_EQ(ReadLeagueTable(scratch.file("none")), std::nullopt);
+}
+
+} // namespace

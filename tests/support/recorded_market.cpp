@@ -1,0 +1,57 @@
+#include "tests/support/recorded_market.h"
+
+#include "game/files/command_failure.h"
+#include "game/initialization.h"
+#include "record/market_record.h"
+#include "round/round_driver.h"
+
+RecordedMarket::RecordedMarket() = default;
+
+namespace {
+
+std::string Run(CommandRecorder& recorder, GameState& state, const std::string& kind,
+                const std::function<void()>& command)
+{
+    recorder.begin(kind);
+    std::string outcome;
+    try {
+        command();
+    } catch (const CommandFailure& failure) {
+        outcome = "the command failed: " + failure.message();
+        recorder.commandFailing();
+        state.abandonOpenFiles();
+    }
+    const std::optional<std::string> problem =
+        recorder.finish(state, outcome.empty() ? std::nullopt : std::optional<std::string>(outcome));
+    if (problem)
+        outcome += "the record failed: " + *problem;
+    return outcome;
+}
+
+} // namespace
+
+std::string RecordedMarket::initialize(const std::string& name, int firms)
+{
+    op.answers = {name, std::to_string(firms)};
+    return Run(recorder, state, "initialize", [&] { InitializeMarket(state, op); });
+}
+
+std::string RecordedMarket::playRound()
+{
+    return Run(recorder, state, "round", [&] { ReadStudentsDisks(state, op, recorder.random(), recorder.figures()); });
+}
+
+std::string RecordedMarket::marketFolder() const
+{
+    const std::vector<MarketEntry> markets = MarketRecord(root).markets();
+    return markets.empty() ? std::string() : markets.back().folder;
+}
+
+std::string RecordedMarket::commandFolder(int number) const
+{
+    for (const CommandEntry& command : MarketRecord::commands(marketFolder())) {
+        if (command.number == number)
+            return command.folder;
+    }
+    return std::string();
+}

@@ -1,0 +1,43 @@
+// A market played with the instructor's record on, for the record's tests:
+// "Initialize" and rounds run on the real file system in a scratch folder
+// (which is also the working directory, for the balance file), with the
+// disk in "disk" and the record in "record". Every notice is dismissed.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "game/files/posix_file_system.h"
+#include "game/state.h"
+#include "record/command_recorder.h"
+#include "record/recording_file_system.h"
+#include "record/seed_log_random.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/scripted_operator.h"
+#include "tests/support/working_directory_guard.h"
+
+class RecordedMarket {
+public:
+    RecordedMarket();
+
+    // Each runs the command as the program does; it returns "" when the
+    // command and its record went well, else what failed.
+    std::string initialize(const std::string& name, int firms);
+    std::string playRound();
+
+    // The folder of the newest market in the record ("" when there is none),
+    // and of its command number n ("" when there is none).
+    std::string marketFolder() const;
+    std::string commandFolder(int number) const;
+
+    ScratchDirectory scratch;
+    WorkingDirectoryGuard workingDirectory{scratch.path()};
+    std::string disk = scratch.makeDirectory("disk");
+    std::string root = scratch.file("record");
+    PosixFileSystem posix;
+    RecordingFileSystem files{posix};
+    GameState state{files, disk};
+    SeedLogRandom random;
+    CommandRecorder recorder{files, random, root};
+    ScriptedOperator op;
+};
