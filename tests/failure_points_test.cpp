@@ -190,19 +190,20 @@ void PrepareRound(MemoryFileSystem& memory)
     memory.setFile("balancefile", OpeningBalanceFile);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothCommands, FailurePointsTest,
-    ::testing::Values(CommandCase{"Initialize", PrepareEmptyDisk,
-                                  [](GameState& state) {
-                                      ScriptedOperator op({"market", "2"});
-                                      InitializeMarket(state, op);
-                                  }},
-                      CommandCase{"ReadStudentsDisks", PrepareRound,
-                                  [](GameState& state) {
-                                      ScriptedOperator op;
-                                      FixedSeedRandom random(1987);
-                                      ReadStudentsDisks(state, op, random);
-                                  }}),
-    [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BothCommands, FailurePointsTest,
+                         ::testing::Values(CommandCase{"Initialize", PrepareEmptyDisk,
+                                                       [](GameState& state) {
+                                                           ScriptedOperator op({"market", "2"});
+                                                           InitializeMarket(state, op);
+                                                       }},
+                                           CommandCase{"ReadStudentsDisks", PrepareRound,
+                                                       [](GameState& state) {
+                                                           ScriptedOperator op;
+                                                           FixedSeedRandom random(1987);
+                                                           ReadStudentsDisks(state, op, random);
+                                                       }}),
+                         [](const ::testing::TestParamInfo<CommandCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -463,7 +463,8 @@ TEST_F(RoundDriverTest, AnUnreadableBalanceFileEndsTheRoundBeforeAnyResultFileIs
         state.abandonOpenFiles();
         EXPECT_EQ(readOnDisk("resultfile1"), "old 1");
         EXPECT_EQ(readOnDisk("resultfile2"), "old 2");
-        EXPECT_EQ(state.firms[1].field(FirmField::IndirectCost), std::trunc(state.firms[1].field(FirmField::IndirectCost)))
+        EXPECT_EQ(state.firms[1].field(FirmField::IndirectCost),
+                  std::trunc(state.firms[1].field(FirmField::IndirectCost)))
             << "firm 1's indirect cost is still a percentage";
     }
 }
