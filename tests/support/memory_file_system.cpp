@@ -226,8 +226,11 @@ SysResult MemoryFileSystem::fstat(int fd)
 SysResult MemoryFileSystem::truncate(int fd)
 {
     auto found = descriptors_.find(fd);
-    if (found == descriptors_.end() || !found->second.writable)
-        return found == descriptors_.end() ? SysResult{-1, EBADF} : SysResult{-1, EINVAL};
+    if (found == descriptors_.end())
+        return {-1, EBADF};
+    // ftruncate needs a descriptor open for writing.
+    if (!found->second.writable)
+        return {-1, EINVAL};
     auto file = files.find(found->second.path);
     if (file == files.end())
         return {-1, EIO};
