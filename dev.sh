@@ -17,10 +17,12 @@ case "$action" in start | test | package) ;; *) usage ;; esac
 
 # What the build, the tests and the window need; only the missing ones are installed.
 packages=(g++ cmake make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
+# The fuzz targets: Clang and its runtimes (libFuzzer, the sanitizers).
+packages+=(clang-14 libclang-rt-14-dev)
 
 # --- The program alone, the package, and the package's checks.
 # What only the tests and the benchmarks need; starting the program skips them.
-test_only_packages=(libgtest-dev libgmock-dev libbenchmark-dev)
+test_only_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev)
 # The package: dpkg-shlibdeps (in dpkg-dev) works out its dependencies, and
 # CPack finds the programs for it with file.
 package_packages=(dpkg-dev file)
@@ -77,3 +79,23 @@ fi
 # The tests need no display: the window tests run on Qt's offscreen platform.
 unset QT_QPA_PLATFORMTHEME
 ctest --preset default -j "$(nproc)"
+
+# The same tests built with the address and undefined-behaviour sanitizers;
+# a report fails the test that made it.
+cmake --preset debug
+cmake --build --preset debug -j "$(nproc)"
+ctest --preset debug -j "$(nproc)"
+
+# Each fuzz target runs for a bounded time from its seeds in fuzz/corpus; what
+# it finds beyond them stays in build-fuzz/corpus. A crash, a sanitizer report
+# or a broken invariant stops the target with a failure and fails the run;
+# the input that caused it is left in build-fuzz/.
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$(nproc)"
+for seeds in fuzz/corpus/*/; do
+    target=$(basename "$seeds")
+    mkdir -p "build-fuzz/corpus/$target"
+    echo "Fuzzing $target for 60 seconds" >&2
+    "./build-fuzz/fuzz/$target" -max_total_time=60 -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix=build-fuzz/ -print_final_stats=1 "build-fuzz/corpus/$target" "$seeds"
+done

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "game/balance_sheet.h"
 #include "game/files/command_failure.h"
@@ -27,6 +28,17 @@ std::int32_t ConvertFirmCount(const std::string& typed)
     if (!count)
         throw CommandFailure("'" + typed + "' is not a valid integer value");
     return *count;
+}
+
+// The name becomes line 1 of the parameters file and is read back up to the
+// first CR: a CR or an LF in it would make the rest of the name the firm count
+// of the next round, and a NUL has no place in a text file. Every other byte
+// is kept as typed.
+void RefuseControlCharacters(const std::string& name)
+{
+    if (name.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos)
+        return;
+    throw CommandFailure("A market name cannot contain a CR, an LF or a NUL character");
 }
 
 void WriteParametersFile(GameState& state)
@@ -75,7 +87,11 @@ void PrepareFirm(GameState& state, Operator& op, std::int32_t firm)
 void InitializeMarket(GameState& state, Operator& op)
 {
     op.ShowNotice("initialize the game");
-    state.marketName = op.AskText("what market do you want to initialize?", "name", "market");
+    std::string marketName = op.AskText("what market do you want to initialize?", "name", "market");
+    // Refused before it is stored and before anything is written, so a
+    // refused name leaves the previous one and every file as they were.
+    RefuseControlCharacters(marketName);
+    state.marketName = std::move(marketName);
 
     const std::string typedCount = op.AskText("how many firms are there in this market?", "number", "number");
     const std::int32_t firmCount = ConvertFirmCount(typedCount);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 InputOverlayFileSystem::InputOverlayFileSystem(FileSystem& inner, std::map<std::string, std::string> files)
     : inner_(&inner), files_(std::move(files))
@@ -51,4 +52,19 @@ SysResult InputOverlayFileSystem::close(int fd)
     if (open_.erase(fd) != 0)
         return SysResult{};
     return inner_->close(fd);
+}
+
+SysResult InputOverlayFileSystem::fstat(int fd)
+{
+    // A served file stands for the regular file it was recorded from.
+    if (open_.count(fd) != 0)
+        return SysResult{S_IFREG | 0644, 0};
+    return inner_->fstat(fd);
+}
+
+SysResult InputOverlayFileSystem::truncate(int fd)
+{
+    if (open_.count(fd) != 0)
+        return SysResult{0, EBADF};
+    return inner_->truncate(fd);
 }

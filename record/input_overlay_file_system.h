@@ -20,6 +20,8 @@ public:
     SysResult sync(int fd) override;
     SysResult close(int fd) override;
     SysResult stat(const std::string& path) override { return inner_->stat(path); }
+    SysResult fstat(int fd) override;
+    SysResult truncate(int fd) override;
 
 private:
     struct OpenInput {

@@ -42,6 +42,10 @@ public:
     SysResult sync(int fd) override;
     SysResult close(int fd) override;
     SysResult stat(const std::string& path) override { return inner_->stat(path); }
+    SysResult fstat(int fd) override { return inner_->fstat(fd); }
+    // A file is emptied right after its open, before anything is written, so
+    // its copy, which starts empty at the open, stays as it is.
+    SysResult truncate(int fd) override { return inner_->truncate(fd); }
 
 private:
     FileSystem* inner_;

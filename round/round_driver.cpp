@@ -80,6 +80,19 @@ void WriteFirmResults(GameState& state, Operator& op, RoundFigures& figures)
     state.files.CheckIo();
 }
 
+// Reads the balance file once before the results pass: if it cannot be read,
+// the round fails here, with the text firm 1's read would give, before any
+// result file is created. Otherwise a missing balance file would cost firm 1
+// its previous results, emptied for an income statement with nothing after it.
+// The per-firm reads stay, so every result file still gets the balance file
+// as it is at that moment.
+void CheckBalanceFile(GameState& state)
+{
+    if (state.firmCount < 1)
+        return;
+    ReadBalanceFile(state);
+}
+
 } // namespace
 
 void ReadStudentsDisks(GameState& state, Operator& op, RandomSource& random)
@@ -101,6 +114,7 @@ void ReadStudentsDisks(GameState& state, Operator& op, RandomSource& random, Rou
 
     ForEachFirm(state, [&](int) { ReadFirmDecisions(state, op, random); });
     AllocateMarket(state, figures, random);
+    CheckBalanceFile(state);
     ForEachFirm(state, [&](int) { WriteFirmResults(state, op, figures); });
 
     op.ShowNotice("All results computed.Now Press End and go into the resultfiles on the disk");

@@ -26,6 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 const OperatorEvent StartNotice = Notice("initialize the game");
 const OperatorEvent NameBox = Ask("what market do you want to initialize?", "name", "market");
@@ -149,6 +150,9 @@ TEST_F(InitializationTest, TheNameIsKeptAsTyped)
     const NameCase cases[] = {
         {"", "\r\n2\r\n", "22"},
         {"  Grand Hotel  ", "  Grand Hotel  \r\n2\r\n", "  Grand Hotel  22"},
+        // Control characters other than CR, LF and NUL, DEL and Latin-1 letters
+        // are the operator's to choose.
+        {"\tH\x01\x1b\x7f\xe9", "\tH\x01\x1b\x7f\xe9\r\n2\r\n", "\tH\x01\x1b\x7f\xe9" "22"},
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE("'" + c.typed + "'");
@@ -198,6 +202,8 @@ TEST_F(InitializationTest, TypedNumbersThatAreRefusedWriteNothing)
         {"\t4", "'\t4' is not a valid integer value"},
         {"0x4", "'0x4' is not a valid integer value"},
         {"2147483648", "'2147483648' is not a valid integer value"},
+        // The text keeps every byte of what was typed, a NUL included.
+        {"3\0"s, "'3\0' is not a valid integer value"s},
         {std::nullopt, "'number' is not a valid integer value"},
         {"11", "11 firms are too many: a market has at most 10"},
         {"12", "12 firms are too many: a market has at most 10"},
@@ -211,6 +217,26 @@ TEST_F(InitializationTest, TypedNumbersThatAreRefusedWriteNothing)
 
         EXPECT_EQ(op.events, (std::vector<OperatorEvent>{StartNotice, NameBox, CountBox}));
         EXPECT_EQ(state.marketName, "newname");
+        EXPECT_EQ(state.firmCount, 7);
+        EXPECT_TRUE(FilesIn(disk).empty());
+        EXPECT_EQ(FilesIn(root()), std::vector<std::string>{"disk"});
+    }
+}
+
+// The name goes into line 1 of the parameters file, which the round reads up
+// to the first CR: after "ab" CR "7" a 2-firm market would play 7 firms.
+TEST_F(InitializationTest, ANameWithACrAnLfOrANulIsRefusedBeforeAnythingIsWritten)
+{
+    state.marketName = "previous";
+    for (const std::string& typed : {"ab\r7"s, "ab\rcd"s, "a\nb"s, "\r"s, "ab\r\n"s, "3\0"s, "\0"s}) {
+        SCOPED_TRACE(::testing::PrintToString(typed));
+        ScriptedOperator op({typed, "2"});
+
+        EXPECT_EQ(FailureText([&] { InitializeMarket(state, op); }),
+                  "A market name cannot contain a CR, an LF or a NUL character");
+
+        EXPECT_EQ(op.events, (std::vector<OperatorEvent>{StartNotice, NameBox}));
+        EXPECT_EQ(state.marketName, "previous");
         EXPECT_EQ(state.firmCount, 7);
         EXPECT_TRUE(FilesIn(disk).empty());
         EXPECT_EQ(FilesIn(root()), std::vector<std::string>{"disk"});

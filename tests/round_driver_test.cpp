@@ -11,11 +11,14 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "game/files/command_failure.h"
 #include "game/state.h"
@@ -424,27 +427,61 @@ TEST_F(RoundDriverTest, RefusesMoreFirmsThanTheTableHolds)
     EXPECT_FALSE(state.parametersFile.isOpen());
 }
 
-TEST_F(RoundDriverTest, MissingBalanceFileEndsTheFirstFirmAfterItsIncomeStatement)
+// A balance file that cannot be read ends the round before the results pass,
+// with the text firm 1's read would give: no result file has been touched, so
+// the students keep their previous results.
+TEST_F(RoundDriverTest, AnUnreadableBalanceFileEndsTheRoundBeforeAnyResultFileIsTouched)
 {
-    fs::remove(scratch.file("balancefile"));
-    writeOnDisk("resultfile2", "old 2");
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"missing", [](const std::string&) {}, "File not found"},
+        {"a word in entry 3", [](const std::string& path) { WriteFileBytes(path, "1\r\n2\r\nthree\r\n"); },
+         "Invalid numeric input"},
+        {"a directory", [](const std::string& path) { fs::create_directory(path); }, "I/O error 21"},
+        {"a link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
+         "Not a regular file"},
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+         "Not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(scratch.file("balancefile"));
+        c.make(scratch.file("balancefile"));
+        writeOnDisk("resultfile1", "old 1");
+        writeOnDisk("resultfile2", "old 2");
+        op.events.clear();
 
-    EXPECT_EQ(runFailing(), "File not found");
+        EXPECT_EQ(runFailing(), c.text);
 
-    std::vector<OperatorEvent> notices = RoundNotices(2);
-    notices.resize(4);  // up to the results notice of firm 1
-    EXPECT_EQ(op.events, notices);
-    const std::string incomeStatement = expectedRound().incomeStatement(1);
-    const std::string written = readOnDisk("resultfile1");
-    EXPECT_EQ(written, incomeStatement.substr(0, written.size()));
-    // What the error box's clean-up writes out is the income statement and no more.
-    state.abandonOpenFiles();
-    EXPECT_EQ(readOnDisk("resultfile1"), incomeStatement);
-    EXPECT_EQ(readOnDisk("resultfile2"), "old 2");
+        std::vector<OperatorEvent> notices = RoundNotices(2);
+        notices.resize(3);  // up to the decision notice of firm 2
+        EXPECT_EQ(op.events, notices);
+        state.abandonOpenFiles();
+        EXPECT_EQ(readOnDisk("resultfile1"), "old 1");
+        EXPECT_EQ(readOnDisk("resultfile2"), "old 2");
+        EXPECT_EQ(state.firms[1].field(FirmField::IndirectCost),
+                  std::trunc(state.firms[1].field(FirmField::IndirectCost)))
+            << "firm 1's indirect cost is still a percentage";
+    }
 }
 
-// The disk taken out of the drive while a notice shows: the next file
-// statement on drive a: fails, and the round ends there.
+// Once the check has passed, the per-firm reads stay: each result file gets
+// the balance file as it is when that firm's results are written.
+TEST_F(RoundDriverTest, EachFirmStillReadsTheBalanceFileAsItIsThen)
+{
+    op.onNotice = [&](const std::string& notice) {
+        if (notice == ResultNotice(2))
+            WriteFileBytes(scratch.file("balancefile"), "9\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n");
+    };
+    run();
+    EXPECT_NE(readOnDisk("resultfile1").find("\r\nbuildings 1\r\n"), std::string::npos);
+    EXPECT_NE(readOnDisk("resultfile2").find("\r\nbuildings 9\r\n"), std::string::npos);
+}
+
 TEST_F(RoundDriverTest, DiskPulledDuringANotice)
 {
     struct Case {

@@ -1,8 +1,13 @@
 #include "game/files/text_file.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -158,6 +163,8 @@ public:
     SysResult sync(int fd) override { return posix.sync(fd); }
     SysResult close(int fd) override { return posix.close(fd); }
     SysResult stat(const std::string& path) override { return posix.stat(path); }
+    SysResult fstat(int fd) override { return posix.fstat(fd); }
+    SysResult truncate(int fd) override { return posix.truncate(fd); }
 };
 
 TEST_F(TextFileTest, PartialWritesAreContinued)
@@ -327,13 +334,11 @@ TEST_F(TextFileTest, AReadOnlyFileRefusesWriting)
     EXPECT_EQ(ReadFileBytes(diskFile("locked")), "keep");
 }
 
-TEST_F(TextFileTest, AFullDeviceIsNoticedWhenABufferIsWrittenOut)
+TEST_F(TextFileTest, AFullDiskIsNoticedWhenABufferIsWrittenOut)
 {
-    if (!PathExists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
-    layer.setDiskDirectory("/dev");
+    system.failEvery(SysCall::Write, ENOSPC);
 
-    // A small file: nothing reaches the device before Close.
+    // A small file: nothing reaches the disk before Close.
     handle.CreateForWriting("a:full");
     handle.WriteText("debts 300000");
     handle.EndLine();
@@ -352,15 +357,118 @@ TEST_F(TextFileTest, AFullDeviceIsNoticedWhenABufferIsWrittenOut)
     EXPECT_EQ(PendingFailure(layer), "I/O error 28");
 }
 
-TEST_F(TextFileTest, ADeviceThatCannotBeSyncedClosesWithoutFailure)
+// Only regular files are read or written: anything else could block an open
+// for ever (a FIFO), never end (a device), or has no bytes at all (a socket).
+// A directory keeps the failure it always had.
+TEST_F(TextFileTest, OnlyRegularFilesAreOpened)
 {
-    if (!PathExists("/dev/null"))
-        GTEST_SKIP() << "no /dev/null";
-    layer.setDiskDirectory("/dev");
-    handle.CreateForWriting("a:null");
-    handle.WriteText("anything");
-    handle.Close();
-    EXPECT_EQ(PendingFailure(layer), "");
+    const std::string fifo = diskFile("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string socketPath = diskFile("socket");
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    std::filesystem::create_symlink("/dev/zero", diskFile("zero"));
+    std::filesystem::create_symlink("/dev/null", diskFile("null"));
+    std::filesystem::create_directory(diskFile("folder"));
+    WriteFileBytes(scratch.file("elsewhere"), "3\r\n");
+    std::filesystem::create_symlink(scratch.file("elsewhere"), diskFile("linked"));
+
+    struct Case {
+        const char* name;
+        const char* file;
+        bool forWriting;
+        const char* openText;  // the failure of the open's check
+        const char* readText;  // the failure of a following read, if it opened
+    };
+    const Case cases[] = {
+        {"a FIFO without a writer, reading", "fifo", false, "Not a regular file", ""},
+        {"a FIFO without a reader, writing", "fifo", true, "Not a regular file", ""},
+        {"a link to /dev/zero, reading", "zero", false, "Not a regular file", ""},
+        {"a link to /dev/null, writing", "null", true, "Not a regular file", ""},
+        {"a socket, reading", "socket", false, "Not a regular file", ""},
+        {"a socket, writing", "socket", true, "Not a regular file", ""},
+        {"a directory, reading", "folder", false, "", "I/O error 21"},
+        {"a directory, writing", "folder", true, "I/O error 21", ""},
+        {"a link to a regular file, reading", "linked", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        system.resetCounts();
+        if (c.forWriting)
+            handle.CreateForWriting("a:" + std::string(c.file));
+        else
+            handle.OpenForReading("a:" + std::string(c.file));
+        EXPECT_EQ(PendingFailure(layer), c.openText);
+        const bool opened = *c.openText == '\0';
+        EXPECT_EQ(handle.isOpen(), opened);
+        if (opened) {
+            handle.ReadInt32();
+            handle.SkipLine();
+            EXPECT_EQ(PendingFailure(layer), c.readText);
+            handle.Close();
+            EXPECT_EQ(PendingFailure(layer), "");
+        }
+        // A refused file is given back at once: every open that succeeded
+        // has its close.
+        const int failedOpens = system.calls(SysCall::Open) - system.calls(SysCall::Fstat);
+        EXPECT_EQ(system.calls(SysCall::Close), system.calls(SysCall::Open) - failedOpens);
+    }
+    ::close(listening);
+    EXPECT_EQ(ReadFileBytes(scratch.file("elsewhere")), "3\r\n");
+}
+
+// A FIFO that has a reader opens for writing without blocking; the check of
+// what was opened refuses it before a byte is written.
+TEST_F(TextFileTest, AFifoWithAReaderIsRefusedBeforeAnythingIsWritten)
+{
+    const std::string fifo = diskFile("parameters");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    handle.CreateForWriting("a:parameters");
+    EXPECT_EQ(PendingFailure(layer), "Not a regular file");
+    EXPECT_FALSE(handle.isOpen());
+    EXPECT_EQ(system.calls(SysCall::Truncate), 0);
+    char byte = 0;
+    EXPECT_EQ(::read(reader, &byte, 1), 0) << "the FIFO has no writer left and got no byte";
+    ::close(reader);
+}
+
+TEST_F(TextFileTest, FailuresOfTheCheckAfterTheOpenCloseTheFile)
+{
+    WriteFileBytes(diskFile("resultfile6"), "previous results");
+    struct Case {
+        const char* name;
+        SysCall kind;
+        int error;
+        bool forWriting;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"fstat fails, reading", SysCall::Fstat, EIO, false, "I/O error 5"},
+        {"fstat fails, writing", SysCall::Fstat, EIO, true, "I/O error 5"},
+        {"emptying fails", SysCall::Truncate, EACCES, true, "File access denied"},
+        {"emptying fails, disk gone", SysCall::Truncate, EIO, true, "I/O error 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        system.clearFailures();
+        system.resetCounts();
+        system.failCall(c.kind, 1, c.error);
+        if (c.forWriting)
+            handle.CreateForWriting("a:resultfile6");
+        else
+            handle.OpenForReading("a:resultfile6");
+        EXPECT_EQ(PendingFailure(layer), c.text);
+        EXPECT_FALSE(handle.isOpen());
+        EXPECT_EQ(system.calls(SysCall::Close), 1);
+        EXPECT_EQ(ReadFileBytes(diskFile("resultfile6")), "previous results");
+    }
 }
 
 TEST_F(TextFileTest, SyncsThatAreNotSupportedAreNoFailure)

@@ -8,7 +8,12 @@
 
 class CommandFailure : public std::runtime_error {
 public:
-    explicit CommandFailure(const std::string& message) : std::runtime_error(message) {}
+    explicit CommandFailure(const std::string& message) : std::runtime_error(message), message_(message) {}
 
-    std::string message() const { return what(); }
+    // The whole text, every byte of it: what() ends at the first NUL, and a
+    // typed text quoted in the message may hold one.
+    std::string message() const { return message_; }
+
+private:
+    std::string message_;
 };

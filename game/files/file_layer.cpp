@@ -24,6 +24,8 @@ std::string FileFailure::messageFor(int code)
         return "File access denied";
     case FileErrorCode::InvalidNumericInput:
         return "Invalid numeric input";
+    case FileErrorCode::NotARegularFile:
+        return "Not a regular file";
     default:
         return "I/O error " + std::to_string(code);
     }

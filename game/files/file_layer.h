@@ -18,6 +18,9 @@ inline constexpr int NotOpen = 103;
 inline constexpr int NotOpenForReading = 104;
 inline constexpr int NotOpenForWriting = 105;
 inline constexpr int InvalidNumericInput = 106;
+// The name is a FIFO, a device or a socket: the game reads and writes only
+// regular files, and one of those could block a command or never end.
+inline constexpr int NotARegularFile = 107;
 } // namespace FileErrorCode
 
 // The failure CheckIo raises: the code and the operator's text for it.
@@ -41,7 +44,8 @@ public:
         path_ = std::move(path);
     }
 
-    // "File not found", "Invalid filename", ..., or "I/O error %d".
+    // "File not found", "Invalid filename", ..., "Not a regular file", or
+    // "I/O error %d".
     static std::string messageFor(int code);
 
 private:

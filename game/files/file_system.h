@@ -8,7 +8,8 @@
 #include <string>
 
 // The outcome of one call: error 0 means success and value holds the result
-// (a descriptor, a byte count, st_mode for stat); otherwise error is the errno.
+// (a descriptor, a byte count, st_mode for stat and fstat); otherwise error
+// is the errno.
 struct SysResult {
     long value = 0;
     int error = 0;
@@ -17,7 +18,7 @@ struct SysResult {
 };
 
 // The kinds of call, so that a test can fail every call of one kind.
-enum class SysCall { Open, Read, Write, Sync, Close, Stat };
+enum class SysCall { Open, Read, Write, Sync, Close, Stat, Fstat, Truncate };
 
 class FileSystem {
 public:
@@ -30,4 +31,9 @@ public:
     virtual SysResult close(int fd) = 0;
     // value holds st_mode of the path (following links).
     virtual SysResult stat(const std::string& path) = 0;
+    // value holds st_mode of the open file, so that the layer learns what it
+    // opened without a second look at the path.
+    virtual SysResult fstat(int fd) = 0;
+    // Cuts the open file to length 0 (ftruncate).
+    virtual SysResult truncate(int fd) = 0;
 };

@@ -50,3 +50,16 @@ SysResult PosixFileSystem::stat(const std::string& path)
         return {-1, errno};
     return {static_cast<long>(info.st_mode), 0};
 }
+
+SysResult PosixFileSystem::fstat(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) < 0)
+        return {-1, errno};
+    return {static_cast<long>(info.st_mode), 0};
+}
+
+SysResult PosixFileSystem::truncate(int fd)
+{
+    return FromReturn(::ftruncate(fd, 0));
+}

@@ -12,4 +12,6 @@ public:
     SysResult sync(int fd) override;
     SysResult close(int fd) override;
     SysResult stat(const std::string& path) override;
+    SysResult fstat(int fd) override;
+    SysResult truncate(int fd) override;
 };

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include "game/files/integer_text.h"
 #include "game/files/retry_interrupted.h"
@@ -38,7 +39,7 @@ int CloseOnce(FileSystem& system, int fd)
 int SyncDirectory(FileSystem& system, const std::string& directory)
 {
     SysResult opened =
-        RetryInterrupted([&] { return system.open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
+        RetryInterrupted([&] { return system.open(directory, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC, 0); });
     if (!opened.ok())
         return opened.error;
     int fd = static_cast<int>(opened.value);
@@ -60,7 +61,9 @@ TextFileHandle::~TextFileHandle()
 
 void TextFileHandle::CreateForWriting(const std::string& name)
 {
-    open(name, Mode::Writing, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
+    // No O_TRUNC: the file is emptied only once it has proved a regular file,
+    // so that a name standing for a device never has the truncation reach it.
+    open(name, Mode::Writing, O_WRONLY | O_CREAT | O_CLOEXEC);
 }
 
 void TextFileHandle::OpenForReading(const std::string& name)
@@ -79,13 +82,55 @@ void TextFileHandle::open(const std::string& name, Mode mode, int flags)
     atEnd_ = false;
     if (buffer_.size() != BufferSize)
         buffer_.resize(BufferSize);
-    SysResult opened = RetryInterrupted([&] { return layer_->system().open(path_, flags, CreatedFileMode); });
+    // O_NONBLOCK so that a FIFO without a writer (or reader) cannot hold the
+    // open for ever; O_NOCTTY so that a terminal named here never becomes the
+    // process's controlling terminal. Neither changes anything for a regular file.
+    SysResult opened =
+        RetryInterrupted([&] { return layer_->system().open(path_, flags | O_NONBLOCK | O_NOCTTY, CreatedFileMode); });
     if (!opened.ok()) {
+        // ENXIO from an open means a FIFO opened for writing with no reader,
+        // a device that is not there, or a socket: never a regular file.
+        if (opened.error == ENXIO) {
+            layer_->record(FileErrorCode::NotARegularFile, name_, path_);
+            return;
+        }
         layer_->recordSystemError(opened.error, path_, name_);
         return;
     }
-    fd_ = static_cast<int>(opened.value);
+    const int fd = static_cast<int>(opened.value);
+    if (!acceptOpened(fd, mode))
+        return;
+    fd_ = fd;
     mode_ = mode;
+}
+
+bool TextFileHandle::acceptOpened(int fd, Mode mode)
+{
+    FileSystem& system = layer_->system();
+    SysResult status = RetryInterrupted([&] { return system.fstat(fd); });
+    if (!status.ok()) {
+        CloseOnce(system, fd);
+        layer_->recordSystemError(status.error, path_, name_);
+        return false;
+    }
+    const auto type = static_cast<mode_t>(status.value);
+    // A directory opened for reading passes, so that it fails at its first
+    // read with EISDIR as it always has; the decisions file is never read, so
+    // a directory of that name passes the round as before.
+    if (!S_ISREG(type) && !S_ISDIR(type)) {
+        CloseOnce(system, fd);
+        layer_->record(FileErrorCode::NotARegularFile, name_, path_);
+        return false;
+    }
+    if (mode != Mode::Writing)
+        return true;
+    SysResult emptied = RetryInterrupted([&] { return system.truncate(fd); });
+    if (!emptied.ok()) {
+        CloseOnce(system, fd);
+        layer_->recordSystemError(emptied.error, path_, name_);
+        return false;
+    }
+    return true;
 }
 
 bool TextFileHandle::requireWriting()

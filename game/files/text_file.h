@@ -109,6 +109,10 @@ private:
     bool atEnd_ = false;            // reading hit the end of the file (or a read failure)
 
     void open(const std::string& name, Mode mode, int flags);
+    // Makes sure a new descriptor is a regular file (or, for reading, a
+    // directory) and empties it for writing. On a refusal it closes the
+    // descriptor, records the failure and returns false.
+    bool acceptOpened(int fd, Mode mode);
     bool requireWriting();
     void append(std::string_view bytes);
     int writeOut();                 // 0, or the errno of the failed write-out

@@ -125,7 +125,11 @@ TEST(RecordedCommand, AResultFileLeftOpenByAFailureIsCutShort)
 {
     Classroom room;
     ASSERT_EQ(TextOf(room.run(GameCommand::Initialize, true).failure), std::nullopt);
-    std::filesystem::remove(room.scratch.file("balancefile"));
+    // The round reads the balance file once before any result file, then again
+    // for each firm after its income statement: the opens are the parameters,
+    // three decisions files, that first read, firm 1's result file, and then
+    // firm 1's read of the balance file, which finds it gone.
+    room.failing.failCall(SysCall::Open, room.failing.calls(SysCall::Open) + 7, ENOENT);
 
     EXPECT_EQ(TextOf(room.run(GameCommand::ReadStudentsDisks, true).failure), "File not found.");
 

@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 const std::string MenuText = "1 Initialize\n2 Read Students Disks\n3 End\n";
 const std::string Hint = "Type 1, 2 or 3, or the name of a command.\n";
 // The first lines of "Initialize", up to the number of firms.
@@ -54,6 +56,14 @@ TEST_F(ConsoleTest, RunsTheChosenCommandUntilEndOrTheEndOfInput)
          "File not found.\n  a:parameters is " + (std::filesystem::current_path() / "disk/parameters").string() +
              "\n",
          ""},
+        {"a count with a NUL: the error line keeps it",
+         "1\n\n\x1b\n3\0\n"s,
+         MenuText + Initialize + MenuText,
+         "'3\0' is not a valid integer value.\n"s, ""},
+        {"a market name with a CR",
+         "1\n\nab\r7\n",
+         MenuText + "initialize the game\nwhat market do you want to initialize?\nname [market]\n" + MenuText,
+         "A market name cannot contain a CR, an LF or a NUL character.\n", ""},
         {"a failure, then a working command",
          "1\n\nBay\n\n1\n\n\x1b\n0\n\n\n",
          MenuText + Initialize + MenuText + Initialize +

@@ -101,3 +101,17 @@ SysResult FailingFileSystem::stat(const std::string& path)
         return {-1, error};
     return inner_->stat(path);
 }
+
+SysResult FailingFileSystem::fstat(int fd)
+{
+    if (int error = count(SysCall::Fstat))
+        return {-1, error};
+    return inner_->fstat(fd);
+}
+
+SysResult FailingFileSystem::truncate(int fd)
+{
+    if (int error = count(SysCall::Truncate))
+        return {-1, error};
+    return inner_->truncate(fd);
+}

@@ -43,6 +43,8 @@ public:
     SysResult sync(int fd) override;
     SysResult close(int fd) override;
     SysResult stat(const std::string& path) override;
+    SysResult fstat(int fd) override;
+    SysResult truncate(int fd) override;
 
 private:
     struct PlannedFailure {
@@ -55,7 +57,7 @@ private:
     std::unique_ptr<PosixFileSystem> own_;
     FileSystem* inner_;
     std::vector<PlannedFailure> planned_;
-    std::array<int, 6> counts_{};
+    std::array<int, 8> counts_{};
     std::vector<SysCall> log_;
 
     // Counts the call and returns the errno it is to fail with, or 0.

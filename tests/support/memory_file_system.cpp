@@ -111,7 +111,7 @@ SysResult MemoryFileSystem::open(const std::string& path, int flags, unsigned)
     int parentError = checkParent(normalized);
     if (parentError != 0)
         return {-1, parentError};
-    flags &= ~O_CLOEXEC;
+    flags &= ~(O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     bool isDirectory = directories.contains(normalized);
     bool isFile = files.contains(normalized);
 
@@ -127,7 +127,7 @@ SysResult MemoryFileSystem::open(const std::string& path, int flags, unsigned)
         if (!isFile && !isDirectory)
             return {-1, ENOENT};
         descriptor.directory = isDirectory;
-    } else if (flags == (O_WRONLY | O_CREAT | O_TRUNC)) {
+    } else if ((flags & ~O_TRUNC) == (O_WRONLY | O_CREAT)) {
         if (isDirectory)
             return {-1, EISDIR};
         descriptor.writable = true;
@@ -136,8 +136,10 @@ SysResult MemoryFileSystem::open(const std::string& path, int flags, unsigned)
     }
     if (maxOpenDescriptors > 0 && openDescriptors() >= maxOpenDescriptors)
         return {-1, EMFILE};
-    if (descriptor.writable)
+    if (descriptor.writable && (flags & O_TRUNC))
         files[normalized].clear();
+    if (descriptor.writable)
+        files.try_emplace(normalized);
     int fd = nextDescriptor_++;
     descriptors_[fd] = descriptor;
     return {fd, 0};
@@ -209,4 +211,29 @@ SysResult MemoryFileSystem::stat(const std::string& path)
     if (files.contains(normalized))
         return {static_cast<long>(S_IFREG | 0644), 0};
     return {-1, ENOENT};
+}
+
+SysResult MemoryFileSystem::fstat(int fd)
+{
+    auto found = descriptors_.find(fd);
+    if (found == descriptors_.end())
+        return {-1, EBADF};
+    if (found->second.directory)
+        return {static_cast<long>(S_IFDIR | 0755), 0};
+    return {static_cast<long>(S_IFREG | 0644), 0};
+}
+
+SysResult MemoryFileSystem::truncate(int fd)
+{
+    auto found = descriptors_.find(fd);
+    if (found == descriptors_.end())
+        return {-1, EBADF};
+    // ftruncate needs a descriptor open for writing.
+    if (!found->second.writable)
+        return {-1, EINVAL};
+    auto file = files.find(found->second.path);
+    if (file == files.end())
+        return {-1, EIO};
+    file->second.clear();
+    return {0, 0};
 }

@@ -31,14 +31,17 @@ public:
     // Opens beyond this many descriptors fail with EMFILE (0: no limit).
     int maxOpenDescriptors = 0;
 
-    // Open flags understood: O_RDONLY, O_WRONLY|O_CREAT|O_TRUNC, O_RDONLY|O_DIRECTORY
-    // (O_CLOEXEC is ignored); others fail with EINVAL.
+    // Open flags understood: O_RDONLY, O_WRONLY|O_CREAT with or without O_TRUNC,
+    // O_RDONLY|O_DIRECTORY (O_CLOEXEC, O_NONBLOCK and O_NOCTTY are ignored);
+    // others fail with EINVAL.
     SysResult open(const std::string& path, int flags, unsigned mode) override;
     SysResult read(int fd, char* buffer, std::size_t size) override;
     SysResult write(int fd, const char* data, std::size_t size) override;
     SysResult sync(int fd) override;
     SysResult close(int fd) override;
     SysResult stat(const std::string& path) override;
+    SysResult fstat(int fd) override;
+    SysResult truncate(int fd) override;
 
     std::map<std::string, std::string> files;  // normalized path -> bytes
     std::set<std::string> directories;         // normalized paths
