@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <iostream>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -8,13 +9,15 @@
 
 #include "app/application_title.h"
 #include "app/console.h"
+#include "app/descriptor_input.h"
+#include "game/drive_session.h"
 #include "app/main_window.h"
 #include "app/qt_operator.h"
 
 namespace {
 
-// The directory that stands for drive a: when --disk is not given, relative to
-// the working directory.
+// The directory of the game state before the command line is read; the
+// command line always sets drive a: (--disk, or the removable disk).
 const char* const DefaultDiskDirectory = "A";
 
 // The title when the executable's name yields none.
@@ -72,14 +75,21 @@ int Application::run()
                                      QStringLiteral("Runs in text mode instead of the window "
                                                     "(the default when there is no display)."));
     const QCommandLineOption disk(QStringLiteral("disk"),
-                                  QStringLiteral("The directory that stands for drive A: "
-                                                 "(default: the folder A in the working directory)."),
+                                  QStringLiteral("A fixed directory that stands for drive A: for the "
+                                                 "whole run (default: the removable disk, such as a USB "
+                                                 "stick, that is in the computer at each file statement)."),
                                   QStringLiteral("DIR"));
+    const QCommandLineOption media(QStringLiteral("media"),
+                                   QStringLiteral("Counts every file system mounted on a folder below DIR "
+                                                  "as a removable disk, and no other (default: the "
+                                                  "writable disks the system reports as removable or on "
+                                                  "USB or MMC)."),
+                                   QStringLiteral("DIR"));
     const QCommandLineOption platform(QStringLiteral("platform"),
                                       QStringLiteral("The Qt platform plugin for the window, as for "
                                                      "any Qt program."),
                                       QStringLiteral("NAME"));
-    parser.addOptions({help, version, console, disk, platform});
+    parser.addOptions({help, version, console, disk, media, platform});
 
     if (!parser.parse(arguments)) {
         Print(std::cerr, program + QStringLiteral(": ") + parser.errorText() + QStringLiteral("\nTry '") +
@@ -102,23 +112,52 @@ int Application::run()
                              parser.positionalArguments().constFirst() + QStringLiteral("'\n"));
         return UsageStatus;
     }
+    if (parser.isSet(disk) && parser.isSet(media)) {
+        Print(std::cerr, program + QStringLiteral(": --disk and --media exclude each other\n"));
+        return UsageStatus;
+    }
     if (parser.isSet(disk)) {
         const QString directory = parser.value(disk);
         if (directory.isEmpty()) {
             Print(std::cerr, program + QStringLiteral(": --disk needs a directory\n"));
             return UsageStatus;
         }
-        state_.files.setDiskDirectory(directory.toLocal8Bit().toStdString());
+        const std::string folder = directory.toLocal8Bit().toStdString();
+        state_.files.setDiskDirectory(folder);
+        fixedDrive_.emplace(volumes_, folder);
+        state_.files.setDiskLocator(&*fixedDrive_);
+    }
+    if (!parser.isSet(disk)) {
+        std::string mediaFolder;
+        if (parser.isSet(media)) {
+            const QString directory = parser.value(media);
+            mediaFolder = volumes_.canonicalFolder(directory.toLocal8Bit().toStdString());
+            if (directory.isEmpty() || mediaFolder.empty()) {
+                Print(std::cerr, program + QStringLiteral(": --media needs an existing directory\n"));
+                return UsageStatus;
+            }
+        }
+        removableDrive_.emplace(volumes_, fileSystem_, mediaFolder);
+        UseRemovableDrive(state_, *removableDrive_);
     }
 
     if (parser.isSet(console))
-        return RunConsole(state_, random_, std::cin, std::cout, std::cerr);
+        return runConsole();
     const bool platformGiven = parser.isSet(platform) || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     if (!platformGiven && !HasDisplay()) {
         Print(std::cerr, program + QStringLiteral(": no display found, running in text mode\n"));
-        return RunConsole(state_, random_, std::cin, std::cout, std::cerr);
+        return runConsole();
     }
     return runWindow();
+}
+
+int Application::runConsole()
+{
+    // Read through a buffer of our own, so that a wait for a disk can poll
+    // standard input and still see the lines already read into the buffer.
+    DescriptorInput buffer(STDIN_FILENO);
+    std::istream input(&buffer);
+    return RunConsole(state_, random_, input, std::cout, std::cerr, STDIN_FILENO);
 }
 
 int Application::runWindow()

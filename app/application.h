@@ -4,7 +4,12 @@
 // window system is touched, so they work with no display.
 #pragma once
 
+#include <optional>
+
+#include "game/files/fixed_folder_drive.h"
 #include "game/files/posix_file_system.h"
+#include "game/files/system_volumes.h"
+#include "game/removable_drive.h"
 #include "game/state.h"
 #include "round/clock_random.h"
 
@@ -18,10 +23,15 @@ public:
 
 private:
     int runWindow();
+    int runConsole();
 
     int& argc_;
     char** argv_;
     PosixFileSystem fileSystem_;
+    SystemVolumes volumes_;
+    // Drive a:: a fixed folder (--disk) or the removable disk (the default).
+    std::optional<FixedFolderDrive> fixedDrive_;
+    std::optional<RemovableDrive> removableDrive_;
     GameState state_;
     ClockRandom random_;
 };

@@ -68,9 +68,9 @@ void PrintMenu(std::ostream& out)
 } // namespace
 
 int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out,
-               std::ostream& err)
+               std::ostream& err, int inputDescriptor)
 {
-    ConsoleOperator op(in, out);
+    ConsoleOperator op(in, out, inputDescriptor);
     for (;;) {
         PrintMenu(out);
         std::string line;

@@ -9,6 +9,6 @@ class RandomSource;
 struct GameState;
 
 // Runs commands until "End" or the end of input at the menu, and returns the
-// process's exit status.
+// process's exit status. inputDescriptor: see ConsoleOperator.
 int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out,
-               std::ostream& err);
+               std::ostream& err, int inputDescriptor = -1);

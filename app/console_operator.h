@@ -11,7 +11,11 @@
 
 class ConsoleOperator : public Operator {
 public:
-    ConsoleOperator(std::istream& in, std::ostream& out);
+    // inputDescriptor: the descriptor the input stream reads, so that a wait
+    // can look for a line without blocking; -1 when there is none (a wait
+    // then reads lines as they come, without blocking only where the stream
+    // holds them already).
+    ConsoleOperator(std::istream& in, std::ostream& out, int inputDescriptor = -1);
 
     // Prints the text on a line of its own, then reads one line (whatever it
     // holds) or the end of input, which dismisses it.
@@ -23,6 +27,20 @@ public:
     std::string AskText(const std::string& caption, const std::string& prompt,
                         const std::string& defaultText) override;
 
+    // Prints the text on a line of its own, then looks for the disk at least
+    // twice a second. A line read meanwhile makes it look again at once; the
+    // line "use" (any case) takes the disk that is in, where offered; a line
+    // holding only the escape character, or the end of input, is Cancel.
+    DiskWaitEnd WaitForDisk(const std::string& text, bool offerUseThisDisk,
+                            const std::function<bool()>& arrived) override;
+
+    // Prints the caption, one line "N LABEL (FOLDER)" per disk numbered from
+    // 1, then "choice [1]", and reads one line: a number picks that disk, an
+    // empty line the first; the escape character or the end of input is
+    // Cancel. Anything else is asked again.
+    std::optional<std::size_t> ChooseDisk(const std::string& caption,
+                                          const std::vector<DiskOption>& options) override;
+
     // Flushes the output and reads one line without its line end (LF, or
     // CR LF); false at the end of input.
     bool readLine(std::string& line);
@@ -30,4 +48,9 @@ public:
 private:
     std::istream& in_;
     std::ostream& out_;
+    int inputDescriptor_;
+
+    // Whether a line (or the end of input) can be read without waiting longer
+    // than the given time.
+    bool inputReady(int milliseconds);
 };
