@@ -1,7 +1,5 @@
 #include "game/firm_file.h"
 
-#include <vector>
-
 #include "game/state.h"
 
 namespace {
@@ -22,9 +20,8 @@ std::int32_t SmallNumber(const std::string& digits)
 
 } // namespace
 
-std::optional<FirmFileNames> ParseFirmFile(const std::string& text, std::int32_t preferredFirmCount)
+std::optional<FirmFileNames> ParseFirmFile(const std::string& text)
 {
-    std::vector<FirmFileNames> splits;
     for (std::size_t countDigits = 1; countDigits <= 2; ++countDigits) {
         for (std::size_t firmDigits = 1; firmDigits <= 2; ++firmDigits) {
             if (text.size() < countDigits + firmDigits)
@@ -34,14 +31,8 @@ std::optional<FirmFileNames> ParseFirmFile(const std::string& text, std::int32_t
             const std::int32_t firm = SmallNumber(text.substr(countAt + countDigits));
             if (firm < 1 || firm > count || count > MaxFirms)
                 continue;
-            splits.push_back({text.substr(0, countAt), count, firm});
+            return FirmFileNames{text.substr(0, countAt), count, firm};
         }
     }
-    if (splits.empty())
-        return std::nullopt;
-    for (const FirmFileNames& split : splits) {
-        if (split.firmCount == preferredFirmCount)
-            return split;
-    }
-    return splits.front();
+    return std::nullopt;
 }

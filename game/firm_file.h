@@ -16,8 +16,6 @@ struct FirmFileNames {
 };
 
 // The line holds the market name, the number of firms and the firm's number
-// with nothing between them, so more than one split may fit: the one whose
-// number of firms is the preferred one wins, then the one with the fewest
-// digits. Nothing when no split gives 1 <= firm <= number of firms <= 10,
-// each number without leading zeros.
-std::optional<FirmFileNames> ParseFirmFile(const std::string& text, std::int32_t preferredFirmCount);
+// with nothing between them. With 1 <= firm <= number of firms <= 10 and no
+// leading zeros, at most one split fits; nothing when none does.
+std::optional<FirmFileNames> ParseFirmFile(const std::string& text);

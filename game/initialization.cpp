@@ -58,7 +58,7 @@ void RequireFreshDisk(GameState& state, DriveSession& drive, std::int32_t firm,
     drive.expectFirm(firm);
     drive.requireFirmDisk(
         [&](const std::string& firmFile) -> std::optional<FirmFileNames> {
-            const std::optional<FirmFileNames> names = ParseFirmFile(firmFile, state.firmCount);
+            const std::optional<FirmFileNames> names = ParseFirmFile(firmFile);
             if (!names)
                 return std::nullopt;
             const bool written =

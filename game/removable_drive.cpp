@@ -33,24 +33,21 @@ std::string RemovableDrive::InsertText(int dueFirm)
 
 void RemovableDrive::noticeDismissed()
 {
-    // Every statement after a notice chooses afresh, against the disks that
-    // were there before the operator could swap them.
+    // Every statement after a notice chooses afresh. A disk is new when it was
+    // mounted after the notice before this one was dismissed: during this
+    // notice, or between the two.
     chosen_.reset();
-    baseline_ = lastLook_;
-    baselineKnown_ = looked_;
+    baseline_ = std::move(dismissedWith_);
+    baselineKnown_ = dismissedOnce_;
+    dismissedWith_.clear();
+    for (const RemovableDisk& disk : look())
+        dismissedWith_.insert(disk.key);
+    dismissedOnce_ = true;
 }
 
 std::vector<RemovableDisk> RemovableDrive::look()
 {
     return RemovableDisks(volumes_->mountedVolumes(), mediaFolder_);
-}
-
-void RemovableDrive::remember(const std::vector<RemovableDisk>& disks)
-{
-    looked_ = true;
-    lastLook_.clear();
-    for (const RemovableDisk& disk : disks)
-        lastLook_.insert(disk.key);
 }
 
 DiskWaitEnd RemovableDrive::wait(const std::string& text, bool offerUseThisDisk, const std::function<bool()>& arrived)
@@ -64,10 +61,8 @@ std::optional<std::string> RemovableDrive::diskFolder()
 {
     std::vector<RemovableDisk> disks = look();
     // The statements between two notices all use the same disk.
-    if (chosen_ && Holds(disks, chosen_->key)) {
-        remember(disks);
+    if (chosen_ && Holds(disks, chosen_->key))
         return chosen_->folder;
-    }
     if (disks.empty()) {
         const DiskWaitEnd end = wait(InsertText(dueFirm_), false, [&] {
             disks = look();
@@ -77,7 +72,6 @@ std::optional<std::string> RemovableDrive::diskFolder()
             return std::nullopt;
     }
     chosen_ = select(disks);
-    remember(disks);
     if (!chosen_)
         return std::nullopt;
     return chosen_->folder;
@@ -114,7 +108,7 @@ std::optional<std::string> RemovableDrive::readFirmFile(const std::string& folde
     if (!kind.ok() || !S_ISREG(static_cast<mode_t>(kind.value)))
         return std::nullopt;
     const SysResult opened =
-        RetryInterrupted([&] { return files_->open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0); });
+        RetryInterrupted([&] { return files_->open(path, O_RDONLY | O_CLOEXEC, 0); });
     if (!opened.ok())
         return std::nullopt;
     const int fd = static_cast<int>(opened.value);
@@ -151,11 +145,12 @@ bool RemovableDrive::requireFirmDisk(const FirmFileRule& rule, bool offerUseThis
                              ". " + InsertText(dueFirm_);
     // The disks in the computer when the wait began do not end it, unless one
     // is pulled and comes back.
-    std::set<std::string> stale = lastLook_;
-    std::vector<RemovableDisk> disks;
+    std::set<std::string> stale;
+    for (const RemovableDisk& disk : look())
+        stale.insert(disk.key);
     std::optional<RemovableDisk> found;
     const DiskWaitEnd end = wait(text, offerUseThisDisk, [&] {
-        disks = look();
+        const std::vector<RemovableDisk> disks = look();
         for (auto key = stale.begin(); key != stale.end();)
             key = Holds(disks, *key) ? std::next(key) : stale.erase(key);
         for (auto disk = disks.rbegin(); disk != disks.rend(); ++disk) {
@@ -174,6 +169,5 @@ bool RemovableDrive::requireFirmDisk(const FirmFileRule& rule, bool offerUseThis
     if (end != DiskWaitEnd::Arrived)
         return false;
     chosen_ = found;
-    remember(disks);
     return true;
 }

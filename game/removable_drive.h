@@ -58,14 +58,13 @@ private:
     int dueFirm_ = 0;
 
     std::optional<RemovableDisk> chosen_;   // drive a: since the last notice
-    std::set<std::string> lastLook_;        // the disks seen at the latest look
-    std::set<std::string> baseline_;        // the disks seen before the last notice
-    bool looked_ = false;                   // a look has been made
-    bool baselineKnown_ = false;            // false until a look came before a notice
+    std::set<std::string> dismissedWith_;   // the disks in when the last notice was dismissed
+    std::set<std::string> baseline_;        // the disks in when the one before was dismissed
+    bool dismissedOnce_ = false;
+    bool baselineKnown_ = false;            // false until two notices were dismissed
 
     std::vector<RemovableDisk> look();
     std::optional<RemovableDisk> select(const std::vector<RemovableDisk>& disks);
-    void remember(const std::vector<RemovableDisk>& disks);
     DiskWaitEnd wait(const std::string& text, bool offerUseThisDisk, const std::function<bool()>& arrived);
     // The firm file's bytes, or nothing when there is none or it cannot be read.
     std::optional<std::string> readFirmFile(const std::string& folder);

@@ -56,7 +56,7 @@ void RequireFirmDisk(GameState& state, DriveSession& drive)
     drive.expectFirm(state.currentFirm);
     drive.requireFirmDisk(
         [&](const std::string& firmFile) -> std::optional<FirmFileNames> {
-            const std::optional<FirmFileNames> names = ParseFirmFile(firmFile, state.firmCount);
+            const std::optional<FirmFileNames> names = ParseFirmFile(firmFile);
             if (names && (names->market != state.marketName || names->firm != state.currentFirm))
                 return names;
             return std::nullopt;
