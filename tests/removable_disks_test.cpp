@@ -90,6 +90,18 @@ TEST(RemovableDisks, KeepsTheMountOrderAndNamesDisksWithoutALabelByTheirFolder)
     EXPECT_EQ(disks[1].label, "A");
 }
 
+TEST(RemovableDisks, OnlyTheLastMountOnAFolderCounts)
+{
+    std::vector<MountedVolume> table = SystemTable;
+    table.push_back(Volume("/media/ann/STICK", "sdb", false, "usb", true, "vfat", "OLD"));
+    table.push_back(Volume("/media/ann/OTHER", "sdc", false, "usb"));
+    table.push_back(Volume("/media/ann/STICK", "sdd", false, "usb", true, "vfat", "NEW"));
+    const std::vector<RemovableDisk> disks = RemovableDisks(table, "");
+    ASSERT_EQ(disks.size(), 2u);
+    EXPECT_EQ(disks[0].folder, "/media/ann/OTHER");
+    EXPECT_EQ(disks[1].label, "NEW");
+}
+
 TEST(RemovableDisks, WithAMediaFolderEveryWritableMountBelowItCountsAndNothingElse)
 {
     const std::vector<MountedVolume> table = {

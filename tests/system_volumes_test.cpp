@@ -19,15 +19,15 @@ TEST(SystemVolumes, ReadsAMountTableLine)
     };
     const Case cases[] = {
         {"a stick", "36 35 8:17 / /media/ann/STICK rw,nosuid,nodev,relatime shared:120 - vfat /dev/sdb1 rw,fmask=0022",
-         "36 8:17 /dev/sdb1", "/media/ann/STICK", "/dev/sdb1", "vfat", true},
+         "36 8:17 /dev/sdb1 /media/ann/STICK", "/media/ann/STICK", "/dev/sdb1", "vfat", true},
         {"blanks and a backslash in the folder", "40 35 8:33 / /media/ann/MY\\040STICK\\134x rw - exfat /dev/sdc1 rw",
-         "40 8:33 /dev/sdc1", "/media/ann/MY STICK\\x", "/dev/sdc1", "exfat", true},
+         "40 8:33 /dev/sdc1 /media/ann/MY\\040STICK\\134x", "/media/ann/MY STICK\\x", "/dev/sdc1", "exfat", true},
         {"no optional fields, read-only mount", "41 35 8:49 / /mnt/ro ro,relatime - vfat /dev/sdd1 rw",
-         "41 8:49 /dev/sdd1", "/mnt/ro", "/dev/sdd1", "vfat", false},
+         "41 8:49 /dev/sdd1 /mnt/ro", "/mnt/ro", "/dev/sdd1", "vfat", false},
         {"read-only file system", "42 35 8:50 / /mnt/rofs rw master:1 shared:2 - ext4 /dev/sdd2 ro,errors=continue",
-         "42 8:50 /dev/sdd2", "/mnt/rofs", "/dev/sdd2", "ext4", false},
+         "42 8:50 /dev/sdd2 /mnt/rofs", "/mnt/rofs", "/dev/sdd2", "ext4", false},
         {"FUSE naming its stick", "43 35 0:52 / /media/ann/NTFS rw,nosuid - fuseblk /dev/sde1 rw,user_id=0",
-         "43 0:52 /dev/sde1", "/media/ann/NTFS", "/dev/sde1", "fuseblk", true},
+         "43 0:52 /dev/sde1 /media/ann/NTFS", "/media/ann/NTFS", "/dev/sde1", "fuseblk", true},
         {"a cut line", "44 35 8:1 / /mnt rw", "", "", "", "", false},
         {"no separator", "45 35 8:1 / /mnt rw shared:1 vfat /dev/sdf1 rw", "", "", "", "", false},
     };

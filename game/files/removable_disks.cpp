@@ -48,7 +48,13 @@ std::vector<RemovableDisk> RemovableDisks(const std::vector<MountedVolume>& volu
             systemDisks.insert(volume.disk);
     }
     std::vector<RemovableDisk> disks;
-    for (const MountedVolume& volume : volumes) {
+    for (std::size_t i = 0; i < volumes.size(); ++i) {
+        const MountedVolume& volume = volumes[i];
+        // A later mount on the same folder hides this one.
+        const auto hiding = std::find_if(volumes.begin() + static_cast<std::ptrdiff_t>(i) + 1, volumes.end(),
+                                         [&](const MountedVolume& later) { return later.folder == volume.folder; });
+        if (hiding != volumes.end())
+            continue;
         // A disk that cannot be written cannot take the result files.
         if (!volume.writable)
             continue;

@@ -17,5 +17,6 @@ struct RemovableDisk {
 // Without a media folder: writable volumes whose disk is removable or sits on
 // the USB or MMC bus, never a disk that also holds one of the system's own
 // folders. With one (absolute, links resolved): every writable volume mounted
-// on a folder below it, whatever its device.
+// on a folder below it, whatever its device. Of several volumes mounted on one
+// folder only the last counts: it hides the others.
 std::vector<RemovableDisk> RemovableDisks(const std::vector<MountedVolume>& volumes, const std::string& mediaFolder);

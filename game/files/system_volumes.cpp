@@ -123,7 +123,9 @@ MountedVolume ParseMountInfoLine(const std::string& line)
     std::string type, source, superOptions;
     if (field != "-" || !(fields >> type >> source >> superOptions))
         return volume;
-    volume.key = id + " " + number + " " + source;
+    // The kernel gives a freed mount number to the next mount, so the number
+    // alone would not tell a stick swapped in from the one before it.
+    volume.key = id + " " + number + " " + source + " " + folder;
     volume.folder = UndoOctalEscapes(folder);
     volume.source = UndoOctalEscapes(source);
     volume.type = type;

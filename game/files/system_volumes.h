@@ -12,6 +12,7 @@ public:
 };
 
 // One line of /proc/self/mountinfo as a volume without its device facts, or a
-// volume with an empty folder when the line cannot be read. The mount number
-// and the device number go into the key; "\040" and the like are undone.
+// volume with an empty folder when the line cannot be read. The key is the
+// mount number, the device number, the source and the folder as the table
+// writes them; in the folder and the source, "\040" and the like are undone.
 MountedVolume ParseMountInfoLine(const std::string& line);
