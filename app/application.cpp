@@ -10,9 +10,9 @@
 #include "app/application_title.h"
 #include "app/console.h"
 #include "app/descriptor_input.h"
-#include "game/drive_session.h"
 #include "app/main_window.h"
 #include "app/qt_operator.h"
+#include "game/drive_session.h"
 
 namespace {
 

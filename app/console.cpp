@@ -67,8 +67,8 @@ void PrintMenu(std::ostream& out)
 
 } // namespace
 
-int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out,
-               std::ostream& err, int inputDescriptor)
+int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out, std::ostream& err,
+               int inputDescriptor)
 {
     ConsoleOperator op(in, out, inputDescriptor);
     for (;;) {

@@ -10,5 +10,5 @@ struct GameState;
 
 // Runs commands until "End" or the end of input at the menu, and returns the
 // process's exit status. inputDescriptor: see ConsoleOperator.
-int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out,
-               std::ostream& err, int inputDescriptor = -1);
+int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out, std::ostream& err,
+               int inputDescriptor = -1);

@@ -38,8 +38,7 @@ public:
     // 1, then "choice [1]", and reads one line: a number picks that disk, an
     // empty line the first; the escape character or the end of input is
     // Cancel. Anything else is asked again.
-    std::optional<std::size_t> ChooseDisk(const std::string& caption,
-                                          const std::vector<DiskOption>& options) override;
+    std::optional<std::size_t> ChooseDisk(const std::string& caption, const std::vector<DiskOption>& options) override;
 
     // Flushes the output and reads one line without its line end (LF, or
     // CR LF); false at the end of input.

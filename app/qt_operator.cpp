@@ -66,8 +66,8 @@ DiskWaitEnd QtOperator::WaitForDisk(const std::string& text, bool offerUseThisDi
         return DiskWaitEnd::Arrived;
     QMessageBox box(QMessageBox::NoIcon, applicationTitle_, FromGameText(text), QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
-    QPushButton* use = offerUseThisDisk ? box.addButton(QStringLiteral("Use this disk"), QMessageBox::AcceptRole)
-                                        : nullptr;
+    QPushButton* use =
+        offerUseThisDisk ? box.addButton(QStringLiteral("Use this disk"), QMessageBox::AcceptRole) : nullptr;
     QPushButton* cancel = box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);
@@ -91,13 +91,12 @@ DiskWaitEnd QtOperator::WaitForDisk(const std::string& text, bool offerUseThisDi
     return DiskWaitEnd::Cancelled;
 }
 
-std::optional<std::size_t> QtOperator::ChooseDisk(const std::string& caption,
-                                                  const std::vector<DiskOption>& options)
+std::optional<std::size_t> QtOperator::ChooseDisk(const std::string& caption, const std::vector<DiskOption>& options)
 {
     QStringList items;
     for (const DiskOption& option : options)
-        items << QString::fromLocal8Bit(option.label.c_str()) + QStringLiteral(" (") + QString::fromLocal8Bit(option.folder.c_str()) +
-                     QStringLiteral(")");
+        items << QString::fromLocal8Bit(option.label.c_str()) + QStringLiteral(" (") +
+                     QString::fromLocal8Bit(option.folder.c_str()) + QStringLiteral(")");
     QInputDialog box;
     box.setWindowTitle(applicationTitle_);
     box.setLabelText(FromGameText(caption));

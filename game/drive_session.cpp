@@ -22,8 +22,7 @@ void DriveSession::ShowNotice(const std::string& text)
         drive_->noticeDismissed();
 }
 
-std::string DriveSession::AskText(const std::string& caption, const std::string& prompt,
-                                  const std::string& defaultText)
+std::string DriveSession::AskText(const std::string& caption, const std::string& prompt, const std::string& defaultText)
 {
     return operator_->AskText(caption, prompt, defaultText);
 }
@@ -34,8 +33,7 @@ DiskWaitEnd DriveSession::WaitForDisk(const std::string& text, bool offerUseThis
     return operator_->WaitForDisk(text, offerUseThisDisk, arrived);
 }
 
-std::optional<std::size_t> DriveSession::ChooseDisk(const std::string& caption,
-                                                    const std::vector<DiskOption>& options)
+std::optional<std::size_t> DriveSession::ChooseDisk(const std::string& caption, const std::vector<DiskOption>& options)
 {
     return operator_->ChooseDisk(caption, options);
 }

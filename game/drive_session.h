@@ -18,12 +18,10 @@ public:
     DriveSession& operator=(const DriveSession&) = delete;
 
     void ShowNotice(const std::string& text) override;
-    std::string AskText(const std::string& caption, const std::string& prompt,
-                        const std::string& defaultText) override;
+    std::string AskText(const std::string& caption, const std::string& prompt, const std::string& defaultText) override;
     DiskWaitEnd WaitForDisk(const std::string& text, bool offerUseThisDisk,
                             const std::function<bool()>& arrived) override;
-    std::optional<std::size_t> ChooseDisk(const std::string& caption,
-                                          const std::vector<DiskOption>& options) override;
+    std::optional<std::size_t> ChooseDisk(const std::string& caption, const std::vector<DiskOption>& options) override;
 
     // The firm whose disk is due; 0 while the parameters file is.
     void expectFirm(int firm);

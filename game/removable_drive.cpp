@@ -107,8 +107,7 @@ std::optional<std::string> RemovableDrive::readFirmFile(const std::string& folde
     const SysResult kind = RetryInterrupted([&] { return files_->stat(path); });
     if (!kind.ok() || !S_ISREG(static_cast<mode_t>(kind.value)))
         return std::nullopt;
-    const SysResult opened =
-        RetryInterrupted([&] { return files_->open(path, O_RDONLY | O_CLOEXEC, 0); });
+    const SysResult opened = RetryInterrupted([&] { return files_->open(path, O_RDONLY | O_CLOEXEC, 0); });
     if (!opened.ok())
         return std::nullopt;
     const int fd = static_cast<int>(opened.value);

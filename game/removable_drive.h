@@ -57,11 +57,11 @@ private:
     Operator* operator_ = nullptr;
     int dueFirm_ = 0;
 
-    std::optional<RemovableDisk> chosen_;   // drive a: since the last notice
-    std::set<std::string> dismissedWith_;   // the disks in when the last notice was dismissed
-    std::set<std::string> baseline_;        // the disks in when the one before was dismissed
+    std::optional<RemovableDisk> chosen_;  // drive a: since the last notice
+    std::set<std::string> dismissedWith_;  // the disks in when the last notice was dismissed
+    std::set<std::string> baseline_;       // the disks in when the one before was dismissed
     bool dismissedOnce_ = false;
-    bool baselineKnown_ = false;            // false until two notices were dismissed
+    bool baselineKnown_ = false;  // false until two notices were dismissed
 
     std::vector<RemovableDisk> look();
     std::optional<RemovableDisk> select(const std::vector<RemovableDisk>& disks);

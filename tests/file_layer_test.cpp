@@ -78,9 +78,9 @@ TEST(FileLayer, GivesEachCodeItsText)
         const char* text;
     };
     const Case cases[] = {
-        {2, "File not found"},     {3, "Invalid filename"},        {4, "Too many open files"},
-        {5, "File access denied"}, {106, "Invalid numeric input"}, {103, "I/O error 103"},
-        {104, "I/O error 104"},    {105, "I/O error 105"},         {28, "I/O error 28"},
+        {2, "File not found"},        {3, "Invalid filename"},        {4, "Too many open files"},
+        {5, "File access denied"},    {106, "Invalid numeric input"}, {103, "I/O error 103"},
+        {104, "I/O error 104"},       {105, "I/O error 105"},         {28, "I/O error 28"},
         {152, "No disk in drive a:"},
     };
     for (const Case& c : cases) {

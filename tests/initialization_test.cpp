@@ -18,13 +18,13 @@
 #include "game/files/command_failure.h"
 #include "game/removable_drive.h"
 #include "game/state.h"
-#include "tests/support/fake_volumes.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/failure_text.h"
+#include "tests/support/fake_volumes.h"
 #include "tests/support/opening_balance.h"
 #include "tests/support/scratch_directory.h"
-#include "tests/support/working_directory_guard.h"
 #include "tests/support/scripted_operator.h"
+#include "tests/support/working_directory_guard.h"
 
 namespace {
 
@@ -366,26 +366,47 @@ TEST_F(StickInitializationTest, AStickOfAnotherMarketOrOfAFirmJustWrittenIsQueri
 {
     struct Case {
         const char* name;
-        std::string oldFirmFile;             // on the one stick before the command
-        DiskWaitEnd answer;                  // at every wait
-        std::vector<OperatorEvent> events;   // from firm 1's notice on
+        std::string oldFirmFile;            // on the one stick before the command
+        DiskWaitEnd answer;                 // at every wait
+        std::vector<OperatorEvent> events;  // from firm 1's notice on
         std::string failure;
         std::string firmFileAfter;
     };
     const OperatorEvent otherMarket = Wait("This disk holds firm 1 of market Sea. Insert the disk of firm 1.", true);
-    const OperatorEvent firmJustWritten = Wait("This disk holds firm 1 of market Bay. Insert the disk of firm 2.", true);
+    const OperatorEvent firmJustWritten =
+        Wait("This disk holds firm 1 of market Bay. Insert the disk of firm 2.", true);
     const Case cases[] = {
         // One stick for the whole market: only the firm just written is queried.
-        {"an earlier run of the same market", "Bay22", DiskWaitEnd::UseThisDisk,
-         {FirmNotice(1), FirmNotice(2), firmJustWritten, EndNotice}, "(no failure)", "Bay22"},
-        {"no firm file", "", DiskWaitEnd::UseThisDisk, {FirmNotice(1), FirmNotice(2), firmJustWritten, EndNotice},
-         "(no failure)", "Bay22"},
-        {"another market", "Sea11", DiskWaitEnd::UseThisDisk,
-         {FirmNotice(1), otherMarket, FirmNotice(2), firmJustWritten, EndNotice}, "(no failure)", "Bay22"},
-        {"another market, cancelled", "Sea11", DiskWaitEnd::Cancelled, {FirmNotice(1), otherMarket},
-         "No disk in drive a:", "Sea11"},
-        {"the firm just written, cancelled", "", DiskWaitEnd::Cancelled,
-         {FirmNotice(1), FirmNotice(2), firmJustWritten}, "No disk in drive a:", "Bay21"},
+        {"an earlier run of the same market",
+         "Bay22",
+         DiskWaitEnd::UseThisDisk,
+         {FirmNotice(1), FirmNotice(2), firmJustWritten, EndNotice},
+         "(no failure)",
+         "Bay22"},
+        {"no firm file",
+         "",
+         DiskWaitEnd::UseThisDisk,
+         {FirmNotice(1), FirmNotice(2), firmJustWritten, EndNotice},
+         "(no failure)",
+         "Bay22"},
+        {"another market",
+         "Sea11",
+         DiskWaitEnd::UseThisDisk,
+         {FirmNotice(1), otherMarket, FirmNotice(2), firmJustWritten, EndNotice},
+         "(no failure)",
+         "Bay22"},
+        {"another market, cancelled",
+         "Sea11",
+         DiskWaitEnd::Cancelled,
+         {FirmNotice(1), otherMarket},
+         "No disk in drive a:",
+         "Sea11"},
+        {"the firm just written, cancelled",
+         "",
+         DiskWaitEnd::Cancelled,
+         {FirmNotice(1), FirmNotice(2), firmJustWritten},
+         "No disk in drive a:",
+         "Bay21"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,8 +9,8 @@
 
 namespace {
 
-MountedVolume Volume(std::string folder, std::string disk, bool removableFlag, std::string bus,
-                     bool writable = true, std::string type = "vfat", std::string label = "")
+MountedVolume Volume(std::string folder, std::string disk, bool removableFlag, std::string bus, bool writable = true,
+                     std::string type = "vfat", std::string label = "")
 {
     MountedVolume volume;
     volume.key = "key " + folder;
@@ -35,10 +35,8 @@ std::vector<std::string> Folders(const std::vector<RemovableDisk>& disks)
 
 // The system's own disks, as every table below has them.
 const std::vector<MountedVolume> SystemTable = {
-    Volume("/", "nvme0n1", false, "", true, "ext4"),
-    Volume("/boot/efi", "nvme0n1", false, "", true, "vfat"),
-    Volume("/proc", "", false, "", true, "proc"),
-    Volume("/tmp", "", false, "", true, "tmpfs"),
+    Volume("/", "nvme0n1", false, "", true, "ext4"), Volume("/boot/efi", "nvme0n1", false, "", true, "vfat"),
+    Volume("/proc", "", false, "", true, "proc"),    Volume("/tmp", "", false, "", true, "tmpfs"),
     Volume("/data", "sda", false, "", true, "ext4"),
 };
 

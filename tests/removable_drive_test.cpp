@@ -79,10 +79,9 @@ TEST_F(RemovableDriveTest, TakesTheDiskMountedLastSinceThePreviousNotice)
     drive.noticeDismissed();
     op.choices.push_back(1);
     EXPECT_EQ(drive.diskFolder(), "media/s3");
-    EXPECT_EQ(op.events, (std::vector<OperatorEvent>{Choose("Which disk is drive a:?", {{"s1", "media/s1"},
-                                                                                         {"s3", "media/s3"},
-                                                                                         {"s2", "media/s2"},
-                                                                                         {"s4", "media/s4"}})}));
+    EXPECT_EQ(op.events, (std::vector<OperatorEvent>{Choose(
+                             "Which disk is drive a:?",
+                             {{"s1", "media/s1"}, {"s3", "media/s3"}, {"s2", "media/s2"}, {"s4", "media/s4"}})}));
 }
 
 TEST_F(RemovableDriveTest, LetsTheOperatorChooseWhenNoDiskIsNew)
@@ -164,7 +163,7 @@ TEST_F(RemovableDriveTest, TheFirmFileCheckEnds)
         const char* name;
         std::optional<std::string> firmFile;  // on the disk in the drive
         bool offerUse;
-        std::optional<DiskWaitEnd> end;       // what the operator does at the wait
+        std::optional<DiskWaitEnd> end;  // what the operator does at the wait
         bool result;
         std::vector<OperatorEvent> events;
     };
@@ -177,7 +176,11 @@ TEST_F(RemovableDriveTest, TheFirmFileCheckEnds)
         {"a firm file that says nothing", "hello", false, std::nullopt, true, {}},
         {"cancelled", "Bay33", false, DiskWaitEnd::Cancelled, false, {wrongWait}},
         {"use this disk", "Bay33", true, DiskWaitEnd::UseThisDisk, true, {wrongWaitWithUse}},
-        {"another market", "Sea42", false, DiskWaitEnd::Cancelled, false,
+        {"another market",
+         "Sea42",
+         false,
+         DiskWaitEnd::Cancelled,
+         false,
          {Wait("This disk holds firm 2 of market Sea. Insert the disk of firm 2.")}},
     };
     for (const Case& c : cases) {

@@ -22,12 +22,12 @@
 #include "game/removable_drive.h"
 #include "game/state.h"
 #include "round/seeded_random.h"
-#include "tests/support/fake_volumes.h"
 #include "tests/support/failing_file_system.h"
+#include "tests/support/fake_volumes.h"
 #include "tests/support/fixed_seed_random.h"
 #include "tests/support/scratch_directory.h"
-#include "tests/support/working_directory_guard.h"
 #include "tests/support/scripted_operator.h"
+#include "tests/support/working_directory_guard.h"
 
 namespace {
 
@@ -560,7 +560,8 @@ TEST_F(StickRoundTest, CancellingAWaitEndsTheRoundWithNoDisk)
     };
     const Case cases[] = {
         {"no stick for the parameters", false, {Notice(OpeningNotice), Wait("Insert a disk.")}},
-        {"firm 2's stick at firm 1's results", true,
+        {"firm 2's stick at firm 1's results",
+         true,
          {Notice(OpeningNotice), Notice(DecisionNotice(1)), Notice(DecisionNotice(2)), Notice(ResultNotice(1)),
           Wait("This disk holds firm 2 of market market. Insert the disk of firm 1.")}},
     };

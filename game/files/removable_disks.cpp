@@ -11,8 +11,7 @@ namespace {
 // Folders that only the system's own disks are mounted on. A disk that holds
 // one of them is never a student's disk, even if it calls itself removable
 // (a system started from a USB disk).
-constexpr std::array<std::string_view, 7> SystemFolders = {"/", "/boot", "/boot/efi", "/efi", "/usr", "/var",
-                                                            "/home"};
+constexpr std::array<std::string_view, 7> SystemFolders = {"/", "/boot", "/boot/efi", "/efi", "/usr", "/var", "/home"};
 
 bool IsSystemFolder(const std::string& folder)
 {

@@ -35,7 +35,8 @@ std::string UndoHexEscapes(const std::string& text)
 {
     std::string plain;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' && std::isxdigit(static_cast<unsigned char>(text[i + 2])) &&
+        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2])) &&
             std::isxdigit(static_cast<unsigned char>(text[i + 3]))) {
             plain += static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16));
             i += 3;
@@ -118,8 +119,7 @@ MountedVolume ParseMountInfoLine(const std::string& line)
     if (!(fields >> id >> parent >> number >> root >> folder >> options))
         return volume;
     std::string field;
-    while (fields >> field && field != "-") {
-    }
+    while (fields >> field && field != "-") {}
     std::string type, source, superOptions;
     if (field != "-" || !(fields >> type >> source >> superOptions))
         return volume;

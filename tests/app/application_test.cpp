@@ -166,11 +166,12 @@ TEST(Application, WithoutDiskDriveAIsTheRemovableDiskAndTheProgramWaitsForOne)
     // No file system is mounted below the media folder: no stick is in.
     const std::string media = scratch.makeDirectory("media");
     scratch.makeDirectory("media/stick");
-    const Outcome outcome = RunProgram({QStringLiteral("--console"), QStringLiteral("--media"),
-                                        QString::fromStdString(media)},
-                                       "1\n\n\x1b\n0\n\nuse\n\n\x1b\n", scratch.path());
+    const Outcome outcome =
+        RunProgram({QStringLiteral("--console"), QStringLiteral("--media"), QString::fromStdString(media)},
+                   "1\n\n\x1b\n0\n\nuse\n\n\x1b\n", scratch.path());
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.out, MenuText + Initialize + "please insert a disk with enough space\nInsert a disk.\n" + MenuText);
+    EXPECT_EQ(outcome.out,
+              MenuText + Initialize + "please insert a disk with enough space\nInsert a disk.\n" + MenuText);
     EXPECT_EQ(outcome.err, "No disk in drive a:.\n");
     // Neither the folder A nor a bare folder below the media folder is a disk.
     EXPECT_FALSE(PathExists(scratch.file("A/parameters")));

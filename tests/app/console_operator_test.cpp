@@ -123,7 +123,10 @@ public:
         ::close(ends_[0]);
         closeWriting();
     }
-    void write(const std::string& text) { ASSERT_EQ(::write(ends_[1], text.data(), text.size()), static_cast<ssize_t>(text.size())); }
+    void write(const std::string& text)
+    {
+        ASSERT_EQ(::write(ends_[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
     void closeWriting()
     {
         if (ends_[1] >= 0)

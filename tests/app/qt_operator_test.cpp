@@ -258,14 +258,26 @@ TEST(QtOperatorWait, CancelOrUseThisDiskEndsIt)
         DiskWaitEnd end;
     };
     const Case cases[] = {
-        {"Cancel", false, [](QWidget* box) { ClickButton(box, QStringLiteral("Cancel")); },
-         {QStringLiteral("Cancel")}, DiskWaitEnd::Cancelled},
-        {"Escape", true, [](QWidget* box) { PressKey(box, Qt::Key_Escape); },
-         {QStringLiteral("Use this disk"), QStringLiteral("Cancel")}, DiskWaitEnd::Cancelled},
-        {"the close button", true, [](QWidget* box) { box->close(); },
-         {QStringLiteral("Use this disk"), QStringLiteral("Cancel")}, DiskWaitEnd::Cancelled},
-        {"Use this disk", true, [](QWidget* box) { ClickButton(box, QStringLiteral("Use this disk")); },
-         {QStringLiteral("Use this disk"), QStringLiteral("Cancel")}, DiskWaitEnd::UseThisDisk},
+        {"Cancel",
+         false,
+         [](QWidget* box) { ClickButton(box, QStringLiteral("Cancel")); },
+         {QStringLiteral("Cancel")},
+         DiskWaitEnd::Cancelled},
+        {"Escape",
+         true,
+         [](QWidget* box) { PressKey(box, Qt::Key_Escape); },
+         {QStringLiteral("Use this disk"), QStringLiteral("Cancel")},
+         DiskWaitEnd::Cancelled},
+        {"the close button",
+         true,
+         [](QWidget* box) { box->close(); },
+         {QStringLiteral("Use this disk"), QStringLiteral("Cancel")},
+         DiskWaitEnd::Cancelled},
+        {"Use this disk",
+         true,
+         [](QWidget* box) { ClickButton(box, QStringLiteral("Use this disk")); },
+         {QStringLiteral("Use this disk"), QStringLiteral("Cancel")},
+         DiskWaitEnd::UseThisDisk},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

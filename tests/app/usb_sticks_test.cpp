@@ -5,8 +5,8 @@
 // skipped.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <sched.h>
@@ -157,16 +157,15 @@ protected:
 
     ScratchDirectory scratch;
     std::string work = scratch.makeDirectory("work");
-    std::vector<std::string> sticks;  // what each stick holds, outside the media folder
-    std::vector<std::string> mountPoints;   // where each stick is mounted
+    std::vector<std::string> sticks;       // what each stick holds, outside the media folder
+    std::vector<std::string> mountPoints;  // where each stick is mounted
     bool plugged[3] = {false, false, false};
 };
 
 TEST_F(UsbSticksTest, InitializeAndARoundWithThreeSticksSwappedBetweenNotices)
 {
-    TextModeSession program({QStringLiteral("--console"), QStringLiteral("--media"),
-                             QString::fromStdString(scratch.file("media"))},
-                            work);
+    TextModeSession program(
+        {QStringLiteral("--console"), QStringLiteral("--media"), QString::fromStdString(scratch.file("media"))}, work);
     ASSERT_TRUE(program.expect(MenuText));
     program.answer("1");
     ASSERT_TRUE(program.expect("initialize the game\n"));

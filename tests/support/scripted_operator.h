@@ -41,8 +41,7 @@ public:
     // otherwise the disk must have arrived by then, or the test is at fault.
     DiskWaitEnd WaitForDisk(const std::string& text, bool offerUseThisDisk,
                             const std::function<bool()>& arrived) override;
-    std::optional<std::size_t> ChooseDisk(const std::string& caption,
-                                          const std::vector<DiskOption>& options) override;
+    std::optional<std::size_t> ChooseDisk(const std::string& caption, const std::vector<DiskOption>& options) override;
 
     // Runs after a notice is recorded, as if the operator acted before
     // dismissing it (swapped a disk, pulled it out, ...).
