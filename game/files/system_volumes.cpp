@@ -80,10 +80,13 @@ std::map<dev_t, std::string> LabelsByDevice()
 {
     std::map<dev_t, std::string> labels;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/disk/by-label", error)) {
-        const dev_t device = BlockDevice(entry.path().string());
+    // Stepped with an error code: a folder that changes while it is read must
+    // not throw from inside a wait.
+    for (std::filesystem::directory_iterator entry("/dev/disk/by-label", error), end; !error && entry != end;
+         entry.increment(error)) {
+        const dev_t device = BlockDevice(entry->path().string());
         if (device != 0)
-            labels[device] = UndoHexEscapes(entry.path().filename().string());
+            labels[device] = UndoHexEscapes(entry->path().filename().string());
     }
     return labels;
 }
