@@ -246,4 +246,38 @@ TEST_F(UsbSticksTest, InitializeAndARoundWithThreeSticksSwappedBetweenNotices)
     EXPECT_EQ(FilesIn(scratch.file("media/s1")), std::vector<std::string>{});
 }
 
+// A fixed folder (--disk) that is a stick's mount point: with the stick
+// pulled while a notice waits, nothing goes into the bare folder.
+TEST_F(UsbSticksTest, AFixedFolderThatWasAMountPointIsNeverWrittenBare)
+{
+    plug(1);
+    TextModeSession program({QStringLiteral("--console"), QStringLiteral("--disk"),
+                             QString::fromStdString(mountPoints[0])},
+                            work);
+    ASSERT_TRUE(program.expect(MenuText));
+    program.answer("1");
+    ASSERT_TRUE(program.expect("initialize the game\n"));
+    program.answer("");
+    ASSERT_TRUE(program.expect("what market do you want to initialize?\nname [market]\n"));
+    program.answer("Bay");
+    ASSERT_TRUE(program.expect("how many firms are there in this market?\nnumber [number]\n"));
+    program.answer("2");
+    ASSERT_TRUE(program.expect("please insert a disk with enough space\n"));
+    program.answer("");
+    ASSERT_TRUE(program.expect("I am initializing students firm 1 now\n"));
+    program.answer("");
+    ASSERT_TRUE(program.expect("I am initializing students firm 2 now\n"));
+    unplug(1);
+    program.answer("");
+    ASSERT_TRUE(program.expect(MenuText));
+    program.answer("3");
+    ASSERT_TRUE(program.expect("see ya later aligator\n"));
+    std::string errors;
+    EXPECT_EQ(program.finish(errors), 0);
+    EXPECT_EQ(errors, "No disk in drive a:.\n");
+    EXPECT_EQ(FilesIn(mountPoints[0]), std::vector<std::string>{});
+    EXPECT_EQ(FilesIn(sticks[0]), (std::vector<std::string>{"firmfile", "parameters", "resultfile1"}));
+    EXPECT_EQ(ReadFileBytes(sticks[0] + "/firmfile"), "Bay21");
+}
+
 } // namespace
