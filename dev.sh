@@ -71,8 +71,18 @@ fi
 # ---
 
 if [ "$action" = start ]; then
-    # Drive a: of the game is the folder A here unless --disk names another.
-    mkdir -p A
+    # Drive a: of the game is the folder A here unless the caller names a
+    # folder (--disk) or where the sticks are mounted (--media).
+    disk_named=no
+    for argument in "$@"; do
+        case "$argument" in
+        --disk | --disk=* | -disk | -disk=* | --media | --media=* | -media | -media=*) disk_named=yes ;;
+        esac
+    done
+    if [ "$disk_named" = no ]; then
+        mkdir -p A
+        set -- --disk A "$@"
+    fi
     exec ./build/hotelsim "$@"
 fi
 

@@ -15,10 +15,12 @@
 #include "app/command_runner.h"
 #include "app/console.h"
 #include "app/console_operator.h"
+#include "app/descriptor_input.h"
 #include "app/main_window.h"
 #include "app/qt_operator.h"
 #include "app/results_window.h"
 #include "app/window_probe.h"
+#include "game/drive_session.h"
 #include "game/files/command_failure.h"
 #include "record/league_table.h"
 #include "record/market_record.h"
@@ -27,8 +29,8 @@
 
 namespace {
 
-// The directory that stands for drive a: when --disk is not given, relative to
-// the working directory.
+// The directory of the game state before the command line is read; the
+// command line always sets drive a: (--disk, or the removable disk).
 const char* const DefaultDiskDirectory = "A";
 
 // The title when the executable's name yields none.
@@ -140,9 +142,16 @@ int Application::run()
                                      QStringLiteral("Runs in text mode instead of the window "
                                                     "(the default when there is no display)."));
     const QCommandLineOption disk(QStringLiteral("disk"),
-                                  QStringLiteral("The directory that stands for drive A: "
-                                                 "(default: the folder A in the working directory)."),
+                                  QStringLiteral("A fixed directory that stands for drive A: for the "
+                                                 "whole run (default: the removable disk, such as a USB "
+                                                 "stick, that is in the computer at each file statement)."),
                                   QStringLiteral("DIR"));
+    const QCommandLineOption media(QStringLiteral("media"),
+                                   QStringLiteral("Counts every file system mounted on a folder below DIR "
+                                                  "as a removable disk, and no other (default: the "
+                                                  "writable disks the system reports as removable or on "
+                                                  "USB or MMC)."),
+                                   QStringLiteral("DIR"));
     const QCommandLineOption platform(QStringLiteral("platform"),
                                       QStringLiteral("The Qt platform plugin for the window, as for "
                                                      "any Qt program."),
@@ -168,7 +177,7 @@ int Application::run()
                                                    "its result files to the --disk folder and compares them with "
                                                    "the record."),
                                     QStringLiteral("FOLDER"));
-    parser.addOptions({help, version, console, disk, platform, results, reissue, market, round, replay});
+    parser.addOptions({help, version, console, disk, media, platform, results, reissue, market, round, replay});
 
     if (!parser.parse(arguments)) {
         Print(std::cerr, program + QStringLiteral(": ") + parser.errorText() + QStringLiteral("\nTry '") +
@@ -191,13 +200,33 @@ int Application::run()
                              parser.positionalArguments().constFirst() + QStringLiteral("'\n"));
         return UsageStatus;
     }
+    if (parser.isSet(disk) && parser.isSet(media)) {
+        Print(std::cerr, program + QStringLiteral(": --disk and --media exclude each other\n"));
+        return UsageStatus;
+    }
     if (parser.isSet(disk)) {
         const QString directory = parser.value(disk);
         if (directory.isEmpty()) {
             Print(std::cerr, program + QStringLiteral(": --disk needs a directory\n"));
             return UsageStatus;
         }
-        state_.files.setDiskDirectory(directory.toLocal8Bit().toStdString());
+        const std::string folder = directory.toLocal8Bit().toStdString();
+        state_.files.setDiskDirectory(folder);
+        fixedDrive_.emplace(volumes_, folder);
+        state_.files.setDiskLocator(&*fixedDrive_);
+    }
+    if (!parser.isSet(disk)) {
+        std::string mediaFolder;
+        if (parser.isSet(media)) {
+            const QString directory = parser.value(media);
+            mediaFolder = volumes_.canonicalFolder(directory.toLocal8Bit().toStdString());
+            if (directory.isEmpty() || mediaFolder.empty()) {
+                Print(std::cerr, program + QStringLiteral(": --media needs an existing directory\n"));
+                return UsageStatus;
+            }
+        }
+        removableDrive_.emplace(volumes_, fileSystem_, mediaFolder);
+        UseRemovableDrive(state_, *removableDrive_);
     }
     const int recordModes = int(parser.isSet(results)) + int(parser.isSet(reissue)) + int(parser.isSet(replay));
     if (recordModes > 1) {
@@ -250,7 +279,12 @@ int Application::run()
 
 int Application::runConsole()
 {
-    return RunConsole(state_, random_, std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) == 1, &*recorder_);
+    // Read through a buffer of our own, so that a wait for a disk can poll
+    // standard input and still see the lines already read into the buffer.
+    DescriptorInput buffer(STDIN_FILENO);
+    std::istream input(&buffer);
+    return RunConsole(state_, random_, input, std::cout, std::cerr, isatty(STDIN_FILENO) == 1, &*recorder_,
+                      STDIN_FILENO);
 }
 
 int Application::runWindow()
@@ -293,7 +327,10 @@ int Application::runReissue(const QString& program, const QCommandLineParser& pa
         }
     }
     const MarketRecord record(RecordRoot());
-    ConsoleOperator op(std::cin, std::cout);
+    // The same input as the text mode's, so that a wait for a stick can poll it.
+    DescriptorInput buffer(STDIN_FILENO);
+    std::istream input(&buffer);
+    ConsoleOperator op(input, std::cout, isatty(STDIN_FILENO) == 1, STDIN_FILENO);
     const std::optional<std::string> failure = RunCommand(state_, [&] {
         const std::string folder =
             ChooseRecordedCommand(record, OptionalValue(parser, QStringLiteral("market")), round);

@@ -6,7 +6,10 @@
 
 #include <optional>
 
+#include "game/files/fixed_folder_drive.h"
 #include "game/files/posix_file_system.h"
+#include "game/files/system_volumes.h"
+#include "game/removable_drive.h"
 #include "game/state.h"
 #include "record/command_recorder.h"
 #include "record/recording_file_system.h"
@@ -37,6 +40,10 @@ private:
     PosixFileSystem fileSystem_;
     // Between the game and the disks, so the record sees every byte written.
     RecordingFileSystem recordingSystem_;
+    SystemVolumes volumes_;
+    // Drive a:: a fixed folder (--disk) or the removable disk (the default).
+    std::optional<FixedFolderDrive> fixedDrive_;
+    std::optional<RemovableDrive> removableDrive_;
     GameState state_;
     ClockRandom random_;
     SeedLogRandom recordRandom_;

@@ -66,9 +66,9 @@ void PrintMenu(std::ostream& out)
 } // namespace
 
 int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out, std::ostream& err,
-               bool atTerminal, CommandRecorder* recorder)
+               bool atTerminal, CommandRecorder* recorder, int inputDescriptor)
 {
-    ConsoleOperator op(in, out, atTerminal);
+    ConsoleOperator op(in, out, atTerminal, inputDescriptor);
     for (;;) {
         PrintMenu(out);
         if (atTerminal)

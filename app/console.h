@@ -13,5 +13,6 @@ struct GameState;
 // process's exit status. atTerminal: the input is a person at a terminal, for
 // whom the menu ends with the prompt "> " (see ConsoleOperator). With a
 // recorder, every command is kept in the instructor's record.
+// inputDescriptor: see ConsoleOperator.
 int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out, std::ostream& err,
-               bool atTerminal = false, CommandRecorder* recorder = nullptr);
+               bool atTerminal = false, CommandRecorder* recorder = nullptr, int inputDescriptor = -1);

@@ -1,17 +1,48 @@
 #include "app/console_operator.h"
 
+#include <cctype>
+#include <cerrno>
 #include <istream>
 #include <ostream>
+#include <poll.h>
 
 namespace {
 
 // The line that stands for the Escape key in an input box.
 constexpr char EscapeCharacter = '\x1b';
 
+// How long a wait looks at the input before it looks for the disk again.
+constexpr int PollMilliseconds = 200;
+
+bool IsEscape(const std::string& line)
+{
+    return line.size() == 1 && line.front() == EscapeCharacter;
+}
+
+bool IsUse(const std::string& line)
+{
+    if (line.size() != 3)
+        return false;
+    const std::string word = "use";
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(line[i])) != word[i])
+            return false;
+    }
+    return true;
+}
+
+std::string TrimBlanks(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 } // namespace
 
-ConsoleOperator::ConsoleOperator(std::istream& in, std::ostream& out, bool atTerminal)
-    : in_(in), out_(out), atTerminal_(atTerminal)
+ConsoleOperator::ConsoleOperator(std::istream& in, std::ostream& out, bool atTerminal, int inputDescriptor)
+    : in_(in), out_(out), atTerminal_(atTerminal), inputDescriptor_(inputDescriptor)
 {
 }
 
@@ -53,4 +84,63 @@ std::string ConsoleOperator::AskText(const std::string& caption, const std::stri
     if (answer.size() > MaxAskTextLength)
         answer.resize(MaxAskTextLength);
     return answer;
+}
+
+bool ConsoleOperator::inputReady(int milliseconds)
+{
+    // What the stream holds already (or its end) comes first; poll() cannot
+    // see it.
+    if (in_.rdbuf()->in_avail() != 0)
+        return true;
+    if (inputDescriptor_ < 0)
+        return true;
+    pollfd watched{inputDescriptor_, POLLIN, 0};
+    const int ready = ::poll(&watched, 1, milliseconds);
+    // An interrupted poll just looks again; a failing descriptor is left to
+    // the read, which then meets the end of input.
+    return ready != 0 && !(ready < 0 && errno == EINTR);
+}
+
+DiskWaitEnd ConsoleOperator::WaitForDisk(const std::string& text, bool offerUseThisDisk,
+                                         const std::function<bool()>& arrived)
+{
+    out_ << text << '\n';
+    out_.flush();
+    for (;;) {
+        if (arrived())
+            return DiskWaitEnd::Arrived;
+        if (!inputReady(PollMilliseconds))
+            continue;
+        std::string line;
+        if (!readLine(line) || IsEscape(line))
+            return DiskWaitEnd::Cancelled;
+        if (offerUseThisDisk && IsUse(line))
+            return DiskWaitEnd::UseThisDisk;
+    }
+}
+
+std::optional<std::size_t> ConsoleOperator::ChooseDisk(const std::string& caption,
+                                                       const std::vector<DiskOption>& options)
+{
+    out_ << caption << '\n';
+    for (std::size_t i = 0; i < options.size(); ++i)
+        out_ << i + 1 << ' ' << options[i].label << " (" << options[i].folder << ")\n";
+    for (;;) {
+        out_ << "choice [1]\n";
+        std::string line;
+        if (!readLine(line) || IsEscape(line))
+            return std::nullopt;
+        const std::string typed = TrimBlanks(line);
+        if (typed.empty())
+            return 0;
+        std::size_t number = 0;
+        bool digits = typed.size() <= 2;
+        for (char c : typed) {
+            digits = digits && c >= '0' && c <= '9';
+            number = number * 10 + static_cast<std::size_t>(c - '0');
+        }
+        if (digits && number >= 1 && number <= options.size())
+            return number - 1;
+        out_ << "Type a number from 1 to " << options.size() << ".\n";
+    }
 }

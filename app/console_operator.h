@@ -14,7 +14,11 @@ class ConsoleOperator : public Operator {
 public:
     // atTerminal: the input is a person at a terminal, who needs to see where
     // the program waits; a script or a file gets the plain line contract.
-    ConsoleOperator(std::istream& in, std::ostream& out, bool atTerminal = false);
+    // inputDescriptor: the descriptor the input stream reads, so that a wait
+    // can look for a line without blocking; -1 when there is none (a wait
+    // then reads lines as they come, without blocking only where the stream
+    // holds them already).
+    ConsoleOperator(std::istream& in, std::ostream& out, bool atTerminal = false, int inputDescriptor = -1);
 
     bool atTerminal() const { return atTerminal_; }
 
@@ -29,6 +33,19 @@ public:
     std::string AskText(const std::string& caption, const std::string& prompt,
                         const std::string& defaultText) override;
 
+    // Prints the text on a line of its own, then looks for the disk at least
+    // twice a second. A line read meanwhile makes it look again at once; the
+    // line "use" (any case) takes the disk that is in, where offered; a line
+    // holding only the escape character, or the end of input, is Cancel.
+    DiskWaitEnd WaitForDisk(const std::string& text, bool offerUseThisDisk,
+                            const std::function<bool()>& arrived) override;
+
+    // Prints the caption, one line "N LABEL (FOLDER)" per disk numbered from
+    // 1, then "choice [1]", and reads one line: a number picks that disk, an
+    // empty line the first; the escape character or the end of input is
+    // Cancel. Anything else is asked again.
+    std::optional<std::size_t> ChooseDisk(const std::string& caption, const std::vector<DiskOption>& options) override;
+
     // Flushes the output and reads one line without its line end (LF, or
     // CR LF); false at the end of input, after which, at a terminal, the
     // output goes on at the start of a line.
@@ -38,4 +55,9 @@ private:
     std::istream& in_;
     std::ostream& out_;
     bool atTerminal_;
+    int inputDescriptor_;
+
+    // Whether a line (or the end of input) can be read without waiting longer
+    // than the given time.
+    bool inputReady(int milliseconds);
 };

@@ -1,9 +1,12 @@
 #include "app/qt_operator.h"
 
 #include <QByteArray>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
+#include <QTimer>
 
 #include "app/box_frame.h"
 #include "app/input_box.h"
@@ -43,6 +46,9 @@ void ShowBox(QMessageBox::Icon icon, const QString& title, const std::string& te
     box.exec();
 }
 
+// How often a wait box looks for the disk.
+constexpr int PollMilliseconds = 250;
+
 } // namespace
 
 QtOperator::QtOperator(QString applicationTitle) : applicationTitle_(std::move(applicationTitle)) {}
@@ -63,4 +69,60 @@ void QtOperator::showError(const std::string& text, const std::string& detail)
 {
     // The detail names a path, which is in the system's own encoding.
     ShowBox(QMessageBox::Critical, applicationTitle_, text, QString::fromLocal8Bit(detail));
+}
+
+DiskWaitEnd QtOperator::WaitForDisk(const std::string& text, bool offerUseThisDisk,
+                                    const std::function<bool()>& arrived)
+{
+    if (arrived())
+        return DiskWaitEnd::Arrived;
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle_, FromGameText(text), QMessageBox::NoButton);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* use =
+        offerUseThisDisk ? box.addButton(QStringLiteral("Use this disk"), QMessageBox::AcceptRole) : nullptr;
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    UseDialogFrame(box);
+    FitTitle(box);
+
+    bool hasArrived = false;
+    QTimer timer;
+    timer.setInterval(PollMilliseconds);
+    QObject::connect(&timer, &QTimer::timeout, &box, [&] {
+        if (hasArrived || !arrived())
+            return;
+        hasArrived = true;
+        timer.stop();
+        box.done(QDialog::Accepted);
+    });
+    timer.start();
+    box.exec();
+    if (hasArrived)
+        return DiskWaitEnd::Arrived;
+    if (use != nullptr && box.clickedButton() == use)
+        return DiskWaitEnd::UseThisDisk;
+    return DiskWaitEnd::Cancelled;
+}
+
+std::optional<std::size_t> QtOperator::ChooseDisk(const std::string& caption, const std::vector<DiskOption>& options)
+{
+    QStringList items;
+    for (const DiskOption& option : options)
+        items << QString::fromLocal8Bit(option.label.c_str()) + QStringLiteral(" (") +
+                     QString::fromLocal8Bit(option.folder.c_str()) + QStringLiteral(")");
+    QInputDialog box;
+    box.setWindowTitle(applicationTitle_);
+    box.setLabelText(FromGameText(caption));
+    box.setInputMode(QInputDialog::TextInput);
+    box.setComboBoxEditable(false);
+    box.setComboBoxItems(items);
+    box.setTextValue(items.value(0));
+    UseDialogFrame(box);
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const qsizetype chosen = items.indexOf(box.textValue());
+    if (chosen < 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(chosen);
 }

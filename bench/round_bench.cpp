@@ -23,6 +23,14 @@ public:
     {
         return defaultText;
     }
+    DiskWaitEnd WaitForDisk(const std::string&, bool, const std::function<bool()>&) override
+    {
+        return DiskWaitEnd::Cancelled;
+    }
+    std::optional<std::size_t> ChooseDisk(const std::string&, const std::vector<DiskOption>&) override
+    {
+        return std::nullopt;
+    }
 };
 
 void BM_RoundOfTenFirms(benchmark::State& bench)

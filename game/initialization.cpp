@@ -1,15 +1,19 @@
 #include "game/initialization.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "game/balance_sheet.h"
+#include "game/drive_session.h"
 #include "game/files/command_failure.h"
 #include "game/file_names.h"
 #include "game/firm_count.h"
+#include "game/firm_file.h"
 #include "game/files/integer_text.h"
 #include "game/operator.h"
 #include "game/state.h"
@@ -56,13 +60,36 @@ void WriteParametersFile(GameState& state)
     state.files.CheckIo();
 }
 
+// Before a firm's files go on the disk: a disk that holds a firm of another
+// market, or a firm this command has just written, is most likely a disk that
+// should have been swapped. The operator may still use it, since one disk may
+// hold a whole market.
+void RequireFreshDisk(GameState& state, DriveSession& drive, std::int32_t firm,
+                      const std::vector<std::string>& writtenFirmFiles)
+{
+    drive.expectFirm(firm);
+    drive.requireFirmDisk(
+        [&](const std::string& firmFile) -> std::optional<FirmFileNames> {
+            const std::optional<FirmFileNames> names = ParseFirmFile(firmFile);
+            if (!names)
+                return std::nullopt;
+            const bool written =
+                std::find(writtenFirmFiles.begin(), writtenFirmFiles.end(), firmFile) != writtenFirmFiles.end();
+            if (names->market != state.marketName || written)
+                return names;
+            return std::nullopt;
+        },
+        true);
+}
+
 // One firm's disk: its firm file and its opening result file. The firm file is
 // created first and closed first, because that is the order the disk sees.
-void PrepareFirm(GameState& state, Operator& op, std::int32_t firm)
+void PrepareFirm(GameState& state, DriveSession& op, std::int32_t firm, std::vector<std::string>& writtenFirmFiles)
 {
     const std::string firmNumberText = std::to_string(firm);
     op.ShowNotice("I am initializing students firm " + firmNumberText + " now");
 
+    RequireFreshDisk(state, op, firm, writtenFirmFiles);
     state.firmFile.CreateForWriting(FirmFileName);
     state.files.CheckIo();
     state.resultFile.CreateForWriting(ResultFileName(firm));
@@ -78,14 +105,16 @@ void PrepareFirm(GameState& state, Operator& op, std::int32_t firm)
 
     state.firmFile.Close();
     state.files.CheckIo();
+    writtenFirmFiles.push_back(state.marketName + std::to_string(state.firmCount) + firmNumberText);
     state.resultFile.Close();
     state.files.CheckIo();
 }
 
 } // namespace
 
-void InitializeMarket(GameState& state, Operator& op)
+void InitializeMarket(GameState& state, Operator& commandOperator)
 {
+    DriveSession op(state, commandOperator);
     op.ShowNotice("initialize the game");
     std::string marketName = op.AskText("what market do you want to initialize?", "name", "market");
     // Refused before it is stored and before anything is written, so a
@@ -100,12 +129,14 @@ void InitializeMarket(GameState& state, Operator& op)
     state.firmCount = firmCount;
 
     op.ShowNotice("please insert a disk with enough space");
+    op.expectFirm(0);
     WriteParametersFile(state);
 
     // A local counter, not currentFirm: the initialization leaves the round's
     // loop counter as it found it.
+    std::vector<std::string> writtenFirmFiles;
     for (std::int32_t firm = 1; firm <= state.firmCount; ++firm)
-        PrepareFirm(state, op, firm);
+        PrepareFirm(state, op, firm, writtenFirmFiles);
 
     op.ShowNotice("Now press the button read students disk");
 }

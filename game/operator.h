@@ -1,9 +1,25 @@
-// The operator as the commands see it: a notice to dismiss and a text to ask for.
-// The window, the text mode and the tests' scripted operator implement it; the
-// commands use nothing else of the user interface.
+// The operator as the commands see it: a notice to dismiss, a text to ask
+// for, a wait for a disk and a choice among disks. The window, the text mode
+// and the tests' scripted operator implement it; the commands use nothing
+// else of the user interface.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
+
+// How a wait for a disk ended.
+enum class DiskWaitEnd { Arrived, Cancelled, UseThisDisk };
+
+// One disk the operator may choose as drive a:.
+struct DiskOption {
+    std::string label;
+    std::string folder;
+
+    bool operator==(const DiskOption&) const = default;
+};
 
 class Operator {
 public:
@@ -16,6 +32,17 @@ public:
     // empty, at most 255 characters) and the default text on any other way out.
     virtual std::string AskText(const std::string& caption, const std::string& prompt,
                                 const std::string& defaultText) = 0;
+
+    // Shows the text until arrived() says the awaited disk is there (asked at
+    // least twice a second, and at once whenever the operator acts), or until
+    // the operator cancels or, where offerUseThisDisk, chooses "Use this disk".
+    virtual DiskWaitEnd WaitForDisk(const std::string& text, bool offerUseThisDisk,
+                                    const std::function<bool()>& arrived) = 0;
+
+    // Asks which of the disks (at least two) is drive a:. Returns the index of
+    // the one chosen, or nothing on Cancel.
+    virtual std::optional<std::size_t> ChooseDisk(const std::string& caption,
+                                                  const std::vector<DiskOption>& options) = 0;
 };
 
 // The longest text an input box accepts.

@@ -89,6 +89,8 @@ struct BalanceSheet {
     std::int32_t entry(int number) const { return entries[number]; }
 };
 
+class RemovableDrive;
+
 // The state of the market, zero-filled at start. Not copyable: the file
 // handles refer to the file layer beside them.
 struct GameState {
@@ -110,6 +112,9 @@ struct GameState {
     std::int32_t depreciation = 0;
 
     FileLayer files;
+    // Drive a: when it is the removable disk in the computer (the file layer's
+    // locator then); null when it is a fixed folder. Not owned.
+    RemovableDrive* removableDrive = nullptr;
     TextFileHandle parametersFile{files};
     TextFileHandle firmFile{files};
     TextFileHandle resultFile{files};

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "game/drive_session.h"
 #include "game/file_names.h"
+#include "game/firm_file.h"
 #include "game/files/command_failure.h"
 #include "game/operator.h"
 #include "game/state.h"
@@ -51,8 +53,9 @@ std::string ChooseRecordedCommand(const MarketRecord& record, const std::optiona
     throw CommandFailure("The record of market '" + chosen->name + "' holds no round " + std::to_string(*round));
 }
 
-void ReissueFirm(GameState& state, Operator& op, const std::string& commandFolder, int firm)
+void ReissueFirm(GameState& state, Operator& commandOperator, const std::string& commandFolder, int firm)
 {
+    DriveSession op(state, commandOperator);
     const std::optional<CommandDescription> description = MarketRecord::describe(commandFolder);
     if (!description)
         throw CommandFailure("The record in " + commandFolder + " is not complete enough to write again");
@@ -80,6 +83,18 @@ void ReissueFirm(GameState& state, Operator& op, const std::string& commandFolde
         throw CommandFailure("The record of this command holds no files of firm " + firmText);
 
     op.ShowNotice("I am writing the files of students firm " + firmText + " again now");
+    // With sticks: the firm's stick, or a fresh one in place of the lost one.
+    // A stick that holds another firm or another market waits for the right
+    // one, and may still be used: the instructor knows which stick is meant.
+    op.expectFirm(firm);
+    op.requireFirmDisk(
+        [&](const std::string& firmFile) -> std::optional<FirmFileNames> {
+            const std::optional<FirmFileNames> names = ParseFirmFile(firmFile);
+            if (names && (names->market != description->marketName || names->firm != firm))
+                return names;
+            return std::nullopt;
+        },
+        true);
     TextFileHandle& file = state.resultFile;
     for (const Planned& one : planned) {
         file.CreateForWriting("a:" + one.name);

@@ -23,6 +23,15 @@ public:
     {
         return defaultText;
     }
+    // A replay writes to one fixed folder, so nothing ever waits for a disk.
+    DiskWaitEnd WaitForDisk(const std::string&, bool, const std::function<bool()>&) override
+    {
+        return DiskWaitEnd::Cancelled;
+    }
+    std::optional<std::size_t> ChooseDisk(const std::string&, const std::vector<DiskOption>&) override
+    {
+        return std::nullopt;
+    }
 };
 
 std::string RecordedInput(const std::string& folder, const std::string& name)
@@ -41,11 +50,12 @@ ReplayOutcome ReplayRound(const std::string& commandFolder, const std::string& d
     if (!description || description->kind != "round")
         throw CommandFailure(commandFolder + " is not a recorded round");
 
-    // The names as the file layer resolves them for this disk.
-    const FileLayer names(system, diskDirectory);
+    // The names as the file layer resolves them for this disk: a fixed
+    // folder, which always resolves.
+    FileLayer names(system, diskDirectory);
     std::map<std::string, std::string> inputs;
-    inputs[names.resolve(ParametersFileName)] = RecordedInput(commandFolder, "parameters");
-    inputs[names.resolve(BalanceFileName)] = RecordedInput(commandFolder, BalanceFileName);
+    inputs[names.resolve(ParametersFileName).value()] = RecordedInput(commandFolder, "parameters");
+    inputs[names.resolve(BalanceFileName).value()] = RecordedInput(commandFolder, BalanceFileName);
 
     InputOverlayFileSystem overlay(system, std::move(inputs));
     RecordingFileSystem recording(overlay);

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "game/balance_sheet.h"
+#include "game/drive_session.h"
 #include "game/file_names.h"
 #include "game/firm_count.h"
+#include "game/firm_file.h"
 #include "game/operator.h"
 #include "game/state.h"
 #include "round/round_figures.h"
@@ -46,9 +48,26 @@ bool OpenDecisionsFile(GameState& state)
     return !missing;
 }
 
-void ReadFirmDecisions(GameState& state, Operator& op, RandomSource& random)
+// Before a firm's files on drive a: are touched: a disk whose firm file names
+// another market or another firm is the wrong disk, and the driver waits for
+// the right one rather than mix two firms' files.
+void RequireFirmDisk(GameState& state, DriveSession& drive)
+{
+    drive.expectFirm(state.currentFirm);
+    drive.requireFirmDisk(
+        [&](const std::string& firmFile) -> std::optional<FirmFileNames> {
+            const std::optional<FirmFileNames> names = ParseFirmFile(firmFile);
+            if (names && (names->market != state.marketName || names->firm != state.currentFirm))
+                return names;
+            return std::nullopt;
+        },
+        false);
+}
+
+void ReadFirmDecisions(GameState& state, DriveSession& op, RandomSource& random)
 {
     const std::string firmNumber = std::to_string(state.currentFirm);
+    RequireFirmDisk(state, op);
     const bool decisionsOpen = OpenDecisionsFile(state);
     op.ShowNotice("I am reading the decisions of students group " + firmNumber + " now");
     SimulateDecisions(state, random);
@@ -58,7 +77,7 @@ void ReadFirmDecisions(GameState& state, Operator& op, RandomSource& random)
     state.files.CheckIo();
 }
 
-void WriteFirmResults(GameState& state, Operator& op, RoundFigures& figures)
+void WriteFirmResults(GameState& state, DriveSession& op, RoundFigures& figures)
 {
     const std::string firmNumber = std::to_string(state.currentFirm);
     op.ShowNotice("Computing and writing students resultfile " + firmNumber + " now");
@@ -69,6 +88,7 @@ void WriteFirmResults(GameState& state, Operator& op, RoundFigures& figures)
     ComputeRevenues(state, figures, rates);
 
     // Created only now, after the notice, on whatever disk is in the drive.
+    RequireFirmDisk(state, op);
     state.resultFile.CreateForWriting(ResultFileName(state.currentFirm));
     state.files.CheckIo();
     WriteIncomeStatement(state, figures, rates);
@@ -95,18 +115,20 @@ void CheckBalanceFile(GameState& state)
 
 } // namespace
 
-void ReadStudentsDisks(GameState& state, Operator& op, RandomSource& random)
+void ReadStudentsDisks(GameState& state, Operator& commandOperator, RandomSource& random)
 {
     // The figures of this run only: nothing carries over from an earlier run.
     RoundFigures figures{};
-    ReadStudentsDisks(state, op, random, figures);
+    ReadStudentsDisks(state, commandOperator, random, figures);
 }
 
-void ReadStudentsDisks(GameState& state, Operator& op, RandomSource& random, RoundFigures& figures)
+void ReadStudentsDisks(GameState& state, Operator& commandOperator, RandomSource& random, RoundFigures& figures)
 {
+    DriveSession op(state, commandOperator);
     figures = RoundFigures{};
 
     op.ShowNotice("Simulating how to read the students decisions");
+    op.expectFirm(0);
     ReadParameters(state);
     // A hand-edited parameters file must not make the round reach past the
     // firm table; refused before any disk is touched.

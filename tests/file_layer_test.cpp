@@ -1,6 +1,9 @@
 #include "game/files/file_layer.h"
 
 #include <cerrno>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +38,39 @@ TEST(FileLayer, MapsDriveANamesIntoTheDiskDirectoryAndLeavesOthersAlone)
     }
 }
 
+// A drive a: that moves: each answer is taken from the list in turn.
+class ListedLocator final : public DiskLocator {
+public:
+    std::optional<std::string> diskFolder() override
+    {
+        ++asked;
+        if (answers.empty())
+            return std::nullopt;
+        std::optional<std::string> answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+
+    std::vector<std::optional<std::string>> answers;
+    int asked = 0;
+};
+
+TEST(FileLayer, AsksTheLocatorAfreshForEveryNameOnDriveA)
+{
+    MemoryFileSystem system;
+    FileLayer layer(system, "unused");
+    ListedLocator locator;
+    locator.answers = {"/media/ann/FIRM 1", "/media/ann/FIRM 2/", std::nullopt};
+    layer.setDiskLocator(&locator);
+    EXPECT_EQ(layer.resolve("a:parameters"), "/media/ann/FIRM 1/parameters");
+    EXPECT_EQ(layer.resolve("balancefile"), "balancefile");
+    EXPECT_EQ(layer.errorCode(), 0);
+    EXPECT_EQ(layer.resolve("A:resultfile2"), "/media/ann/FIRM 2/resultfile2");
+    EXPECT_EQ(locator.asked, 2);
+    EXPECT_EQ(layer.resolve("a:firmfile"), std::nullopt);
+    EXPECT_EQ(layer.errorCode(), FileErrorCode::NoDisk);
+}
+
 TEST(FileLayer, GivesEachCodeItsText)
 {
     struct Case {
@@ -42,9 +78,10 @@ TEST(FileLayer, GivesEachCodeItsText)
         const char* text;
     };
     const Case cases[] = {
-        {2, "File not found"},     {3, "Invalid filename"},        {4, "Too many open files"},
-        {5, "File access denied"}, {106, "Invalid numeric input"}, {103, "I/O error 103"},
-        {104, "I/O error 104"},    {105, "I/O error 105"},         {28, "I/O error 28"},
+        {2, "File not found"},        {3, "Invalid filename"},        {4, "Too many open files"},
+        {5, "File access denied"},    {106, "Invalid numeric input"}, {103, "I/O error 103"},
+        {104, "I/O error 104"},       {105, "I/O error 105"},         {28, "I/O error 28"},
+        {152, "No disk in drive a:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

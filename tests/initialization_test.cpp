@@ -14,14 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "game/drive_session.h"
 #include "game/files/command_failure.h"
+#include "game/removable_drive.h"
 #include "game/state.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/failure_text.h"
+#include "tests/support/fake_volumes.h"
 #include "tests/support/opening_balance.h"
 #include "tests/support/scratch_directory.h"
-#include "tests/support/working_directory_guard.h"
 #include "tests/support/scripted_operator.h"
+#include "tests/support/working_directory_guard.h"
 
 namespace {
 
@@ -341,6 +344,113 @@ TEST_F(InitializationTest, AFailureWhileTheFirstFirmIsPreparedKeepsWhatWasClosed
         EXPECT_EQ(BytesOrNone(eachDisk / "resultfile1"), c.resultFile);
         EXPECT_EQ(BytesOrNone(fs::path(each.path()) / "balancefile"), c.balanceFile);
         // Checked first: abandoning writes out what the open files still buffer.
+        state.abandonOpenFiles();
+    }
+}
+
+// Drive a: as the stick in the computer.
+class StickInitializationTest : public InitializationTest {
+protected:
+    StickInitializationTest() { UseRemovableDrive(state, drive); }
+
+    void swap(const std::string& out, const std::string& in)
+    {
+        volumes.pull(out);
+        volumes.plug(in);
+    }
+
+    std::string stick1 = scratch.makeDirectory("s1");
+    std::string stick2 = scratch.makeDirectory("s2");
+    FakeVolumes volumes;
+    RemovableDrive drive{volumes, system, ""};
+};
+
+TEST_F(StickInitializationTest, EachFirmOnTheStickPutInDuringItsNotice)
+{
+    ScriptedOperator op({"Bay", "2"});
+    op.onNotice = [&](const std::string& notice) {
+        if (notice == DiskNotice.text)
+            volumes.plug(stick1);
+        // Firm 2's stick goes in beside firm 1's: the one put in last is meant.
+        if (notice == FirmNotice(2).text)
+            volumes.plug(stick2);
+    };
+
+    InitializeMarket(state, op);
+
+    EXPECT_EQ(op.events, CompleteRun(2));
+    EXPECT_EQ(FilesIn(stick1), (std::vector<std::string>{"firmfile", "parameters", "resultfile1"}));
+    EXPECT_EQ(FilesIn(stick2), (std::vector<std::string>{"firmfile", "resultfile2"}));
+    EXPECT_EQ(ReadFileBytes(stick1 + "/parameters"), "Bay\r\n2\r\n");
+    EXPECT_EQ(ReadFileBytes(stick1 + "/firmfile"), "Bay21");
+    EXPECT_EQ(ReadFileBytes(stick2 + "/firmfile"), "Bay22");
+    EXPECT_EQ(ReadFileBytes(stick2 + "/resultfile2"), OpeningBalanceSection);
+    EXPECT_EQ(FilesIn(disk), std::vector<std::string>{});
+}
+
+TEST_F(StickInitializationTest, AStickOfAnotherMarketOrOfAFirmJustWrittenIsQueried)
+{
+    struct Case {
+        const char* name;
+        std::string oldFirmFile;            // on the one stick before the command
+        DiskWaitEnd answer;                 // at every wait
+        std::vector<OperatorEvent> events;  // from firm 1's notice on
+        std::string failure;
+        std::string firmFileAfter;
+    };
+    const OperatorEvent otherMarket = Wait("This disk holds firm 1 of market Sea. Insert the disk of firm 1.", true);
+    const OperatorEvent firmJustWritten =
+        Wait("This disk holds firm 1 of market Bay. Insert the disk of firm 2.", true);
+    const Case cases[] = {
+        // One stick for the whole market: only the firm just written is queried.
+        {"an earlier run of the same market",
+         "Bay22",
+         DiskWaitEnd::UseThisDisk,
+         {FirmNotice(1), FirmNotice(2), firmJustWritten, EndNotice},
+         "(no failure)",
+         "Bay22"},
+        {"no firm file",
+         "",
+         DiskWaitEnd::UseThisDisk,
+         {FirmNotice(1), FirmNotice(2), firmJustWritten, EndNotice},
+         "(no failure)",
+         "Bay22"},
+        {"another market",
+         "Sea11",
+         DiskWaitEnd::UseThisDisk,
+         {FirmNotice(1), otherMarket, FirmNotice(2), firmJustWritten, EndNotice},
+         "(no failure)",
+         "Bay22"},
+        {"another market, cancelled",
+         "Sea11",
+         DiskWaitEnd::Cancelled,
+         {FirmNotice(1), otherMarket},
+         "No disk in drive a:",
+         "Sea11"},
+        {"the firm just written, cancelled",
+         "",
+         DiskWaitEnd::Cancelled,
+         {FirmNotice(1), FirmNotice(2), firmJustWritten},
+         "No disk in drive a:",
+         "Bay21"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(stick1);
+        fs::create_directory(stick1);
+        if (!c.oldFirmFile.empty())
+            WriteFileBytes(stick1 + "/firmfile", c.oldFirmFile);
+        volumes.volumes.clear();
+        volumes.plug(stick1);
+        ScriptedOperator op({"Bay", "2"});
+        op.onWait = [&](const std::string&) { return c.answer; };
+
+        EXPECT_EQ(FailureText([&] { InitializeMarket(state, op); }), c.failure);
+
+        std::vector<OperatorEvent> events = {StartNotice, NameBox, CountBox, DiskNotice};
+        events.insert(events.end(), c.events.begin(), c.events.end());
+        EXPECT_EQ(op.events, events);
+        EXPECT_EQ(ReadFileBytes(stick1 + "/firmfile"), c.firmFileAfter);
         state.abandonOpenFiles();
     }
 }

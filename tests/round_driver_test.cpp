@@ -20,14 +20,17 @@
 
 #include <sys/stat.h>
 
+#include "game/drive_session.h"
 #include "game/files/command_failure.h"
+#include "game/removable_drive.h"
 #include "game/state.h"
 #include "round/seeded_random.h"
 #include "tests/support/failing_file_system.h"
+#include "tests/support/fake_volumes.h"
 #include "tests/support/fixed_seed_random.h"
 #include "tests/support/scratch_directory.h"
-#include "tests/support/working_directory_guard.h"
 #include "tests/support/scripted_operator.h"
+#include "tests/support/working_directory_guard.h"
 
 namespace {
 
@@ -521,6 +524,99 @@ TEST_F(RoundDriverTest, DiskPulledDuringANotice)
         if (c.resultFilesLeft.count("resultfile1") != 0) {
             EXPECT_EQ(readOnDisk("resultfile1"), expectedRound().resultFile(1));
         }
+        state.abandonOpenFiles();
+    }
+}
+
+// Drive a: as the stick in the computer: two sticks, each with its firm file,
+// the parameters on the first.
+class StickRoundTest : public RoundDriverTest {
+protected:
+    StickRoundTest()
+    {
+        UseRemovableDrive(state, drive);
+        WriteFileBytes(stick1 + "/parameters", "market\r\n2\r\n");
+        WriteFileBytes(stick1 + "/firmfile", "market21");
+        WriteFileBytes(stick2 + "/firmfile", "market22");
+    }
+
+    void swap(const std::string& out, const std::string& in)
+    {
+        volumes.pull(out);
+        volumes.plug(in);
+    }
+
+    std::set<std::string> contents(const std::string& folder) const
+    {
+        std::set<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    std::string stick1 = scratch.makeDirectory("s1");
+    std::string stick2 = scratch.makeDirectory("s2");
+    FakeVolumes volumes;
+    RemovableDrive drive{volumes, fileSystem, ""};
+};
+
+TEST_F(StickRoundTest, EachFirmOnItsOwnStickAndTheWrongStickWaitedOut)
+{
+    volumes.plug(stick1);
+    // Firm 2's decisions are opened right after firm 1's notice; its results
+    // notice finds firm 2's stick still in.
+    op.onNotice = [&](const std::string& notice) {
+        if (notice == DecisionNotice(1))
+            swap(stick1, stick2);
+        if (notice == ResultNotice(2))
+            swap(stick1, stick2);
+    };
+    op.onWait = [&](const std::string&) -> std::optional<DiskWaitEnd> {
+        swap(stick2, stick1);
+        return std::nullopt;
+    };
+
+    run();
+
+    std::vector<OperatorEvent> events = RoundNotices(2);
+    events.insert(events.begin() + 4, Wait("This disk holds firm 2 of market market. Insert the disk of firm 1."));
+    EXPECT_EQ(op.events, events);
+    EXPECT_EQ(contents(stick1), (std::set<std::string>{"parameters", "firmfile", "resultfile1"}));
+    EXPECT_EQ(contents(stick2), (std::set<std::string>{"firmfile", "resultfile2"}));
+    EXPECT_EQ(ReadFileBytes(stick1 + "/resultfile1"), expectedRound().resultFile(1));
+    EXPECT_EQ(ReadFileBytes(stick2 + "/resultfile2"), expectedRound().resultFile(2));
+    EXPECT_EQ(diskContents(), (std::set<std::string>{"parameters"}));
+}
+
+TEST_F(StickRoundTest, CancellingAWaitEndsTheRoundWithNoDisk)
+{
+    struct Case {
+        const char* name;
+        bool stickAtStart;
+        std::vector<OperatorEvent> events;
+    };
+    const Case cases[] = {
+        {"no stick for the parameters", false, {Notice(OpeningNotice), Wait("Insert a disk.")}},
+        {"firm 2's stick at firm 1's results",
+         true,
+         {Notice(OpeningNotice), Notice(DecisionNotice(1)), Notice(DecisionNotice(2)), Notice(ResultNotice(1)),
+          Wait("This disk holds firm 2 of market market. Insert the disk of firm 1.")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        volumes.volumes.clear();
+        if (c.stickAtStart)
+            volumes.plug(stick1);
+        op.events.clear();
+        op.onNotice = [&](const std::string& notice) {
+            if (notice == DecisionNotice(1))
+                swap(stick1, stick2);
+        };
+        op.onWait = [](const std::string&) { return DiskWaitEnd::Cancelled; };
+
+        EXPECT_EQ(runFailing(), "No disk in drive a:");
+        EXPECT_EQ(op.events, c.events);
+        EXPECT_EQ(contents(stick2), (std::set<std::string>{"firmfile"}));
         state.abandonOpenFiles();
     }
 }

@@ -26,6 +26,8 @@ std::string FileFailure::messageFor(int code)
         return "Invalid numeric input";
     case FileErrorCode::NotARegularFile:
         return "Not a regular file";
+    case FileErrorCode::NoDisk:
+        return "No disk in drive a:";
     default:
         return "I/O error " + std::to_string(code);
     }
@@ -36,17 +38,26 @@ FileLayer::FileLayer(FileSystem& system, std::string diskDirectory)
 {
 }
 
-std::string FileLayer::resolve(const std::string& name) const
+std::optional<std::string> FileLayer::resolve(const std::string& name)
 {
     bool onDisk = name.size() >= 2 && (name[0] == 'a' || name[0] == 'A') && name[1] == ':';
     if (!onDisk)
         return name;
     std::string rest = name.substr(2);
-    if (diskDirectory_.empty())
+    std::string directory = diskDirectory_;
+    if (locator_ != nullptr) {
+        std::optional<std::string> located = locator_->diskFolder();
+        if (!located) {
+            record(FileErrorCode::NoDisk);
+            return std::nullopt;
+        }
+        directory = std::move(*located);
+    }
+    if (directory.empty())
         return rest;
-    if (diskDirectory_.back() == '/')
-        return diskDirectory_ + rest;
-    return diskDirectory_ + "/" + rest;
+    if (directory.back() == '/')
+        return directory + rest;
+    return directory + "/" + rest;
 }
 
 void FileLayer::recordSystemError(int error, const std::string& path, const std::string& name)

@@ -3,9 +3,11 @@
 // CheckIo reports. It opens no file itself; TextFileHandle does that.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "game/files/command_failure.h"
+#include "game/files/disk_locator.h"
 #include "game/files/file_system.h"
 
 // The layer's own error codes, beside the operating system's numbers.
@@ -21,6 +23,8 @@ inline constexpr int InvalidNumericInput = 106;
 // The name is a FIFO, a device or a socket: the game reads and writes only
 // regular files, and one of those could block a command or never end.
 inline constexpr int NotARegularFile = 107;
+// Drive a: holds no disk: none was mounted, or the operator gave up waiting.
+inline constexpr int NoDisk = 152;
 } // namespace FileErrorCode
 
 // The failure CheckIo raises: the code and the operator's text for it.
@@ -60,12 +64,20 @@ public:
 
     FileSystem& system() { return *system_; }
 
-    // The directory that names beginning with "a:" address.
+    // The directory that names beginning with "a:" address while no locator
+    // is set.
     const std::string& diskDirectory() const { return diskDirectory_; }
     void setDiskDirectory(std::string directory) { diskDirectory_ = std::move(directory); }
 
-    // The path handed to the operating system for one of the system's file names.
-    std::string resolve(const std::string& name) const;
+    // With a locator, drive a: is wherever it says at each file statement; the
+    // locator must outlive the layer or be unset first.
+    void setDiskLocator(DiskLocator* locator) { locator_ = locator; }
+    DiskLocator* diskLocator() const { return locator_; }
+
+    // The path handed to the operating system for one of the system's file
+    // names. Nothing when the name is on drive a: and the drive has no disk;
+    // the code NoDisk is then pending.
+    std::optional<std::string> resolve(const std::string& name);
 
     // The pending file error code, 0 when none is pending.
     int errorCode() const { return errorCode_; }
@@ -99,6 +111,7 @@ public:
 private:
     FileSystem* system_;
     std::string diskDirectory_;
+    DiskLocator* locator_ = nullptr;
     int errorCode_ = 0;
     bool errorIsSystemNumber_ = false;  // errorCode_ is an errno shown as "I/O error %d"
     std::string errorName_;             // the file the pending code concerns, if any

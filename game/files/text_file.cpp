@@ -76,7 +76,13 @@ void TextFileHandle::open(const std::string& name, Mode mode, int flags)
     // A handle that a failed command left open gives up its old file first.
     abandon();
     name_ = name;
-    path_ = layer_->resolve(name);
+    std::optional<std::string> path = layer_->resolve(name);
+    // No disk in drive a:: the layer has recorded it, and nothing is opened.
+    if (!path) {
+        path_.clear();
+        return;
+    }
+    path_ = std::move(*path);
     position_ = 0;
     end_ = 0;
     atEnd_ = false;

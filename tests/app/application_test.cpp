@@ -74,6 +74,8 @@ TEST(Application, HelpAndVersionNeedNoDisplay)
     EXPECT_EQ(help.out.rfind("Usage: hotelsim [options]\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("--console"), std::string::npos);
     EXPECT_NE(help.out.find("--disk <DIR>"), std::string::npos);
+    EXPECT_NE(help.out.find("--media <DIR>"), std::string::npos);
+    EXPECT_NE(help.out.find("(default: the removable disk"), std::string::npos);
     EXPECT_EQ(help.err, "");
 
     const Outcome version = RunProgram({QStringLiteral("--version")}, "", scratch.path());
@@ -94,6 +96,11 @@ TEST(Application, RefusesACommandLineItCannotObey)
         {{QStringLiteral("--disk")}, "hotelsim: Missing value after '--disk'.\nTry 'hotelsim --help'.\n"},
         {{QStringLiteral("--disk="), QStringLiteral("--console")}, "hotelsim: --disk needs a directory\n"},
         {{QStringLiteral("stray")}, "hotelsim: unexpected argument 'stray'\n"},
+        {{QStringLiteral("--disk=A"), QStringLiteral("--media=/media")},
+         "hotelsim: --disk and --media exclude each other\n"},
+        {{QStringLiteral("--media="), QStringLiteral("--console")}, "hotelsim: --media needs an existing directory\n"},
+        {{QStringLiteral("--media=no/such/folder"), QStringLiteral("--console")},
+         "hotelsim: --media needs an existing directory\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
@@ -203,14 +210,23 @@ TEST(Application, TextModeInitializesADiskAndEndsWithTheGoodbye)
     EXPECT_TRUE(PathExists(scratch.file("balancefile")));
 }
 
-TEST(Application, TheDefaultDiskIsTheFolderAInTheWorkingDirectory)
+TEST(Application, WithoutDiskDriveAIsTheRemovableDiskAndTheProgramWaitsForOne)
 {
     ScratchDirectory scratch;
     scratch.makeDirectory("A");
-    const Outcome outcome = RunProgram({QStringLiteral("--console")}, "1\n\n\x1b\n0\n\n\n", scratch.path());
+    // No file system is mounted below the media folder: no stick is in.
+    const std::string media = scratch.makeDirectory("media");
+    scratch.makeDirectory("media/stick");
+    const Outcome outcome =
+        RunProgram({QStringLiteral("--console"), QStringLiteral("--media"), QString::fromStdString(media)},
+                   "1\n\n\x1b\n0\n\nuse\n\n\x1b\n", scratch.path());
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.err, "");
-    EXPECT_EQ(ReadFileBytes(scratch.file("A/parameters")), "market\r\n0\r\n");
+    EXPECT_EQ(outcome.out,
+              MenuText + Initialize + "please insert a disk with enough space\nInsert a disk.\n" + MenuText);
+    EXPECT_EQ(outcome.err, "No disk in drive a:.\n");
+    // Neither the folder A nor a bare folder below the media folder is a disk.
+    EXPECT_FALSE(PathExists(scratch.file("A/parameters")));
+    EXPECT_FALSE(PathExists(scratch.file("media/stick/parameters")));
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "app/console_operator.h"
+#include "app/descriptor_input.h"
 
 namespace {
 
@@ -62,6 +67,144 @@ TEST(ConsoleOperatorNotice, TheEndOfInputDismissesIt)
     op.ShowNotice("first");
     op.ShowNotice("second");
     EXPECT_EQ(out.str(), "first\nsecond\n");
+}
+
+} // namespace
+
+namespace {
+
+struct WaitCase {
+    const char* name;
+    std::string input;
+    bool offerUse;
+    int arrivesAtLook;  // the look that finds the disk; 0: never
+    DiskWaitEnd end;
+    std::string left;
+};
+
+TEST(ConsoleOperatorWait, GoesOnWhenTheDiskIsThereAndReadsLinesMeanwhile)
+{
+    const WaitCase cases[] = {
+        {"the disk at the first look", "next\n", false, 1, DiskWaitEnd::Arrived, "next\n"},
+        {"each line looks again", "\nok\nnext\n", false, 3, DiskWaitEnd::Arrived, "next\n"},
+        {"use, where offered", "USE\nnext\n", true, 0, DiskWaitEnd::UseThisDisk, "next\n"},
+        {"use, where not offered, is a line", "use\n", false, 0, DiskWaitEnd::Cancelled, ""},
+        {"use with more is a line", "use it\n\x1b\n", true, 0, DiskWaitEnd::Cancelled, ""},
+        {"the escape line", "\x1b\r\nnext\n", true, 0, DiskWaitEnd::Cancelled, "next\n"},
+        {"end of input", "", false, 0, DiskWaitEnd::Cancelled, ""},
+    };
+    for (const WaitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(c.input);
+        std::ostringstream out;
+        ConsoleOperator op(in, out);
+        int looks = 0;
+        const DiskWaitEnd end = op.WaitForDisk("Insert the disk of firm 2.", c.offerUse, [&] {
+            ++looks;
+            return looks == c.arrivesAtLook;
+        });
+        EXPECT_EQ(end, c.end);
+        EXPECT_EQ(out.str(), "Insert the disk of firm 2.\n");
+        std::string left(std::istreambuf_iterator<char>(in), {});
+        EXPECT_EQ(left, c.left);
+    }
+}
+
+// A pipe for standard input, read through the text mode's own buffer.
+class PipeInput {
+public:
+    PipeInput()
+    {
+        if (::pipe(ends_) != 0)
+            ADD_FAILURE() << "no pipe";
+    }
+    ~PipeInput()
+    {
+        ::close(ends_[0]);
+        closeWriting();
+    }
+    void write(const std::string& text)
+    {
+        ASSERT_EQ(::write(ends_[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    void closeWriting()
+    {
+        if (ends_[1] >= 0)
+            ::close(ends_[1]);
+        ends_[1] = -1;
+    }
+    int readEnd() const { return ends_[0]; }
+
+private:
+    int ends_[2] = {-1, -1};
+};
+
+TEST(ConsoleOperatorWait, LooksTwiceASecondWhileNoLineComes)
+{
+    PipeInput pipe;
+    DescriptorInput buffer(pipe.readEnd());
+    std::istream in(&buffer);
+    std::ostringstream out;
+    ConsoleOperator op(in, out, false, pipe.readEnd());
+    int looks = 0;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(op.WaitForDisk("Insert a disk.", false, [&] { return ++looks == 4; }), DiskWaitEnd::Arrived);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    // Three looks found nothing, each followed by at most half a second of
+    // waiting for a line.
+    EXPECT_LE(elapsed, std::chrono::milliseconds(1500));
+    EXPECT_EQ(out.str(), "Insert a disk.\n");
+}
+
+TEST(ConsoleOperatorWait, SeesALineAlreadyReadIntoTheBuffer)
+{
+    PipeInput pipe;
+    DescriptorInput buffer(pipe.readEnd());
+    std::istream in(&buffer);
+    std::ostringstream out;
+    ConsoleOperator op(in, out, false, pipe.readEnd());
+    // Both lines reach the buffer with the first read; the pipe is then empty.
+    pipe.write("\nuse\n");
+    op.ShowNotice("I am initializing students firm 2 now");
+    EXPECT_EQ(op.WaitForDisk("Insert the disk of firm 2.", true, [] { return false; }), DiskWaitEnd::UseThisDisk);
+    pipe.closeWriting();
+    EXPECT_EQ(op.WaitForDisk("Insert the disk of firm 2.", true, [] { return false; }), DiskWaitEnd::Cancelled);
+}
+
+struct ChoiceCase {
+    const char* name;
+    std::string input;
+    std::optional<std::size_t> choice;
+    std::string out;  // after the options
+    std::string left;
+};
+
+TEST(ConsoleOperatorChoose, ListsTheDisksAndReadsANumber)
+{
+    const std::string ask = "choice [1]\n";
+    const std::string hint = "Type a number from 1 to 3.\n";
+    const ChoiceCase cases[] = {
+        {"a number", "2\nnext\n", 1, ask, "next\n"},
+        {"an empty line is the first", "\n", 0, ask, ""},
+        {"blanks around", " 3 \n", 2, ask, ""},
+        {"escape", "\x1b\nnext\n", std::nullopt, ask, "next\n"},
+        {"end of input", "", std::nullopt, ask, ""},
+        {"asked again", "0\n4\nfirst\n-1\n1\n", 0, ask + hint + ask + hint + ask + hint + ask + hint + ask, ""},
+    };
+    const std::vector<DiskOption> options{
+        {"FIRM 1", "/media/ann/FIRM 1"}, {"sdc1", "/media/ann/sdc1"}, {"", "/run/media/ann/x"}};
+    for (const ChoiceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(c.input);
+        std::ostringstream out;
+        ConsoleOperator op(in, out);
+        EXPECT_EQ(op.ChooseDisk("Which disk is drive a:?", options), c.choice);
+        EXPECT_EQ(out.str(), "Which disk is drive a:?\n1 FIRM 1 (/media/ann/FIRM 1)\n2 sdc1 (/media/ann/sdc1)\n"
+                             "3  (/run/media/ann/x)\n" +
+                                 c.out);
+        std::string left(std::istreambuf_iterator<char>(in), {});
+        EXPECT_EQ(left, c.left);
+    }
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 #include <string>
 
 #include <QFontMetrics>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QScreen>
 
 #include "app/qt_operator.h"
@@ -307,6 +310,125 @@ TEST(Boxes, AreDialogsWithACloseButtonOnlyAndShowTheirWholeTitle)
         // screen's width when that is less.
         const int wanted = metrics.horizontalAdvance(c.title) + 3 * metrics.height();
         EXPECT_GE(seen.width, std::min(wanted, seen.screenWidth * 9 / 10)) << seen.width;
+    }
+}
+
+TEST(QtOperatorWait, ClosesByItselfOnceTheDiskIsThere)
+{
+    QtOperator op(QStringLiteral("hotelsim"));
+    SeenMessageBox seen;
+    bool inserted = false;
+    // The box is shown; the operator inserts the disk and touches nothing.
+    ModalScript script({[&](QWidget* box) {
+        seen = Inspect(box);
+        inserted = true;
+    }});
+    Watchdog watchdog;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(op.WaitForDisk("Insert the disk of firm 3.", false, [&] { return inserted; }), DiskWaitEnd::Arrived);
+    EXPECT_LE(clock.elapsed(), 2000);
+    ASSERT_EQ(script.stepsTaken(), 1u);
+    EXPECT_EQ(seen.title, QStringLiteral("hotelsim"));
+    EXPECT_EQ(seen.text, QStringLiteral("Insert the disk of firm 3."));
+    EXPECT_EQ(seen.format, Qt::PlainText);
+    EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("Cancel")});
+}
+
+TEST(QtOperatorWait, NoBoxWhenTheDiskIsThereAlready)
+{
+    QtOperator op(QStringLiteral("hotelsim"));
+    ModalScript script({});
+    EXPECT_EQ(op.WaitForDisk("Insert a disk.", true, [] { return true; }), DiskWaitEnd::Arrived);
+    EXPECT_EQ(script.stepsTaken(), 0u);
+}
+
+TEST(QtOperatorWait, CancelOrUseThisDiskEndsIt)
+{
+    struct Case {
+        const char* name;
+        bool offerUse;
+        std::function<void(QWidget*)> act;
+        QStringList buttons;
+        DiskWaitEnd end;
+    };
+    const Case cases[] = {
+        {"Cancel",
+         false,
+         [](QWidget* box) { ClickButton(box, QStringLiteral("Cancel")); },
+         {QStringLiteral("Cancel")},
+         DiskWaitEnd::Cancelled},
+        {"Escape",
+         true,
+         [](QWidget* box) { PressKey(box, Qt::Key_Escape); },
+         {QStringLiteral("Use this disk"), QStringLiteral("Cancel")},
+         DiskWaitEnd::Cancelled},
+        {"the close button",
+         true,
+         [](QWidget* box) { box->close(); },
+         {QStringLiteral("Use this disk"), QStringLiteral("Cancel")},
+         DiskWaitEnd::Cancelled},
+        {"Use this disk",
+         true,
+         [](QWidget* box) { ClickButton(box, QStringLiteral("Use this disk")); },
+         {QStringLiteral("Use this disk"), QStringLiteral("Cancel")},
+         DiskWaitEnd::UseThisDisk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QtOperator op(QStringLiteral("hotelsim"));
+        SeenMessageBox seen;
+        ModalScript script({[&](QWidget* box) {
+            seen = Inspect(box);
+            c.act(box);
+        }});
+        Watchdog watchdog;
+        EXPECT_EQ(op.WaitForDisk("This disk holds firm 1 of market Bay. Insert the disk of firm 2.", c.offerUse,
+                                 [] { return false; }),
+                  c.end);
+        EXPECT_EQ(seen.buttons, c.buttons);
+    }
+}
+
+TEST(QtOperatorChoose, OffersEveryDiskByLabelAndFolder)
+{
+    const std::vector<DiskOption> options{{"FIRM 1", "/media/ann/FIRM 1"}, {"sdc1", "/media/ann/sdc1"}};
+    struct Case {
+        const char* name;
+        std::function<void(QWidget*)> act;
+        std::optional<std::size_t> choice;
+    };
+    const Case cases[] = {
+        {"the first at once", [](QWidget* box) { ClickOk(box); }, 0},
+        {"the second",
+         [](QWidget* box) {
+             box->findChild<QComboBox*>()->setCurrentIndex(1);
+             ClickOk(box);
+         },
+         1},
+        {"Cancel", [](QWidget* box) { ClickButton(box, QStringLiteral("Cancel")); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QtOperator op(QStringLiteral("hotelsim"));
+        QStringList items;
+        QString label;
+        QString title;
+        ModalScript script({[&](QWidget* box) {
+            auto* combo = box->findChild<QComboBox*>();
+            ASSERT_NE(combo, nullptr);
+            for (int i = 0; i < combo->count(); ++i)
+                items << combo->itemText(i);
+            label = qobject_cast<QInputDialog*>(box)->labelText();
+            title = box->windowTitle();
+            c.act(box);
+        }});
+        Watchdog watchdog;
+        EXPECT_EQ(op.ChooseDisk("Which disk is drive a:?", options), c.choice);
+        EXPECT_EQ(items, (QStringList{QStringLiteral("FIRM 1 (/media/ann/FIRM 1)"),
+                                      QStringLiteral("sdc1 (/media/ann/sdc1)")}));
+        EXPECT_EQ(label, QStringLiteral("Which disk is drive a:?"));
+        EXPECT_EQ(title, QStringLiteral("hotelsim"));
     }
 }
 

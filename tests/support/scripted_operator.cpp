@@ -4,12 +4,22 @@
 
 OperatorEvent Notice(std::string text)
 {
-    return {OperatorEvent::Kind::Notice, std::move(text), {}, {}};
+    return {OperatorEvent::Kind::Notice, std::move(text), {}, {}, false, {}};
 }
 
 OperatorEvent Ask(std::string caption, std::string prompt, std::string defaultText)
 {
-    return {OperatorEvent::Kind::Ask, std::move(caption), std::move(prompt), std::move(defaultText)};
+    return {OperatorEvent::Kind::Ask, std::move(caption), std::move(prompt), std::move(defaultText), false, {}};
+}
+
+OperatorEvent Wait(std::string text, bool offerUseThisDisk)
+{
+    return {OperatorEvent::Kind::Wait, std::move(text), {}, {}, offerUseThisDisk, {}};
+}
+
+OperatorEvent Choose(std::string caption, std::vector<DiskOption> options)
+{
+    return {OperatorEvent::Kind::Choose, std::move(caption), {}, {}, false, std::move(options)};
 }
 
 ScriptedOperator::ScriptedOperator(std::vector<std::optional<std::string>> scripted)
@@ -36,4 +46,30 @@ std::string ScriptedOperator::AskText(const std::string& caption, const std::str
     if (!answer)
         return defaultText;
     return answer->substr(0, MaxAskTextLength);
+}
+
+DiskWaitEnd ScriptedOperator::WaitForDisk(const std::string& text, bool offerUseThisDisk,
+                                          const std::function<bool()>& arrived)
+{
+    events.push_back(Wait(text, offerUseThisDisk));
+    if (onWait) {
+        const std::optional<DiskWaitEnd> end = onWait(text);
+        if (end)
+            return *end;
+    }
+    // A wait that the script lets run on with no disk coming would never end.
+    if (!arrived())
+        throw std::logic_error("the script never ends the wait \"" + text + "\"");
+    return DiskWaitEnd::Arrived;
+}
+
+std::optional<std::size_t> ScriptedOperator::ChooseDisk(const std::string& caption,
+                                                        const std::vector<DiskOption>& options)
+{
+    events.push_back(Choose(caption, options));
+    if (choices.empty())
+        throw std::logic_error("the script has no choice for \"" + caption + "\"");
+    const std::optional<std::size_t> choice = choices.front();
+    choices.pop_front();
+    return choice;
 }

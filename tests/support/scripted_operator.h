@@ -1,6 +1,7 @@
-// An operator for the tests: it records every notice and input box in order
-// and answers the input boxes from a script. A scripted answer of nullopt
-// leaves the box like Cancel, so the default text comes back.
+// An operator for the tests: it records every notice, input box, wait and
+// choice in order and answers the input boxes and choices from a script. A
+// scripted answer of nullopt leaves the box like Cancel, so the default text
+// comes back; a scripted choice of nullopt cancels the choice.
 #pragma once
 
 #include <deque>
@@ -12,17 +13,21 @@
 #include "game/operator.h"
 
 struct OperatorEvent {
-    enum class Kind { Notice, Ask };
+    enum class Kind { Notice, Ask, Wait, Choose };
     Kind kind;
-    std::string text;         // the notice's text, or the input box's caption
+    std::string text;         // the notice's or the wait's text, or the caption
     std::string prompt;       // input box only
     std::string defaultText;  // input box only
+    bool offerUseThisDisk = false;    // wait only
+    std::vector<DiskOption> options;  // choice only
 
     bool operator==(const OperatorEvent&) const = default;
 };
 
 OperatorEvent Notice(std::string text);
 OperatorEvent Ask(std::string caption, std::string prompt, std::string defaultText);
+OperatorEvent Wait(std::string text, bool offerUseThisDisk = false);
+OperatorEvent Choose(std::string caption, std::vector<DiskOption> options);
 
 class ScriptedOperator : public Operator {
 public:
@@ -32,11 +37,19 @@ public:
     void ShowNotice(const std::string& text) override;
     std::string AskText(const std::string& caption, const std::string& prompt,
                         const std::string& defaultText) override;
+    // Runs onWait, which may end the wait itself (Cancel, "Use this disk");
+    // otherwise the disk must have arrived by then, or the test is at fault.
+    DiskWaitEnd WaitForDisk(const std::string& text, bool offerUseThisDisk,
+                            const std::function<bool()>& arrived) override;
+    std::optional<std::size_t> ChooseDisk(const std::string& caption, const std::vector<DiskOption>& options) override;
 
     // Runs after a notice is recorded, as if the operator acted before
     // dismissing it (swapped a disk, pulled it out, ...).
     std::function<void(const std::string& notice)> onNotice;
+    // Runs when a wait begins, as the operator acting on it (inserting a disk).
+    std::function<std::optional<DiskWaitEnd>(const std::string& text)> onWait;
 
     std::vector<OperatorEvent> events;
     std::deque<std::optional<std::string>> answers;
+    std::deque<std::optional<std::size_t>> choices;
 };

@@ -1,0 +1,59 @@
+#include "game/drive_session.h"
+
+#include "game/files/file_layer.h"
+#include "game/state.h"
+
+DriveSession::DriveSession(GameState& state, Operator& op) : drive_(state.removableDrive), operator_(&op)
+{
+    if (drive_ != nullptr)
+        drive_->setOperator(&op);
+}
+
+DriveSession::~DriveSession()
+{
+    if (drive_ != nullptr)
+        drive_->setOperator(nullptr);
+}
+
+void DriveSession::ShowNotice(const std::string& text)
+{
+    operator_->ShowNotice(text);
+    if (drive_ != nullptr)
+        drive_->noticeDismissed();
+}
+
+std::string DriveSession::AskText(const std::string& caption, const std::string& prompt, const std::string& defaultText)
+{
+    return operator_->AskText(caption, prompt, defaultText);
+}
+
+DiskWaitEnd DriveSession::WaitForDisk(const std::string& text, bool offerUseThisDisk,
+                                      const std::function<bool()>& arrived)
+{
+    return operator_->WaitForDisk(text, offerUseThisDisk, arrived);
+}
+
+std::optional<std::size_t> DriveSession::ChooseDisk(const std::string& caption, const std::vector<DiskOption>& options)
+{
+    return operator_->ChooseDisk(caption, options);
+}
+
+void DriveSession::expectFirm(int firm)
+{
+    if (drive_ != nullptr)
+        drive_->setDueFirm(firm);
+}
+
+void DriveSession::requireFirmDisk(const RemovableDrive::FirmFileRule& rule, bool offerUseThisDisk)
+{
+    if (drive_ == nullptr)
+        return;
+    if (!drive_->requireFirmDisk(rule, offerUseThisDisk))
+        throw FileFailure(FileErrorCode::NoDisk);
+}
+
+void UseRemovableDrive(GameState& state, RemovableDrive& drive)
+{
+    state.removableDrive = &drive;
+    state.files.setDiskLocator(&drive);
+}

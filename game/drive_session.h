@@ -1,0 +1,40 @@
+// For the length of one command: lends the command's operator to the
+// removable drive, where the game has one, and tells the drive of every
+// dismissed notice; the command talks to the operator through it. Without a
+// removable drive (drive a: is a fixed folder) it passes everything on and
+// checks nothing.
+#pragma once
+
+#include "game/operator.h"
+#include "game/removable_drive.h"
+
+struct GameState;
+
+class DriveSession final : public Operator {
+public:
+    DriveSession(GameState& state, Operator& op);
+    ~DriveSession() override;
+    DriveSession(const DriveSession&) = delete;
+    DriveSession& operator=(const DriveSession&) = delete;
+
+    void ShowNotice(const std::string& text) override;
+    std::string AskText(const std::string& caption, const std::string& prompt, const std::string& defaultText) override;
+    DiskWaitEnd WaitForDisk(const std::string& text, bool offerUseThisDisk,
+                            const std::function<bool()>& arrived) override;
+    std::optional<std::size_t> ChooseDisk(const std::string& caption, const std::vector<DiskOption>& options) override;
+
+    // The firm whose disk is due; 0 while the parameters file is.
+    void expectFirm(int firm);
+    // See RemovableDrive::requireFirmDisk; raises "No disk in drive a:" when
+    // the operator cancels.
+    void requireFirmDisk(const RemovableDrive::FirmFileRule& rule, bool offerUseThisDisk);
+
+private:
+    RemovableDrive* drive_;
+    Operator* operator_;
+};
+
+// Makes the drive drive a: of the game: the file layer asks it where the disk
+// is, and every command's session lends it the operator. The drive must
+// outlive the state's use of it.
+void UseRemovableDrive(GameState& state, RemovableDrive& drive);

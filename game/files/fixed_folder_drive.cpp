@@ -1,0 +1,21 @@
+#include "game/files/fixed_folder_drive.h"
+
+FixedFolderDrive::FixedFolderDrive(VolumeSource& volumes, std::string folder)
+    : volumes_(&volumes), folder_(std::move(folder))
+{
+}
+
+std::optional<std::string> FixedFolderDrive::diskFolder()
+{
+    const std::string canonical = volumes_->canonicalFolder(folder_);
+    bool mountPoint = false;
+    if (!canonical.empty()) {
+        for (const MountedVolume& volume : volumes_->mountedVolumes())
+            mountPoint = mountPoint || volume.folder == canonical;
+    }
+    if (mountPoint)
+        wasMountPoint_ = true;
+    if (!mountPoint && wasMountPoint_)
+        return std::nullopt;
+    return folder_;
+}

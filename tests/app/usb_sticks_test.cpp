@@ -1,0 +1,283 @@
+// The program in text mode with three sticks, end to end: in a private mount
+// namespace of this test process, bind mounts below a media folder stand for
+// the sticks, mounted and unmounted between the notices as an instructor
+// swaps them. Where the system refuses the namespace, the test says so and is
+// skipped.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <sched.h>
+#include <string>
+#include <sys/mount.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include "tests/support/opening_balance.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string MenuText = "1 Initialize\n2 Read Students Disks\n3 End\n";
+
+// The program, driven line by line: each step waits for the text the
+// program must print next, then acts and answers.
+class TextModeSession {
+public:
+    TextModeSession(const QStringList& arguments, const std::string& workingDirectory)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        process_.setProcessEnvironment(environment);
+        process_.setWorkingDirectory(QString::fromStdString(workingDirectory));
+        process_.start(QStringLiteral(HOTELSIM_EXECUTABLE), arguments);
+        if (!process_.waitForStarted(10000))
+            ADD_FAILURE() << "the program did not start";
+    }
+
+    ~TextModeSession()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+
+    // Waits until the program has printed the text next; false after ten
+    // seconds without it.
+    bool expect(const std::string& text)
+    {
+        const std::string wanted = read_ + text;
+        for (int i = 0; i < 100 && output_.size() < wanted.size(); ++i) {
+            process_.waitForReadyRead(100);
+            output_ += process_.readAllStandardOutput().toStdString();
+        }
+        if (output_.compare(0, wanted.size(), wanted) != 0) {
+            ADD_FAILURE() << "expected next: " << text << "\nthe program printed:\n" << output_.substr(read_.size());
+            return false;
+        }
+        read_ = wanted;
+        return true;
+    }
+
+    // Waits for half a second and says whether the program printed nothing.
+    bool silent()
+    {
+        process_.waitForReadyRead(500);
+        output_ += process_.readAllStandardOutput().toStdString();
+        return output_.size() == read_.size();
+    }
+
+    void answer(const std::string& line) { process_.write((line + "\n").c_str()); }
+
+    // Ends the input and waits for the program to end.
+    int finish(std::string& errors)
+    {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(10000))
+            return -1;
+        output_ += process_.readAllStandardOutput().toStdString();
+        errors = process_.readAllStandardError().toStdString();
+        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+    }
+
+    const std::string& unread() const { return output_; }
+
+private:
+    QProcess process_;
+    std::string output_;
+    std::string read_;
+};
+
+std::vector<std::string> FilesIn(const std::string& directory)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class UsbSticksTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Mounts made from here on are this process's own and vanish with it.
+        if (::unshare(CLONE_NEWNS) != 0)
+            GTEST_SKIP() << "a private mount namespace is refused here (unshare: " << std::strerror(errno)
+                         << "); the sticks cannot be simulated";
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            GTEST_SKIP() << "mounts cannot be made private here (mount: " << std::strerror(errno) << ")";
+        scratch.makeDirectory("media");
+        for (int stick = 1; stick <= 3; ++stick) {
+            sticks.push_back(scratch.makeDirectory("stick" + std::to_string(stick)));
+            mountPoints.push_back(scratch.makeDirectory("media/s" + std::to_string(stick)));
+        }
+        if (::mount(sticks[0].c_str(), mountPoints[0].c_str(), nullptr, MS_BIND, nullptr) != 0)
+            GTEST_SKIP() << "bind mounts are refused here (mount: " << std::strerror(errno) << ")";
+        plugged[0] = true;
+        unplug(1);
+    }
+
+    void TearDown() override
+    {
+        for (int stick = 1; stick <= static_cast<int>(mountPoints.size()); ++stick)
+            unplug(stick);
+    }
+
+    // Stick n goes into its own slot below the media folder, or comes out.
+    void plug(int stick)
+    {
+        ASSERT_EQ(::mount(sticks[stick - 1].c_str(), mountPoints[stick - 1].c_str(), nullptr, MS_BIND, nullptr), 0)
+            << std::strerror(errno);
+        plugged[stick - 1] = true;
+    }
+    void unplug(int stick)
+    {
+        if (!plugged[stick - 1])
+            return;
+        ASSERT_EQ(::umount2(mountPoints[stick - 1].c_str(), MNT_DETACH), 0) << std::strerror(errno);
+        plugged[stick - 1] = false;
+    }
+    void swap(int out, int in)
+    {
+        unplug(out);
+        plug(in);
+    }
+
+    ScratchDirectory scratch;
+    std::string work = scratch.makeDirectory("work");
+    std::vector<std::string> sticks;       // what each stick holds, outside the media folder
+    std::vector<std::string> mountPoints;  // where each stick is mounted
+    bool plugged[3] = {false, false, false};
+};
+
+TEST_F(UsbSticksTest, InitializeAndARoundWithThreeSticksSwappedBetweenNotices)
+{
+    TextModeSession program(
+        {QStringLiteral("--console"), QStringLiteral("--media"), QString::fromStdString(scratch.file("media"))}, work);
+    ASSERT_TRUE(program.expect(MenuText));
+    program.answer("1");
+    ASSERT_TRUE(program.expect("initialize the game\n"));
+    program.answer("");
+    ASSERT_TRUE(program.expect("what market do you want to initialize?\nname [market]\n"));
+    program.answer("Bay");
+    ASSERT_TRUE(program.expect("how many firms are there in this market?\nnumber [number]\n"));
+    program.answer("3");
+    ASSERT_TRUE(program.expect("please insert a disk with enough space\n"));
+    plug(1);
+    program.answer("");
+    ASSERT_TRUE(program.expect("I am initializing students firm 1 now\n"));
+    program.answer("");
+    ASSERT_TRUE(program.expect("I am initializing students firm 2 now\n"));
+    swap(1, 2);
+    program.answer("");
+    ASSERT_TRUE(program.expect("I am initializing students firm 3 now\n"));
+    // No stick for a while: the program waits, then goes on by itself.
+    unplug(2);
+    program.answer("");
+    ASSERT_TRUE(program.expect("Insert the disk of firm 3.\n"));
+    EXPECT_TRUE(program.silent());
+    plug(3);
+    ASSERT_TRUE(program.expect("Now press the button read students disk\n"));
+    program.answer("");
+    ASSERT_TRUE(program.expect(MenuText));
+    EXPECT_EQ(ReadFileBytes(sticks[2] + "/resultfile3"), OpeningBalanceSection);
+
+    program.answer("2");
+    ASSERT_TRUE(program.expect("Simulating how to read the students decisions\n"));
+    swap(3, 1);
+    program.answer("");
+    for (int firm = 1; firm <= 3; ++firm) {
+        ASSERT_TRUE(program.expect("I am reading the decisions of students group " + std::to_string(firm) + " now\n"));
+        // The next firm's decisions are opened as soon as this notice goes.
+        if (firm < 3)
+            swap(firm, firm + 1);
+        program.answer("");
+    }
+    // Firm 3's stick is still in when firm 1's results are due: the wrong one.
+    ASSERT_TRUE(program.expect("Computing and writing students resultfile 1 now\n"));
+    program.answer("");
+    ASSERT_TRUE(program.expect("This disk holds firm 3 of market Bay. Insert the disk of firm 1.\n"));
+    EXPECT_TRUE(program.silent());
+    swap(3, 1);
+    for (int firm = 2; firm <= 3; ++firm) {
+        ASSERT_TRUE(program.expect("Computing and writing students resultfile " + std::to_string(firm) + " now\n"));
+        swap(firm - 1, firm);
+        program.answer("");
+    }
+    ASSERT_TRUE(program.expect("All results computed.Now Press End and go into the resultfiles on the disk\n"));
+    program.answer("");
+    ASSERT_TRUE(program.expect(MenuText));
+    program.answer("3");
+    ASSERT_TRUE(program.expect("see ya later aligator\n"));
+    std::string errors;
+    EXPECT_EQ(program.finish(errors), 0);
+    EXPECT_EQ(errors, "");
+
+    EXPECT_EQ(FilesIn(sticks[0]), (std::vector<std::string>{"firmfile", "parameters", "resultfile1"}));
+    EXPECT_EQ(ReadFileBytes(sticks[0] + "/parameters"), "Bay\r\n3\r\n");
+    for (int firm = 1; firm <= 3; ++firm) {
+        SCOPED_TRACE("stick " + std::to_string(firm));
+        const std::string& stick = sticks[firm - 1];
+        const std::string resultName = "resultfile" + std::to_string(firm);
+        if (firm > 1) {
+            EXPECT_EQ(FilesIn(stick), (std::vector<std::string>{"firmfile", resultName}));
+        }
+        EXPECT_EQ(ReadFileBytes(stick + "/firmfile"), "Bay3" + std::to_string(firm));
+        // The round's result file: the income statement, then the balance
+        // sheet that the balance file holds, then the studies.
+        const std::string result = ReadFileBytes(stick + "/" + resultName);
+        EXPECT_EQ(result.rfind(SeparatorBytes, 0), 0u);
+        EXPECT_NE(result.find(OpeningBalanceSection + SeparatorBytes), std::string::npos);
+        EXPECT_EQ(result.substr(result.size() - 2), "\r\n");
+    }
+    EXPECT_EQ(FilesIn(work), std::vector<std::string>{"balancefile"});
+    EXPECT_EQ(FilesIn(scratch.file("media/s1")), std::vector<std::string>{});
+}
+
+// A fixed folder (--disk) that is a stick's mount point: with the stick
+// pulled while a notice waits, nothing goes into the bare folder.
+TEST_F(UsbSticksTest, AFixedFolderThatWasAMountPointIsNeverWrittenBare)
+{
+    plug(1);
+    TextModeSession program({QStringLiteral("--console"), QStringLiteral("--disk"),
+                             QString::fromStdString(mountPoints[0])},
+                            work);
+    ASSERT_TRUE(program.expect(MenuText));
+    program.answer("1");
+    ASSERT_TRUE(program.expect("initialize the game\n"));
+    program.answer("");
+    ASSERT_TRUE(program.expect("what market do you want to initialize?\nname [market]\n"));
+    program.answer("Bay");
+    ASSERT_TRUE(program.expect("how many firms are there in this market?\nnumber [number]\n"));
+    program.answer("2");
+    ASSERT_TRUE(program.expect("please insert a disk with enough space\n"));
+    program.answer("");
+    ASSERT_TRUE(program.expect("I am initializing students firm 1 now\n"));
+    program.answer("");
+    ASSERT_TRUE(program.expect("I am initializing students firm 2 now\n"));
+    unplug(1);
+    program.answer("");
+    ASSERT_TRUE(program.expect(MenuText));
+    program.answer("3");
+    ASSERT_TRUE(program.expect("see ya later aligator\n"));
+    std::string errors;
+    EXPECT_EQ(program.finish(errors), 0);
+    EXPECT_EQ(errors, "No disk in drive a:.\n");
+    EXPECT_EQ(FilesIn(mountPoints[0]), std::vector<std::string>{});
+    EXPECT_EQ(FilesIn(sticks[0]), (std::vector<std::string>{"firmfile", "parameters", "resultfile1"}));
+    EXPECT_EQ(ReadFileBytes(sticks[0] + "/firmfile"), "Bay21");
+}
+
+} // namespace

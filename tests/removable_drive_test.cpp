@@ -1,0 +1,213 @@
+// Drive a: as the stick in the computer: the wait for a disk, the disk mounted
+// last since the previous notice, the operator's choice, and the firm-file
+// check, over a made-up mount table and sticks kept in memory.
+#include "game/removable_drive.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/fake_volumes.h"
+#include "tests/support/memory_file_system.h"
+#include "tests/support/scripted_operator.h"
+
+namespace {
+
+class RemovableDriveTest : public ::testing::Test {
+protected:
+    RemovableDriveTest()
+    {
+        files.addDirectory("media");
+        for (const char* folder : {"media/s1", "media/s2", "media/s3"})
+            files.addDirectory(folder);
+        drive.setOperator(&op);
+    }
+
+    // A rule that finds every firm file but firm 2's wrong.
+    static std::optional<FirmFileNames> WantFirm2(const std::string& firmFile)
+    {
+        if (firmFile == "Bay32")
+            return std::nullopt;
+        return ParseFirmFile(firmFile);
+    }
+
+    MemoryFileSystem files;
+    FakeVolumes volumes;
+    ScriptedOperator op;
+    RemovableDrive drive{volumes, files, ""};
+};
+
+TEST_F(RemovableDriveTest, WaitsForADiskAndGoesOnWithTheOneThatCame)
+{
+    drive.setDueFirm(2);
+    op.onWait = [&](const std::string&) -> std::optional<DiskWaitEnd> {
+        volumes.plug("media/s2");
+        return std::nullopt;
+    };
+    EXPECT_EQ(drive.diskFolder(), "media/s2");
+    EXPECT_EQ(op.events, std::vector<OperatorEvent>{Wait("Insert the disk of firm 2.")});
+}
+
+TEST_F(RemovableDriveTest, CancellingTheWaitLeavesNoDisk)
+{
+    op.onWait = [](const std::string&) -> std::optional<DiskWaitEnd> { return DiskWaitEnd::Cancelled; };
+    EXPECT_EQ(drive.diskFolder(), std::nullopt);
+    EXPECT_EQ(op.events, std::vector<OperatorEvent>{Wait("Insert a disk.")});
+    // Outside a command there is no operator to wait with.
+    drive.setOperator(nullptr);
+    EXPECT_EQ(drive.diskFolder(), std::nullopt);
+    EXPECT_EQ(op.events.size(), 1u);
+}
+
+TEST_F(RemovableDriveTest, TakesTheDiskMountedLastSinceThePreviousNotice)
+{
+    // An earlier notice, dismissed with no disk in.
+    drive.noticeDismissed();
+    volumes.plug("media/s1");
+    drive.noticeDismissed();
+    EXPECT_EQ(drive.diskFolder(), "media/s1");
+    // During the next notice the operator adds two sticks; the later one is meant.
+    volumes.plug("media/s3");
+    volumes.plug("media/s2");
+    drive.noticeDismissed();
+    EXPECT_EQ(drive.diskFolder(), "media/s2");
+    // Between two notices every statement uses the same disk.
+    volumes.plug("media/s4");
+    EXPECT_EQ(drive.diskFolder(), "media/s2");
+    // s4 came after the previous notice was dismissed.
+    drive.noticeDismissed();
+    EXPECT_EQ(drive.diskFolder(), "media/s4");
+    // Nothing new since: the operator is asked.
+    drive.noticeDismissed();
+    op.choices.push_back(1);
+    EXPECT_EQ(drive.diskFolder(), "media/s3");
+    EXPECT_EQ(op.events, (std::vector<OperatorEvent>{Choose(
+                             "Which disk is drive a:?",
+                             {{"s1", "media/s1"}, {"s3", "media/s3"}, {"s2", "media/s2"}, {"s4", "media/s4"}})}));
+}
+
+TEST_F(RemovableDriveTest, LetsTheOperatorChooseWhenNoDiskIsNew)
+{
+    const std::vector<DiskOption> options{{"FIRM 1", "media/s1"}, {"s2", "media/s2"}};
+    struct Case {
+        const char* name;
+        bool noticesBefore;  // two notices came first, so new disks are known
+        std::optional<std::size_t> choice;
+        std::optional<std::string> folder;
+    };
+    const Case cases[] = {
+        {"the first look of the run", false, 1, "media/s2"},
+        {"after notices with no swap", true, 0, "media/s1"},
+        {"cancelled", true, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeVolumes table;
+        table.plug("media/s1", "FIRM 1");
+        table.plug("media/s2");
+        RemovableDrive fresh(table, files, "");
+        ScriptedOperator chooser;
+        fresh.setOperator(&chooser);
+        if (c.noticesBefore) {
+            fresh.noticeDismissed();
+            fresh.noticeDismissed();
+        }
+        chooser.choices.push_back(c.choice);
+        EXPECT_EQ(fresh.diskFolder(), c.folder);
+        EXPECT_EQ(chooser.events, std::vector<OperatorEvent>{Choose("Which disk is drive a:?", options)});
+    }
+}
+
+TEST_F(RemovableDriveTest, TheFirmFileCheckWaitsForTheRightDisk)
+{
+    files.setFile("media/s1/firmfile", "Bay31");
+    files.setFile("media/s2/firmfile", "Bay32");
+    files.setFile("media/s3/firmfile", "Bay33");
+    volumes.plug("media/s1");
+    drive.setDueFirm(2);
+    op.onWait = [&](const std::string&) -> std::optional<DiskWaitEnd> {
+        // A wrong disk comes first and is passed over; then the right one.
+        volumes.plug("media/s3");
+        EXPECT_FALSE(volumes.volumes.empty());
+        volumes.plug("media/s2");
+        return std::nullopt;
+    };
+    EXPECT_TRUE(drive.requireFirmDisk(WantFirm2, false));
+    EXPECT_EQ(op.events,
+              std::vector<OperatorEvent>{Wait("This disk holds firm 1 of market Bay. Insert the disk of firm 2.")});
+    EXPECT_EQ(drive.diskFolder(), "media/s2");
+}
+
+TEST_F(RemovableDriveTest, TheWrongDiskPulledAndPluggedAgainIsStillWrong)
+{
+    files.setFile("media/s1/firmfile", "Bay31");
+    volumes.plug("media/s1");
+    drive.setDueFirm(2);
+    int polls = 0;
+    op.onWait = [&](const std::string&) -> std::optional<DiskWaitEnd> {
+        volumes.pull("media/s1");
+        volumes.plug("media/s1");
+        return std::nullopt;
+    };
+    EXPECT_THROW(drive.requireFirmDisk(
+                     [&](const std::string& firmFile) {
+                         ++polls;
+                         return WantFirm2(firmFile);
+                     },
+                     false),
+                 std::logic_error);
+    EXPECT_EQ(polls, 2);
+}
+
+TEST_F(RemovableDriveTest, TheFirmFileCheckEnds)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> firmFile;  // on the disk in the drive
+        bool offerUse;
+        std::optional<DiskWaitEnd> end;  // what the operator does at the wait
+        bool result;
+        std::vector<OperatorEvent> events;
+    };
+    const OperatorEvent wrongWait = Wait("This disk holds firm 3 of market Bay. Insert the disk of firm 2.");
+    const OperatorEvent wrongWaitWithUse =
+        Wait("This disk holds firm 3 of market Bay. Insert the disk of firm 2.", true);
+    const Case cases[] = {
+        {"the right disk", "Bay32", false, std::nullopt, true, {}},
+        {"no firm file", std::nullopt, false, std::nullopt, true, {}},
+        {"a firm file that says nothing", "hello", false, std::nullopt, true, {}},
+        {"cancelled", "Bay33", false, DiskWaitEnd::Cancelled, false, {wrongWait}},
+        {"use this disk", "Bay33", true, DiskWaitEnd::UseThisDisk, true, {wrongWaitWithUse}},
+        {"another market",
+         "Sea42",
+         false,
+         DiskWaitEnd::Cancelled,
+         false,
+         {Wait("This disk holds firm 2 of market Sea. Insert the disk of firm 2.")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryFileSystem stick;
+        stick.addDirectory("media");
+        stick.addDirectory("media/s1");
+        if (c.firmFile)
+            stick.setFile("media/s1/firmfile", *c.firmFile);
+        FakeVolumes table;
+        table.plug("media/s1");
+        RemovableDrive fresh(table, stick, "");
+        ScriptedOperator waiter;
+        waiter.onWait = [&](const std::string&) { return c.end; };
+        fresh.setOperator(&waiter);
+        fresh.setDueFirm(2);
+        EXPECT_EQ(fresh.requireFirmDisk(WantFirm2, c.offerUse), c.result);
+        EXPECT_EQ(waiter.events, c.events);
+    }
+}
+
+TEST_F(RemovableDriveTest, AFirmFileThatIsNoPlainFileIsNotRead)
+{
+    files.addDirectory("media/s1/firmfile");
+    volumes.plug("media/s1");
+    EXPECT_TRUE(drive.requireFirmDisk(WantFirm2, false));
+    EXPECT_TRUE(op.events.empty());
+}
+
+} // namespace
