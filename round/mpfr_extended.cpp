@@ -151,6 +151,17 @@ private:
 
 using Operation = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
 
+// True when a result computed over a wider exponent range is also the x87
+// one: finite and normal, and at least twice the smallest normal, so that the
+// exact value was not below it either and needed no denormal rounding.
+bool SafelyNormal(mpfr_srcptr value)
+{
+    if (!mpfr_regular_p(value))
+        return true;
+    const mpfr_exp_t biased = mpfr_get_exp(value) + BiasDifference;
+    return biased >= 2 && biased < ExponentField;
+}
+
 ExtendedBits Apply(Operation operation, ExtendedBits a, ExtendedBits b)
 {
     if (IsNaN(a) || IsNaN(b))
@@ -158,13 +169,20 @@ ExtendedBits Apply(Operation operation, ExtendedBits a, ExtendedBits b)
     const Number x(a);
     const Number y(b);
     Number result;
+    // Most results lie far inside the range: computed over the caller's range
+    // when that is the wider one (MPFR's default is), they need nothing more.
+    if (mpfr_get_emin() < MinExponent && mpfr_get_emax() > MaxExponent) {
+        operation(result.get(), x.get(), y.get(), MPFR_RNDN);
+        if (SafelyNormal(result.get()))
+            return result.bits();
+    }
     ExponentRangeScope scope;
     const int ternary = operation(result.get(), x.get(), y.get(), MPFR_RNDN);
     mpfr_subnormalize(result.get(), ternary, MPFR_RNDN);
     return result.bits();
 }
 
-} // namespace
+}  // namespace
 
 MpfrExtended::operator double() const
 {

@@ -1,6 +1,6 @@
 // Every rounding operation of the x87 form runs between two loads of the
-// control word: first the round's own (64-bit precision, round-to-nearest,
-// every exception masked), then the caller's again. A program linked with
+// control word: first the round's own (64-bit precision, round-to-nearest),
+// then the caller's again. A program linked with
 // -mpc64, or a library that sets 53-bit precision, would otherwise change
 // millions of figures.
 #include "round/x87_extended.h"
@@ -11,10 +11,9 @@
 
 namespace {
 
-// The control word's fields: exception masks in bits 0-5, precision control in
-// bits 8-9 (3 = 64-bit significand) and rounding control in bits 10-11 (0 =
-// to nearest, ties to even).
-constexpr std::uint16_t ExceptionMasks = 0x003F;
+// The control word's fields: precision control in bits 8-9 (3 = 64-bit
+// significand) and rounding control in bits 10-11 (0 = to nearest, ties to
+// even).
 constexpr std::uint16_t PrecisionControl = 0x0300;
 constexpr std::uint16_t RoundingControl = 0x0C00;
 constexpr std::uint16_t Precision64 = 0x0300;
@@ -25,21 +24,33 @@ constexpr std::uint16_t RoundToNearest = 0x0000;
 // asm after the round's word is loaded, and the result through another before
 // the caller's word comes back: the arithmetic depends on the first and feeds
 // the second, and so it runs between the two loads.
+//
+// Only precision and rounding are the round's own; the exception masks stay
+// the caller's, so a caller who unmasked one gets its trap as from its own
+// arithmetic. The caller's word is most often the round's already (it is the
+// system's default), and then nothing is loaded.
 class ControlWordScope {
 public:
     ControlWordScope()
     {
         __asm__ volatile("fnstcw %0" : "=m"(saved_));
         const std::uint16_t own =
-            (saved_ & ~(PrecisionControl | RoundingControl)) | ExceptionMasks | Precision64 | RoundToNearest;
-        __asm__ volatile("fldcw %0" : : "m"(own));
+            static_cast<std::uint16_t>((saved_ & ~(PrecisionControl | RoundingControl)) | Precision64 | RoundToNearest);
+        changed_ = own != saved_;
+        if (changed_)
+            __asm__ volatile("fldcw %0" : : "m"(own));
     }
-    ~ControlWordScope() { __asm__ volatile("fldcw %0" : : "m"(saved_)); }
+    ~ControlWordScope()
+    {
+        if (changed_)
+            __asm__ volatile("fldcw %0" : : "m"(saved_));
+    }
     ControlWordScope(const ControlWordScope&) = delete;
     ControlWordScope& operator=(const ControlWordScope&) = delete;
 
 private:
     std::uint16_t saved_ = 0;
+    bool changed_ = false;
 };
 
 template <typename T>
@@ -48,7 +59,7 @@ void Fence(T& value)
     __asm__ volatile("" : "+m"(value));
 }
 
-} // namespace
+}  // namespace
 
 X87Extended::operator double() const
 {

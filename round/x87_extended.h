@@ -20,7 +20,10 @@ public:
     // Whole numbers and 64-bit reals enter the format exactly.
     constexpr explicit X87Extended(std::int32_t value) : value_(value) {}
     constexpr explicit X87Extended(double value) : value_(value) {}
-    constexpr explicit X87Extended(ExtendedBits bits) : value_(std::bit_cast<long double>(Layout{bits.significand, bits.signExponent, {}})) {}
+    constexpr explicit X87Extended(ExtendedBits bits)
+        : value_(std::bit_cast<long double>(Layout{bits.significand, bits.signExponent, {}}))
+    {
+    }
     // A long double literal would bypass the decimal constants' rounding in the
     // software form, so neither form takes one.
     X87Extended(long double) = delete;
