@@ -15,6 +15,8 @@ case "$action" in start | test) ;; *) usage ;; esac
 
 # What the build, the tests and the window need; only the missing ones are installed.
 packages=(g++ cmake make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
+# MPFR: the software form of the round's 80-bit reals.
+packages+=(libmpfr-dev)
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
@@ -41,3 +43,9 @@ fi
 # The tests need no display: the window tests run on Qt's offscreen platform.
 unset QT_QPA_PLATFORMTHEME
 ctest --preset default -j "$(nproc)"
+
+# The same core and its tests with the round's 80-bit reals computed by the
+# software form (MPFR) instead of the x87 unit; no window, no benchmarks.
+cmake --preset software-extended
+cmake --build --preset software-extended -j "$(nproc)"
+ctest --preset software-extended -j "$(nproc)"

@@ -15,9 +15,11 @@
 
 #if defined(HOTELSIM_HAS_X87) && !defined(HOTELSIM_SOFTWARE_EXTENDED)
 using Extended = X87Extended;
+inline constexpr const char* ExtendedFormName = "x87";
 #else
 #include "round/mpfr_extended.h"
 using Extended = MpfrExtended;
+inline constexpr const char* ExtendedFormName = "MPFR";
 #endif
 
 // The parts of the guests that pay each price, as the extended values nearest

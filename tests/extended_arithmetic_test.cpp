@@ -73,8 +73,8 @@ TEST(Precision, WholeExactValuesAreMetOrOneLessByPercentage)
                     const std::int64_t exact = numerator * price / divisor;
                     const std::int32_t computed = Revenue(guests, rates.revenueFactor, part.value, price);
                     if (computed != exact - revenueShortfall)
-                        FAIL() << "revenue of " << guests << " guests, part " << part.perHundred << ", price " << price
-                               << ": " << computed << " for exact " << exact;
+                        FAIL() << "revenue of " << guests << " guests, part " << part.perHundred << ", price "
+                               << price << ": " << computed << " for exact " << exact;
                     ++revenueCases;
                 }
             }
