@@ -49,3 +49,7 @@ ctest --preset default -j "$(nproc)"
 cmake --preset software-extended
 cmake --build --preset software-extended -j "$(nproc)"
 ctest --preset software-extended -j "$(nproc)"
+
+# The core and its tests cross-built for 64-bit ARM, where the software form
+# is the only one, and run under qemu-user.
+./tools/test_aarch64.sh

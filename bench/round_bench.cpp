@@ -95,4 +95,4 @@ BENCHMARK_TEMPLATE(BM_RoundArithmetic, X87Extended)->Unit(benchmark::kMicrosecon
 #endif
 BENCHMARK_TEMPLATE(BM_RoundArithmetic, MpfrExtended)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

@@ -103,4 +103,4 @@ std::int32_t Guests(double sharePercent, double industryDemand)
     return TruncateToInt32(Real(quotient));
 }
 
-}  // namespace ExtendedFormulas
+} // namespace ExtendedFormulas

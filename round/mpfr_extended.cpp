@@ -182,7 +182,7 @@ ExtendedBits Apply(Operation operation, ExtendedBits a, ExtendedBits b)
     return result.bits();
 }
 
-}  // namespace
+} // namespace
 
 MpfrExtended::operator double() const
 {

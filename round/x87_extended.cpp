@@ -59,7 +59,7 @@ void Fence(T& value)
     __asm__ volatile("" : "+m"(value));
 }
 
-}  // namespace
+} // namespace
 
 X87Extended::operator double() const
 {

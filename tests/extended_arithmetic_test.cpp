@@ -222,4 +222,4 @@ TEST(Allocation, StoredSumAddsWholeNumbersExactly)
     EXPECT_EQ(StoredSum(22491, 2499), 24990);
 }
 
-}  // namespace
+} // namespace

@@ -315,6 +315,13 @@ TEST(ExtendedForms, DecimalConstantsAreTheNearestExtendedValues)
     }
 }
 
-}  // namespace
+} // namespace
+
+#else
+
+TEST(ExtendedForms, NeedTheX87Unit)
+{
+    GTEST_SKIP() << "this processor has no x87 unit";
+}
 
 #endif

@@ -154,4 +154,4 @@ TEST(MpfrExtended, KeepsTheCallersExponentRange)
     EXPECT_EQ(maxAfter, 100);
 }
 
-}  // namespace
+} // namespace

@@ -118,6 +118,13 @@ TEST_F(ForeignControlWord, PlainArithmeticWouldChangeTheFigure)
     EXPECT_EQ(static_cast<std::int32_t>(value), 175);
 }
 
-}  // namespace
+} // namespace
+
+#else
+
+TEST(ForeignControlWord, NeedTheX87Unit)
+{
+    GTEST_SKIP() << "this processor has no x87 unit";
+}
 
 #endif
