@@ -27,6 +27,7 @@ constexpr mpfr_exp_t MaxExponent = 16384;
 
 constexpr std::uint16_t SignBit = 0x8000;
 constexpr std::uint16_t ExponentField = 0x7FFF;
+constexpr int ExponentBias = 16383;
 constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t QuietBit = std::uint64_t{1} << 62;
 
@@ -213,13 +214,21 @@ MpfrExtended operator+(MpfrExtended a, MpfrExtended b)
 
 MpfrExtended Trunc(MpfrExtended value)
 {
+    // Done on the bits: clearing the fraction's bits is exact and needs no
+    // exponent range.
     const ExtendedBits bits = value.bits_;
     if (IsNaN(bits))
         return MpfrExtended(PropagatedNaN(bits, bits));
-    const Number x(bits);
-    Number result;
-    mpfr_trunc(result.get(), x.get());
-    return MpfrExtended(result.bits());
+    const int biased = bits.signExponent & ExponentField;
+    if (biased == ExponentField)
+        return value;
+    if (biased < ExponentBias)
+        return MpfrExtended(ExtendedBits{static_cast<std::uint16_t>(bits.signExponent & SignBit), 0});
+    const int fractionBits = 63 - (biased - ExponentBias);
+    if (fractionBits <= 0)
+        return value;
+    const std::uint64_t fractionMask = (std::uint64_t{1} << fractionBits) - 1;
+    return MpfrExtended(ExtendedBits{bits.signExponent, bits.significand & ~fractionMask});
 }
 
 std::partial_ordering operator<=>(MpfrExtended a, MpfrExtended b)

@@ -97,6 +97,9 @@ TEST(MpfrExtended, OperationsAtTheEdgesGiveTheX87Bits)
         {"trunc of -0.5 is minus zero", Trunc(MpfrExtended(-0.5)), {0x8000, 0}},
         {"trunc of -2.75", Trunc(MpfrExtended(-2.75)), {0xC000, 0x8000000000000000}},
         {"trunc of a denormal", Trunc(Of(0, 5)), {0, 0}},
+        {"trunc of 2^63 - 0.5", Trunc(Of(0x403D, 0xFFFFFFFFFFFFFFFF)), {0x403D, 0xFFFFFFFFFFFFFFFE}},
+        {"trunc of 0.999...", Trunc(Of(0x3FFE, 0xFFFFFFFFFFFFFFFF)), {0, 0}},
+        {"trunc of minus infinity", Trunc(Of(0xFFFF, 0x8000000000000000)), {0xFFFF, 0x8000000000000000}},
         {"INT32_MIN enters exactly", MpfrExtended(std::int32_t{INT32_MIN}), {0xC01E, 0x8000000000000000}},
         {"the smallest 64-bit subnormal enters as a normal",
          MpfrExtended(std::numeric_limits<double>::denorm_min()),
@@ -141,6 +144,7 @@ TEST(MpfrExtended, KeepsTheCallersExponentRange)
     mpfr_set_emax(100);
     const MpfrExtended big(1e30);
     const MpfrExtended product = big * big;
+    const MpfrExtended truncated = Trunc(product);
     const MpfrExtended tiny = MpfrExtended(1e-30) * MpfrExtended(1e-30);
     const mpfr_exp_t minAfter = mpfr_get_emin();
     const mpfr_exp_t maxAfter = mpfr_get_emax();
@@ -148,6 +152,7 @@ TEST(MpfrExtended, KeepsTheCallersExponentRange)
     mpfr_set_emax(savedMax);
 
     EXPECT_EQ(static_cast<double>(product), 1e30 * 1e30);
+    EXPECT_EQ(Hex(truncated.bits()), Hex(product.bits()));
     EXPECT_EQ(static_cast<double>(tiny), static_cast<double>(MpfrExtended(1e-30) * MpfrExtended(1e-30)));
     EXPECT_NE(static_cast<double>(tiny), 0.0);
     EXPECT_EQ(minAfter, -100);
