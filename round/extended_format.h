@@ -15,6 +15,8 @@
 
 // One value of the format: the sign in bit 15 of signExponent above the 15-bit
 // biased exponent, and the 64-bit significand with its explicit integer bit.
+// Only the encodings the x87 unit itself produces are meant (no unnormals or
+// pseudo-denormals).
 struct ExtendedBits {
     std::uint16_t signExponent = 0;
     std::uint64_t significand = 0;

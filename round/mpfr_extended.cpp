@@ -1,7 +1,8 @@
 // Each operation loads its operands into MPFR numbers of 64 bits whose limbs
-// live on the stack, computes with MPFR's exponent range narrowed to the x87
-// one for the call alone, lets mpfr_subnormalize give tiny results the x87
-// denormal rounding, and stores the result back as the x87 bits. NaNs follow
+// live on the stack, computes, and stores the result back as the x87 bits. A
+// result near either end of the x87 exponent range is computed again with
+// MPFR's range narrowed to the x87 one for the call alone, and
+// mpfr_subnormalize gives tiny results the x87 denormal rounding. NaNs follow
 // the x87 unit's rules, so a NaN stored into a 64-bit real has the same bits
 // in both forms.
 #include "round/mpfr_extended.h"
@@ -78,7 +79,7 @@ public:
         const int shift = std::countl_zero(significand);
         significand <<= shift;
         exponent -= shift;
-        StoreLimbs(significand);
+        storeLimbs(significand);
         mpfr_custom_init_set(value_, sign * MPFR_REGULAR_KIND, exponent, Precision, limbs_);
     }
 
@@ -95,7 +96,7 @@ public:
         if (mpfr_zero_p(value_))
             return {sign, 0};
         const mpfr_exp_t biased = mpfr_get_exp(value_) + BiasDifference;
-        const std::uint64_t significand = LoadLimbs();
+        const std::uint64_t significand = loadLimbs();
         if (biased >= 1)
             return {static_cast<std::uint16_t>(sign | biased), significand};
         // Subnormalized, so the bits shifted out are zero.
@@ -103,7 +104,7 @@ public:
     }
 
 private:
-    void StoreLimbs(std::uint64_t significand)
+    void storeLimbs(std::uint64_t significand)
     {
         for (int i = 0; i < LimbCount; ++i) {
             limbs_[i] = static_cast<mp_limb_t>(significand);
@@ -112,7 +113,7 @@ private:
         }
     }
 
-    std::uint64_t LoadLimbs() const
+    std::uint64_t loadLimbs() const
     {
         const auto* limbs = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(value_));
         std::uint64_t significand = 0;
