@@ -1,8 +1,7 @@
 // Every rounding operation of the x87 form runs between two loads of the
 // control word: first the round's own (64-bit precision, round-to-nearest),
-// then the caller's again. A program linked with
-// -mpc64, or a library that sets 53-bit precision, would otherwise change
-// millions of figures.
+// then the caller's again. A program linked with -mpc64, or a library that
+// sets 53-bit precision, would otherwise change millions of figures.
 #include "round/x87_extended.h"
 
 #if defined(HOTELSIM_HAS_X87)
