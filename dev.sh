@@ -17,6 +17,8 @@ case "$action" in start | test | package) ;; *) usage ;; esac
 
 # What the build, the tests and the window need; only the missing ones are installed.
 packages=(g++ cmake make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
+# MPFR: the software form of the round's 80-bit reals.
+packages+=(libmpfr-dev)
 # The fuzz targets: Clang and its runtimes (libFuzzer, the sanitizers).
 packages+=(clang-14 libclang-rt-14-dev)
 
@@ -109,3 +111,13 @@ for seeds in fuzz/corpus/*/; do
     "./build-fuzz/fuzz/$target" -max_total_time=60 -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix=build-fuzz/ -print_final_stats=1 "build-fuzz/corpus/$target" "$seeds"
 done
+
+# The same core and its tests with the round's 80-bit reals computed by the
+# software form (MPFR) instead of the x87 unit; no window, no benchmarks.
+cmake --preset software-extended
+cmake --build --preset software-extended -j "$(nproc)"
+ctest --preset software-extended -j "$(nproc)"
+
+# The core and its tests cross-built for 64-bit ARM, where the software form
+# is the only one, and run under qemu-user.
+./tools/test_aarch64.sh

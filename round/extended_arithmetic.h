@@ -2,29 +2,31 @@
 // format as the figures require: the rates derived from the indirect cost, the
 // revenues, the coverage, the cost of food, the taxes and the allocation's
 // shares and guests. Nothing else here: no files, no game state.
+//
+// On x86-64 the processor's x87 unit computes them; elsewhere, or when the
+// build sets HOTELSIM_SOFTWARE_EXTENDED, the software form on MPFR does, with
+// the same results bit for bit.
 #pragma once
 
-#include <cfloat>
 #include <cstdint>
 
-static_assert(LDBL_MANT_DIG == 64,
-              "hotelsim needs long double to be the x87 80-bit extended format "
-              "(x86-64 with GCC or Clang); this processor has no such type yet");
+#include "round/extended_formulas.h"
+#include "round/x87_extended.h"
 
-using Extended = long double;
-
-// The rates of one firm, each rounded to a 64-bit real when stored.
-struct FirmRates {
-    double indirectRate = 0;   // IndirectCost as a fraction
-    double onePlusRate = 0;    // 1 + indirectRate
-    double revenueFactor = 0;  // 1 / onePlusRate
-};
+#if defined(HOTELSIM_HAS_X87) && !defined(HOTELSIM_SOFTWARE_EXTENDED)
+using Extended = X87Extended;
+inline constexpr const char* ExtendedFormName = "x87";
+#else
+#include "round/mpfr_extended.h"
+using Extended = MpfrExtended;
+inline constexpr const char* ExtendedFormName = "MPFR";
+#endif
 
 // The parts of the guests that pay each price, as the extended values nearest
 // to the decimals (not 64-bit reals widened: that changes whole results).
-inline constexpr Extended IndividualsPart = 0.35L;
-inline constexpr Extended GroupsPart = 0.45L;
-inline constexpr Extended ALaCartePart = 0.2L;
+inline constexpr Extended IndividualsPart{NearestTo0_35};
+inline constexpr Extended GroupsPart{NearestTo0_45};
+inline constexpr Extended ALaCartePart{NearestTo0_2};
 
 // The results pass's first two steps for one firm. The IndirectCost field,
 // which holds a percentage, becomes that percentage divided by 100 (in

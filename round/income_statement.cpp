@@ -17,10 +17,10 @@ constexpr std::int32_t ManagementCost = 40000;
 constexpr std::int32_t MarketResearchCost = 25000;
 
 // The cost factors applied to the guest/personnel ratio and the salary increase.
-constexpr Extended WagesPerRatio = 1500.0L;
-constexpr Extended UniformsPerRatio = 10.0L;
-constexpr Extended SalesRepsPerIncrease = 1500.0L;
-constexpr Extended LeaseCarsPerIncrease = 500.0L;
+constexpr Extended WagesPerRatio{1500};
+constexpr Extended UniformsPerRatio{10};
+constexpr Extended SalesRepsPerIncrease{1500};
+constexpr Extended LeaseCarsPerIncrease{500};
 
 } // namespace
 

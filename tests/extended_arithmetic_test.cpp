@@ -177,19 +177,19 @@ TEST(Taxes, NamedCases)
 
 TEST(TruncatedProduct, CutsTowardZero)
 {
-    EXPECT_EQ(TruncatedProduct(1500.0L, 10), 15000);
-    EXPECT_EQ(TruncatedProduct(10.0L, 29), 290);
-    EXPECT_EQ(TruncatedProduct(500.0L, 2), 1000);
-    EXPECT_EQ(TruncatedProduct(10.0L, 2.99), 29);
-    EXPECT_EQ(TruncatedProduct(10.0L, -2.99), -29);
+    EXPECT_EQ(TruncatedProduct(Extended(1500), 10), 15000);
+    EXPECT_EQ(TruncatedProduct(Extended(10), 29), 290);
+    EXPECT_EQ(TruncatedProduct(Extended(500), 2), 1000);
+    EXPECT_EQ(TruncatedProduct(Extended(10), 2.99), 29);
+    EXPECT_EQ(TruncatedProduct(Extended(10), -2.99), -29);
 }
 
 TEST(TruncateToInt32, RefusesValuesOutsideTheRange)
 {
-    EXPECT_EQ(TruncateToInt32(2147483647.9L), INT32_MAX);
-    EXPECT_EQ(TruncateToInt32(-2147483648.9L), INT32_MIN);
-    EXPECT_THROW(TruncateToInt32(2147483648.0L), std::logic_error);
-    EXPECT_THROW(TruncateToInt32(-2147483649.0L), std::logic_error);
+    EXPECT_EQ(TruncateToInt32(Extended(2147483647.9)), INT32_MAX);
+    EXPECT_EQ(TruncateToInt32(Extended(-2147483648.9)), INT32_MIN);
+    EXPECT_THROW(TruncateToInt32(Extended(2147483648.0)), std::logic_error);
+    EXPECT_THROW(TruncateToInt32(Extended(-2147483649.0)), std::logic_error);
 }
 
 TEST(Allocation, SharePercentIsTheIntegerQuotient)
