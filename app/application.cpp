@@ -72,9 +72,24 @@ QString ProgramName(const QStringList& arguments)
     return OrFallback(arguments.isEmpty() ? QString() : ExecutableName(arguments.constFirst()));
 }
 
+// The boxes' title: the name the program was started under, as the window
+// shows it.
+QString WindowTitle(int argc, char** argv)
+{
+    return OrFallback(ApplicationTitle(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString()));
+}
+
 void Print(std::ostream& stream, const QString& text)
 {
     stream << text.toLocal8Bit().constData() << std::flush;
+}
+
+// Says why the window could not be opened and that the text mode runs
+// instead.
+void SayTextModeInstead(const QString& program, const QString& platformOption)
+{
+    Print(std::cerr,
+          program + QStringLiteral(": ") + WhyNoWindow(platformOption) + QStringLiteral(", running in text mode\n"));
 }
 
 // The exit status of a record mode that could not do its work.
@@ -251,8 +266,7 @@ int Application::run()
     if (parser.isSet(results)) {
         // The same way out as for the commands when the window cannot be had.
         if (!textMode && !WindowCanOpen(argc_, argv_)) {
-            Print(std::cerr, program + QStringLiteral(": ") + WhyNoWindow(parser.value(platform)) +
-                                 QStringLiteral(", running in text mode\n"));
+            SayTextModeInstead(program, parser.value(platform));
             return runResults(program, parser, true);
         }
         return runResults(program, parser, textMode);
@@ -270,8 +284,7 @@ int Application::run()
     // Text mode is only the way out when the window cannot be had at all;
     // Qt would end this process on the failure, so a child tries first.
     if (!WindowCanOpen(argc_, argv_)) {
-        Print(std::cerr, program + QStringLiteral(": ") + WhyNoWindow(parser.value(platform)) +
-                             QStringLiteral(", running in text mode\n"));
+        SayTextModeInstead(program, parser.value(platform));
         return runConsole();
     }
     return runWindow();
@@ -290,7 +303,7 @@ int Application::runConsole()
 int Application::runWindow()
 {
     QApplication application(argc_, argv_);
-    QtOperator op(OrFallback(ApplicationTitle(argc_ > 0 ? QString::fromLocal8Bit(argv_[0]) : QString())));
+    QtOperator op(WindowTitle(argc_, argv_));
     TForm1 form(state_, op, random_, nullptr, recorder_ ? &*recorder_ : nullptr);
     form.show();
     return application.exec();
@@ -308,6 +321,21 @@ std::optional<int> WholeNumber(const QString& text)
     return value;
 }
 
+// The round --round names into round, left empty where the option is not
+// given. False, once the command line has been told wrong, where its value
+// is no whole number.
+bool ReadRoundOption(const QString& program, const QCommandLineParser& parser, std::optional<int>& round)
+{
+    if (!parser.isSet(QStringLiteral("round")))
+        return true;
+    round = WholeNumber(parser.value(QStringLiteral("round")));
+    if (!round) {
+        Print(std::cerr, program + QStringLiteral(": --round needs a whole number from 0 up\n"));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int Application::runReissue(const QString& program, const QCommandLineParser& parser)
@@ -319,13 +347,8 @@ int Application::runReissue(const QString& program, const QCommandLineParser& pa
         return UsageStatus;
     }
     std::optional<int> round;
-    if (parser.isSet(QStringLiteral("round"))) {
-        round = WholeNumber(parser.value(QStringLiteral("round")));
-        if (!round) {
-            Print(std::cerr, program + QStringLiteral(": --round needs a whole number from 0 up\n"));
-            return UsageStatus;
-        }
-    }
+    if (!ReadRoundOption(program, parser, round))
+        return UsageStatus;
     const MarketRecord record(RecordRoot());
     // The same input as the text mode's, so that a wait for a stick can poll it.
     DescriptorInput buffer(STDIN_FILENO);
@@ -364,17 +387,12 @@ int Application::runReplay(const QString& program, const QCommandLineParser& par
 int Application::runResults(const QString& program, const QCommandLineParser& parser, bool textMode)
 {
     std::optional<int> round;
-    if (parser.isSet(QStringLiteral("round"))) {
-        round = WholeNumber(parser.value(QStringLiteral("round")));
-        if (!round) {
-            Print(std::cerr, program + QStringLiteral(": --round needs a whole number from 0 up\n"));
-            return UsageStatus;
-        }
-    }
+    if (!ReadRoundOption(program, parser, round))
+        return UsageStatus;
     const MarketRecord record(RecordRoot());
     if (!textMode) {
         QApplication application(argc_, argv_);
-        QtOperator op(OrFallback(ApplicationTitle(argc_ > 0 ? QString::fromLocal8Bit(argv_[0]) : QString())));
+        QtOperator op(WindowTitle(argc_, argv_));
         ResultsWindow window(record, state_, op);
         window.show();
         return application.exec();

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/operator.h"
+#include "game/silent_operator.h"
 #include "game/state.h"
 #include "round/extended_arithmetic.h"
 #include "round/extended_formulas.h"
@@ -22,24 +22,6 @@
 
 namespace {
 
-// An operator who dismisses every notice at once and never types anything.
-class ImpatientOperator final : public Operator {
-public:
-    void ShowNotice(const std::string&) override {}
-    std::string AskText(const std::string&, const std::string&, const std::string& defaultText) override
-    {
-        return defaultText;
-    }
-    DiskWaitEnd WaitForDisk(const std::string&, bool, const std::function<bool()>&) override
-    {
-        return DiskWaitEnd::Cancelled;
-    }
-    std::optional<std::size_t> ChooseDisk(const std::string&, const std::vector<DiskOption>&) override
-    {
-        return std::nullopt;
-    }
-};
-
 void BM_RoundOfTenFirms(benchmark::State& bench)
 {
     MemoryFileSystem fileSystem;
@@ -47,7 +29,8 @@ void BM_RoundOfTenFirms(benchmark::State& bench)
     fileSystem.setFile("disk/parameters", "market\r\n10\r\n");
     fileSystem.setFile("balancefile", OpeningBalanceFile);
     GameState state(fileSystem, "disk");
-    ImpatientOperator op;
+    // Every notice dismissed at once, nothing ever typed.
+    SilentOperator op;
     FixedSeedRandom random(1987);
 
     for (auto _ : bench)

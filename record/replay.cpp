@@ -4,7 +4,7 @@
 
 #include "game/file_names.h"
 #include "game/files/command_failure.h"
-#include "game/operator.h"
+#include "game/silent_operator.h"
 #include "game/state.h"
 #include "record/command_recorder.h"
 #include "record/input_overlay_file_system.h"
@@ -14,25 +14,6 @@
 #include "round/round_driver.h"
 
 namespace {
-
-// A replay asks for no disk: every notice passes unseen.
-class SilentOperator final : public Operator {
-public:
-    void ShowNotice(const std::string&) override {}
-    std::string AskText(const std::string&, const std::string&, const std::string& defaultText) override
-    {
-        return defaultText;
-    }
-    // A replay writes to one fixed folder, so nothing ever waits for a disk.
-    DiskWaitEnd WaitForDisk(const std::string&, bool, const std::function<bool()>&) override
-    {
-        return DiskWaitEnd::Cancelled;
-    }
-    std::optional<std::size_t> ChooseDisk(const std::string&, const std::vector<DiskOption>&) override
-    {
-        return std::nullopt;
-    }
-};
 
 std::string RecordedInput(const std::string& folder, const std::string& name)
 {
@@ -60,6 +41,8 @@ ReplayOutcome ReplayRound(const std::string& commandFolder, const std::string& d
     InputOverlayFileSystem overlay(system, std::move(inputs));
     RecordingFileSystem recording(overlay);
     GameState state(recording, diskDirectory);
+    // A replay writes to one fixed folder, so nothing ever waits for a disk
+    // and every notice may pass unseen.
     SilentOperator op;
     ListedSeedRandom random(MarketRecord::seeds(commandFolder));
 

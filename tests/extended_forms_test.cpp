@@ -6,12 +6,12 @@
 #include "round/extended_formulas.h"
 #include "round/mpfr_extended.h"
 #include "round/x87_extended.h"
+#include "tests/support/extended_hex.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -31,21 +31,6 @@ constexpr std::int32_t GuestStride = 1;
 #else
 constexpr std::int32_t GuestStride = 97;
 #endif
-
-std::string Hex(ExtendedBits bits)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%04x:%016llx", bits.signExponent,
-                  static_cast<unsigned long long>(bits.significand));
-    return text;
-}
-
-std::string Hex(double value)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)));
-    return text;
-}
 
 // Both forms of one value, built the same way.
 struct Pair {

@@ -3,32 +3,17 @@
 // extended_forms_test checks them against it), and MPFR's exponent range,
 // which is the caller's before and after.
 #include "round/mpfr_extended.h"
+#include "tests/support/extended_hex.h"
 
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
 #include <bit>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <string>
 
 namespace {
-
-std::string Hex(ExtendedBits bits)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%04x:%016llx", bits.signExponent,
-                  static_cast<unsigned long long>(bits.significand));
-    return text;
-}
-
-std::string Hex(double value)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)));
-    return text;
-}
 
 MpfrExtended Of(std::uint16_t signExponent, std::uint64_t significand)
 {

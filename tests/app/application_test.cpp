@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include "tests/app/run_program.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -17,59 +17,10 @@ const std::string Hint = "Type 1, 2 or 3, or the name of a command.\n";
 const std::string Initialize = "initialize the game\nwhat market do you want to initialize?\nname [market]\n"
                                "how many firms are there in this market?\nnumber [number]\n";
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// The environment of a machine with no display at all.
-QProcessEnvironment NoDisplay()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    return environment;
-}
-
-// Runs the program in the working directory with the input on its standard
-// input, to its end.
-Outcome RunProgram(const QStringList& arguments, const std::string& input, const std::string& workingDirectory,
-            const QProcessEnvironment& environment = NoDisplay())
-{
-    QProcess process;
-    // The instructor's record goes into the test's own folder, never the
-    // user's data folder.
-    QProcessEnvironment withRecord = environment;
-    if (!withRecord.contains(QStringLiteral("XDG_DATA_HOME")))
-        withRecord.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(workingDirectory + "/.data"));
-    process.setProcessEnvironment(withRecord);
-    process.setWorkingDirectory(QString::fromStdString(workingDirectory));
-    process.start(QStringLiteral(HOTELSIM_EXECUTABLE), arguments);
-    Outcome outcome;
-    if (!process.waitForStarted(10000)) {
-        ADD_FAILURE() << "the program did not start";
-        return outcome;
-    }
-    process.write(input.data(), static_cast<qint64>(input.size()));
-    process.closeWriteChannel();
-    if (!process.waitForFinished(30000)) {
-        ADD_FAILURE() << "the program did not end";
-        process.kill();
-        process.waitForFinished();
-        return outcome;
-    }
-    outcome.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    outcome.out = process.readAllStandardOutput().toStdString();
-    outcome.err = process.readAllStandardError().toStdString();
-    return outcome;
-}
-
 TEST(Application, HelpAndVersionNeedNoDisplay)
 {
     ScratchDirectory scratch;
-    const Outcome help = RunProgram({QStringLiteral("--help")}, "", scratch.path());
+    const ProgramOutcome help = RunProgram({QStringLiteral("--help")}, "", scratch.path());
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: hotelsim [options]\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("--console"), std::string::npos);
@@ -78,7 +29,7 @@ TEST(Application, HelpAndVersionNeedNoDisplay)
     EXPECT_NE(help.out.find("(default: the removable disk"), std::string::npos);
     EXPECT_EQ(help.err, "");
 
-    const Outcome version = RunProgram({QStringLiteral("--version")}, "", scratch.path());
+    const ProgramOutcome version = RunProgram({QStringLiteral("--version")}, "", scratch.path());
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "hotelsim " HOTELSIM_VERSION "\n");
     EXPECT_EQ(version.err, "");
@@ -104,7 +55,7 @@ TEST(Application, RefusesACommandLineItCannotObey)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
-        const Outcome outcome = RunProgram(c.arguments, "", scratch.path());
+        const ProgramOutcome outcome = RunProgram(c.arguments, "", scratch.path());
         EXPECT_EQ(outcome.status, 2);
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, c.err);
@@ -114,7 +65,7 @@ TEST(Application, RefusesACommandLineItCannotObey)
 TEST(Application, WithNoDisplayItRunsInTextModeAndSaysSo)
 {
     ScratchDirectory scratch;
-    const Outcome outcome = RunProgram({}, "3\n\n", scratch.path());
+    const ProgramOutcome outcome = RunProgram({}, "3\n\n", scratch.path());
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, MenuText + "see ya later aligator\n");
     EXPECT_EQ(outcome.err, "hotelsim: no display found, running in text mode\n");
@@ -155,7 +106,7 @@ TEST(Application, WhenTheWindowCannotBeOpenedItRunsInTextModeAndSaysWhy)
         QProcessEnvironment environment = NoDisplay();
         for (const auto& [name, value] : c.environment)
             environment.insert(name, value);
-        const Outcome outcome = RunProgram(c.arguments, "3\n\n", scratch.path(), environment);
+        const ProgramOutcome outcome = RunProgram(c.arguments, "3\n\n", scratch.path(), environment);
         EXPECT_EQ(outcome.status, 0);
         EXPECT_EQ(outcome.out, MenuText + "see ya later aligator\n");
         EXPECT_EQ(outcome.err, c.err);
@@ -173,7 +124,7 @@ TEST(Application, TextModeFailuresGoToStandardErrorAndTheMenuComesBack)
         "1\n\n\x1b\n\n"               // the name left by Escape, an empty number
         "initialize\n\nBay\n\x1b\n"   // the number left by Escape
         "1\n\n\n2\n\n";               // an empty name, two firms, no disk
-    const Outcome outcome = RunProgram(arguments, input, scratch.path());
+    const ProgramOutcome outcome = RunProgram(arguments, input, scratch.path());
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, MenuText + Hint + MenuText + Initialize + MenuText + Initialize + MenuText + Initialize +
                                "please insert a disk with enough space\n" + MenuText);
@@ -194,9 +145,9 @@ TEST(Application, TextModeInitializesADiskAndEndsWithTheGoodbye)
     QProcessEnvironment environment = NoDisplay();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const std::string input = "1\n\n\x1b\n1\n\n\n\nEnd\n\n";
-    const Outcome outcome =
+    const ProgramOutcome outcome =
         RunProgram({QStringLiteral("--console"), QStringLiteral("--disk"), QString::fromStdString(disk)}, input,
-            scratch.path(), environment);
+                   scratch.path(), environment);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, MenuText + Initialize +
                                "please insert a disk with enough space\n"
@@ -217,7 +168,7 @@ TEST(Application, WithoutDiskDriveAIsTheRemovableDiskAndTheProgramWaitsForOne)
     // No file system is mounted below the media folder: no stick is in.
     const std::string media = scratch.makeDirectory("media");
     scratch.makeDirectory("media/stick");
-    const Outcome outcome =
+    const ProgramOutcome outcome =
         RunProgram({QStringLiteral("--console"), QStringLiteral("--media"), QString::fromStdString(media)},
                    "1\n\n\x1b\n0\n\nuse\n\n\x1b\n", scratch.path());
     EXPECT_EQ(outcome.status, 0);

@@ -29,17 +29,8 @@ TEST(MainWindowRecord, TellsWhatWasNotKeptAfterTheErrorBox)
     TForm1 form(state, op, random, nullptr, &recorder);
 
     std::vector<std::string> seen;
-    auto note = [&](QWidget* box) {
-        seen.push_back(Summary(box));
-        ClickOk(box);
-    };
-    auto answer = [&](const QString& text) {
-        return [&seen, text](QWidget* box) {
-            seen.push_back(Summary(box));
-            Answer(box, text);
-        };
-    };
-    ModalScript script({note, answer(QStringLiteral("bay")), answer(QStringLiteral("x")), note, note});
+    ModalScript script({NoteAndOk(seen), NoteAndAnswer(seen, QStringLiteral("bay")),
+                        NoteAndAnswer(seen, QStringLiteral("x")), NoteAndOk(seen), NoteAndOk(seen)});
     Watchdog watchdog;
     form.Button1->click();
 

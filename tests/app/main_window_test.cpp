@@ -26,28 +26,10 @@ protected:
     TForm1 form{state, op, random};
     std::vector<std::string> seen;
 
-    // A step that notes the box and leaves it by its OK button.
-    ModalScript::Step noteAndOk()
-    {
-        return [this](QWidget* box) {
-            seen.push_back(Summary(box));
-            ClickOk(box);
-        };
-    }
-    ModalScript::Step noteAndAnswer(const QString& text)
-    {
-        return [this, text](QWidget* box) {
-            seen.push_back(Summary(box));
-            Answer(box, text);
-        };
-    }
-    ModalScript::Step noteAndEscape()
-    {
-        return [this](QWidget* box) {
-            seen.push_back(Summary(box));
-            PressKey(box, Qt::Key_Escape);
-        };
-    }
+    // Steps that note the box in seen and leave it.
+    ModalScript::Step noteAndOk() { return NoteAndOk(seen); }
+    ModalScript::Step noteAndAnswer(const QString& text) { return NoteAndAnswer(seen, text); }
+    ModalScript::Step noteAndEscape() { return NoteAndEscape(seen); }
 };
 
 // The focusable widgets of the window in the order Tab visits them.

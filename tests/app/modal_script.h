@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -129,4 +130,31 @@ inline void Answer(QWidget* box, const QString& text)
 {
     box->findChild<QLineEdit*>()->setText(text);
     ClickOk(box);
+}
+
+// Steps that note each box in seen, as Summary tells it, then leave it: by
+// its OK button, by typing the answer and OK, or by Escape. seen must outlive
+// the script.
+inline ModalScript::Step NoteAndOk(std::vector<std::string>& seen)
+{
+    return [&seen](QWidget* box) {
+        seen.push_back(Summary(box));
+        ClickOk(box);
+    };
+}
+
+inline ModalScript::Step NoteAndAnswer(std::vector<std::string>& seen, const QString& text)
+{
+    return [&seen, text](QWidget* box) {
+        seen.push_back(Summary(box));
+        Answer(box, text);
+    };
+}
+
+inline ModalScript::Step NoteAndEscape(std::vector<std::string>& seen)
+{
+    return [&seen](QWidget* box) {
+        seen.push_back(Summary(box));
+        PressKey(box, Qt::Key_Escape);
+    };
 }

@@ -7,58 +7,29 @@
 #include <map>
 #include <string>
 
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 
 #include "record/csv.h"
 #include "record/league_table.h"
 #include "record/market_record.h"
+#include "tests/app/run_program.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
 class RecordProgramTest : public ::testing::Test {
 protected:
     // Runs the program in the scratch folder with the record in its "data"
     // folder and no display.
-    Outcome run(QStringList arguments, const std::string& input)
+    ProgramOutcome run(const QStringList& arguments, const std::string& input)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        QProcessEnvironment environment = NoDisplay();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(scratch.file("data")));
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(QString::fromStdString(scratch.path()));
-        process.start(QStringLiteral(HOTELSIM_EXECUTABLE), arguments);
-        Outcome outcome;
-        if (!process.waitForStarted(10000)) {
-            ADD_FAILURE() << "the program did not start";
-            return outcome;
-        }
-        process.write(input.data(), static_cast<qint64>(input.size()));
-        process.closeWriteChannel();
-        if (!process.waitForFinished(30000)) {
-            ADD_FAILURE() << "the program did not end";
-            process.kill();
-            process.waitForFinished();
-            return outcome;
-        }
-        outcome.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        outcome.out = process.readAllStandardOutput().toStdString();
-        outcome.err = process.readAllStandardError().toStdString();
-        return outcome;
+        return RunProgram(arguments, input, scratch.path(), environment);
     }
 
-    Outcome runOnDisk(const std::string& input)
+    ProgramOutcome runOnDisk(const std::string& input)
     {
         return run({QStringLiteral("--console"), QStringLiteral("--disk"), QString::fromStdString(disk)}, input);
     }
@@ -180,7 +151,7 @@ TEST_F(RecordProgramTest, AWholeRunLeavesByteExactCopiesAndAgreeingFigures)
     }
 
     // The text-mode league table is that of the last round.
-    const Outcome results = run({QStringLiteral("--results")}, "");
+    const ProgramOutcome results = run({QStringLiteral("--results")}, "");
     EXPECT_EQ(results.status, 0);
     EXPECT_EQ(results.out, ResultsHeading(commandFolder("03-round")) + "\n" +
                                LeagueTableText(*ReadLeagueTable(commandFolder("03-round"))));
@@ -188,9 +159,9 @@ TEST_F(RecordProgramTest, AWholeRunLeavesByteExactCopiesAndAgreeingFigures)
 
     // A lost disk: its files are written again from the record.
     clearDisk();
-    const Outcome reissued = run({QStringLiteral("--reissue"), QStringLiteral("2"), QStringLiteral("--round"),
-                                  QStringLiteral("1"), QStringLiteral("--disk"), QString::fromStdString(disk)},
-                                 "\n");
+    const ProgramOutcome reissued = run({QStringLiteral("--reissue"), QStringLiteral("2"), QStringLiteral("--round"),
+                                         QStringLiteral("1"), QStringLiteral("--disk"), QString::fromStdString(disk)},
+                                        "\n");
     EXPECT_EQ(reissued.status, 0);
     EXPECT_EQ(reissued.out, "I am writing the files of students firm 2 again now\n");
     EXPECT_EQ(reissued.err, "");
@@ -199,9 +170,9 @@ TEST_F(RecordProgramTest, AWholeRunLeavesByteExactCopiesAndAgreeingFigures)
 
     // The round played again from its seeds writes the same bytes.
     const std::string replayDisk = scratch.makeDirectory("replay");
-    const Outcome replayed = run({QStringLiteral("--replay"), QString::fromStdString(commandFolder("03-round")),
-                                  QStringLiteral("--disk"), QString::fromStdString(replayDisk)},
-                                 "");
+    const ProgramOutcome replayed = run({QStringLiteral("--replay"), QString::fromStdString(commandFolder("03-round")),
+                                         QStringLiteral("--disk"), QString::fromStdString(replayDisk)},
+                                        "");
     EXPECT_EQ(replayed.status, 0);
     EXPECT_EQ(replayed.out, "resultfile1: the same bytes as the record\nresultfile2: the same bytes as the record\n"
                             "resultfile3: the same bytes as the record\n");
@@ -235,7 +206,7 @@ TEST_F(RecordProgramTest, TheRecordModesRefuseWhatTheyCannotDo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
-        const Outcome outcome = run(c.arguments, "");
+        const ProgramOutcome outcome = run(c.arguments, "");
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, c.err);

@@ -163,10 +163,7 @@ TEST_F(ResultsWindowTest, WritesTheSelectedFirmsFilesAgain)
     window->table->setCurrentCell(row, 3);
 
     std::vector<std::string> seen;
-    ModalScript script({[&](QWidget* box) {
-        seen.push_back(Summary(box));
-        ClickOk(box);
-    }});
+    ModalScript script({NoteAndOk(seen)});
     Watchdog watchdog;
     window->reissueButton->click();
 

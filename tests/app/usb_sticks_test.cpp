@@ -14,6 +14,7 @@
 #include <sys/mount.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include <QProcess>
@@ -99,6 +100,33 @@ private:
     std::string read_;
 };
 
+// Chooses Initialize on the menu and answers its questions with the market
+// and the number of firms, up to the notice that asks for a disk.
+bool StartInitialize(TextModeSession& program, const std::string& market, const std::string& firms)
+{
+    const std::pair<std::string, std::string> steps[] = {
+        {MenuText, "1"},
+        {"initialize the game\n", ""},
+        {"what market do you want to initialize?\nname [market]\n", market},
+        {"how many firms are there in this market?\nnumber [number]\n", firms},
+    };
+    for (const auto& [text, line] : steps) {
+        if (!program.expect(text))
+            return false;
+        program.answer(line);
+    }
+    return program.expect("please insert a disk with enough space\n");
+}
+
+// Chooses End on the menu and waits for the goodbye.
+bool ChooseEnd(TextModeSession& program)
+{
+    if (!program.expect(MenuText))
+        return false;
+    program.answer("3");
+    return program.expect("see ya later aligator\n");
+}
+
 std::vector<std::string> FilesIn(const std::string& directory)
 {
     std::vector<std::string> names;
@@ -166,15 +194,7 @@ TEST_F(UsbSticksTest, InitializeAndARoundWithThreeSticksSwappedBetweenNotices)
 {
     TextModeSession program(
         {QStringLiteral("--console"), QStringLiteral("--media"), QString::fromStdString(scratch.file("media"))}, work);
-    ASSERT_TRUE(program.expect(MenuText));
-    program.answer("1");
-    ASSERT_TRUE(program.expect("initialize the game\n"));
-    program.answer("");
-    ASSERT_TRUE(program.expect("what market do you want to initialize?\nname [market]\n"));
-    program.answer("Bay");
-    ASSERT_TRUE(program.expect("how many firms are there in this market?\nnumber [number]\n"));
-    program.answer("3");
-    ASSERT_TRUE(program.expect("please insert a disk with enough space\n"));
+    ASSERT_TRUE(StartInitialize(program, "Bay", "3"));
     plug(1);
     program.answer("");
     ASSERT_TRUE(program.expect("I am initializing students firm 1 now\n"));
@@ -218,9 +238,7 @@ TEST_F(UsbSticksTest, InitializeAndARoundWithThreeSticksSwappedBetweenNotices)
     }
     ASSERT_TRUE(program.expect("All results computed.Now Press End and go into the resultfiles on the disk\n"));
     program.answer("");
-    ASSERT_TRUE(program.expect(MenuText));
-    program.answer("3");
-    ASSERT_TRUE(program.expect("see ya later aligator\n"));
+    ASSERT_TRUE(ChooseEnd(program));
     std::string errors;
     EXPECT_EQ(program.finish(errors), 0);
     EXPECT_EQ(errors, "");
@@ -254,24 +272,14 @@ TEST_F(UsbSticksTest, AFixedFolderThatWasAMountPointIsNeverWrittenBare)
     TextModeSession program({QStringLiteral("--console"), QStringLiteral("--disk"),
                              QString::fromStdString(mountPoints[0])},
                             work);
-    ASSERT_TRUE(program.expect(MenuText));
-    program.answer("1");
-    ASSERT_TRUE(program.expect("initialize the game\n"));
-    program.answer("");
-    ASSERT_TRUE(program.expect("what market do you want to initialize?\nname [market]\n"));
-    program.answer("Bay");
-    ASSERT_TRUE(program.expect("how many firms are there in this market?\nnumber [number]\n"));
-    program.answer("2");
-    ASSERT_TRUE(program.expect("please insert a disk with enough space\n"));
+    ASSERT_TRUE(StartInitialize(program, "Bay", "2"));
     program.answer("");
     ASSERT_TRUE(program.expect("I am initializing students firm 1 now\n"));
     program.answer("");
     ASSERT_TRUE(program.expect("I am initializing students firm 2 now\n"));
     unplug(1);
     program.answer("");
-    ASSERT_TRUE(program.expect(MenuText));
-    program.answer("3");
-    ASSERT_TRUE(program.expect("see ya later aligator\n"));
+    ASSERT_TRUE(ChooseEnd(program));
     std::string errors;
     EXPECT_EQ(program.finish(errors), 0);
     EXPECT_EQ(errors, "No disk in drive a:.\n");

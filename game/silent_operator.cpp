@@ -1,0 +1,18 @@
+#include "game/silent_operator.h"
+
+void SilentOperator::ShowNotice(const std::string&) {}
+
+std::string SilentOperator::AskText(const std::string&, const std::string&, const std::string& defaultText)
+{
+    return defaultText;
+}
+
+DiskWaitEnd SilentOperator::WaitForDisk(const std::string&, bool, const std::function<bool()>&)
+{
+    return DiskWaitEnd::Cancelled;
+}
+
+std::optional<std::size_t> SilentOperator::ChooseDisk(const std::string&, const std::vector<DiskOption>&)
+{
+    return std::nullopt;
+}

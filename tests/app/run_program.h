@@ -1,0 +1,65 @@
+// Runs the program itself in a test: the executable this build made, in a
+// chosen folder, with the input on its standard input, to its end. It keeps
+// the program's record out of the user's data folder; it does not talk to the
+// program line by line.
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+// How a run of the program ended: its exit status (-1 where it did not end
+// normally) and all it printed.
+struct ProgramOutcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// The environment of a machine with no display at all.
+inline QProcessEnvironment NoDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return environment;
+}
+
+// Runs the program in the working directory with the input on its standard
+// input, to its end.
+inline ProgramOutcome RunProgram(const QStringList& arguments, const std::string& input,
+                                 const std::string& workingDirectory,
+                                 const QProcessEnvironment& environment = NoDisplay())
+{
+    QProcess process;
+    // The instructor's record goes into the test's own folder, never the
+    // user's data folder.
+    QProcessEnvironment withRecord = environment;
+    if (!withRecord.contains(QStringLiteral("XDG_DATA_HOME")))
+        withRecord.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(workingDirectory + "/.data"));
+    process.setProcessEnvironment(withRecord);
+    process.setWorkingDirectory(QString::fromStdString(workingDirectory));
+    process.start(QStringLiteral(HOTELSIM_EXECUTABLE), arguments);
+    ProgramOutcome outcome;
+    if (!process.waitForStarted(10000)) {
+        ADD_FAILURE() << "the program did not start";
+        return outcome;
+    }
+    process.write(input.data(), static_cast<qint64>(input.size()));
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30000)) {
+        ADD_FAILURE() << "the program did not end";
+        process.kill();
+        process.waitForFinished();
+        return outcome;
+    }
+    outcome.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    outcome.out = process.readAllStandardOutput().toStdString();
+    outcome.err = process.readAllStandardError().toStdString();
+    return outcome;
+}
