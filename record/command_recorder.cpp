@@ -54,7 +54,7 @@ std::vector<RecordedFile> FilesByFirm(const std::vector<CapturedFile>& captured)
         RecordedFile kept;
         kept.name = BaseName(file.path);
         kept.bytes = file.bytes;
-        kept.complete = file.closed;
+        kept.complete = file.complete();
         files.push_back(std::move(kept));
         const int firm = ResultFileFirm(files.back().name);
         if (firm == 0)

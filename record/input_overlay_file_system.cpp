@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 InputOverlayFileSystem::InputOverlayFileSystem(FileSystem& inner, std::map<std::string, std::string> files)
-    : inner_(&inner), files_(std::move(files))
+    : ForwardingFileSystem(inner), files_(std::move(files))
 {
 }
 
@@ -15,7 +15,7 @@ SysResult InputOverlayFileSystem::open(const std::string& path, int flags, unsig
 {
     const auto found = files_.find(path);
     if (found == files_.end() || (flags & O_ACCMODE) != O_RDONLY)
-        return inner_->open(path, flags, mode);
+        return inner().open(path, flags, mode);
     const int fd = nextDescriptor_++;
     open_[fd] = OpenInput{&found->second, 0};
     return SysResult{fd, 0};
@@ -25,7 +25,7 @@ SysResult InputOverlayFileSystem::read(int fd, char* buffer, std::size_t size)
 {
     const auto found = open_.find(fd);
     if (found == open_.end())
-        return inner_->read(fd, buffer, size);
+        return inner().read(fd, buffer, size);
     OpenInput& input = found->second;
     const std::size_t count = std::min(size, input.bytes->size() - input.position);
     std::memcpy(buffer, input.bytes->data() + input.position, count);
@@ -37,21 +37,21 @@ SysResult InputOverlayFileSystem::write(int fd, const char* data, std::size_t si
 {
     if (open_.count(fd) != 0)
         return SysResult{0, EBADF};
-    return inner_->write(fd, data, size);
+    return inner().write(fd, data, size);
 }
 
 SysResult InputOverlayFileSystem::sync(int fd)
 {
     if (open_.count(fd) != 0)
         return SysResult{};
-    return inner_->sync(fd);
+    return inner().sync(fd);
 }
 
 SysResult InputOverlayFileSystem::close(int fd)
 {
     if (open_.erase(fd) != 0)
         return SysResult{};
-    return inner_->close(fd);
+    return inner().close(fd);
 }
 
 SysResult InputOverlayFileSystem::fstat(int fd)
@@ -59,12 +59,12 @@ SysResult InputOverlayFileSystem::fstat(int fd)
     // A served file stands for the regular file it was recorded from.
     if (open_.count(fd) != 0)
         return SysResult{S_IFREG | 0644, 0};
-    return inner_->fstat(fd);
+    return inner().fstat(fd);
 }
 
 SysResult InputOverlayFileSystem::truncate(int fd)
 {
     if (open_.count(fd) != 0)
         return SysResult{0, EBADF};
-    return inner_->truncate(fd);
+    return inner().truncate(fd);
 }

@@ -7,9 +7,9 @@
 #include <map>
 #include <string>
 
-#include "game/files/file_system.h"
+#include "game/files/forwarding_file_system.h"
 
-class InputOverlayFileSystem final : public FileSystem {
+class InputOverlayFileSystem final : public ForwardingFileSystem {
 public:
     // inner must outlive this object; files maps a path to its bytes.
     InputOverlayFileSystem(FileSystem& inner, std::map<std::string, std::string> files);
@@ -19,7 +19,6 @@ public:
     SysResult write(int fd, const char* data, std::size_t size) override;
     SysResult sync(int fd) override;
     SysResult close(int fd) override;
-    SysResult stat(const std::string& path) override { return inner_->stat(path); }
     SysResult fstat(int fd) override;
     SysResult truncate(int fd) override;
 
@@ -29,7 +28,6 @@ private:
         std::size_t position;
     };
 
-    FileSystem* inner_;
     std::map<std::string, std::string> files_;
     std::map<int, OpenInput> open_;
     int nextDescriptor_ = FirstDescriptor;

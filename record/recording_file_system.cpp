@@ -3,10 +3,14 @@
 #include <cerrno>
 #include <fcntl.h>
 
-void RecordingFileSystem::startCapture()
+#include "game/files/replacement_path.h"
+
+void RecordingFileSystem::startCapture(Watcher watcher)
 {
     files_.clear();
     openFiles_.clear();
+    waiting_.clear();
+    watcher_ = std::move(watcher);
     capturing_ = true;
 }
 
@@ -14,6 +18,8 @@ std::vector<CapturedFile> RecordingFileSystem::stopCapture()
 {
     capturing_ = false;
     openFiles_.clear();
+    waiting_.clear();
+    watcher_ = Watcher{};
     std::vector<CapturedFile> files;
     files.swap(files_);
     return files;
@@ -29,15 +35,19 @@ CapturedFile* RecordingFileSystem::followed(int fd)
 
 SysResult RecordingFileSystem::open(const std::string& path, int flags, unsigned mode)
 {
-    const SysResult result = inner_->open(path, flags, mode);
-    if (!capturing_ || !result.ok())
-        return result;
+    const bool writing = (flags & O_ACCMODE) != O_RDONLY;
     // Directories are opened only to sync them; they hold no bytes of a file.
-    if ((flags & O_DIRECTORY) != 0)
+    const bool followable = capturing_ && (flags & O_DIRECTORY) == 0;
+    const std::optional<std::string> replaced = ReplacedPath(path);
+    if (followable && writing && watcher_.beforeWriting)
+        watcher_.beforeWriting(replaced.value_or(path));
+    const SysResult result = ForwardingFileSystem::open(path, flags, mode);
+    if (!followable || !result.ok())
         return result;
     CapturedFile file;
-    file.path = path;
-    file.written = (flags & O_ACCMODE) != O_RDONLY;
+    file.path = replaced.value_or(path);
+    file.written = writing;
+    file.replacement = writing && replaced.has_value();
     files_.push_back(std::move(file));
     openFiles_[static_cast<int>(result.value)] = files_.size() - 1;
     return result;
@@ -45,7 +55,7 @@ SysResult RecordingFileSystem::open(const std::string& path, int flags, unsigned
 
 SysResult RecordingFileSystem::read(int fd, char* buffer, std::size_t size)
 {
-    const SysResult result = inner_->read(fd, buffer, size);
+    const SysResult result = ForwardingFileSystem::read(fd, buffer, size);
     CapturedFile* file = followed(fd);
     if (file != nullptr && result.ok() && result.value > 0)
         file->bytes.append(buffer, static_cast<std::size_t>(result.value));
@@ -54,7 +64,7 @@ SysResult RecordingFileSystem::read(int fd, char* buffer, std::size_t size)
 
 SysResult RecordingFileSystem::write(int fd, const char* data, std::size_t size)
 {
-    const SysResult result = inner_->write(fd, data, size);
+    const SysResult result = ForwardingFileSystem::write(fd, data, size);
     // Only what the system took is on the disk: a short write keeps its part.
     CapturedFile* file = followed(fd);
     if (file == nullptr)
@@ -69,7 +79,7 @@ SysResult RecordingFileSystem::write(int fd, const char* data, std::size_t size)
 
 SysResult RecordingFileSystem::sync(int fd)
 {
-    const SysResult result = inner_->sync(fd);
+    const SysResult result = ForwardingFileSystem::sync(fd);
     // EINVAL is a file system without sync, which the file layer accepts.
     CapturedFile* file = followed(fd);
     if (file != nullptr && !result.ok() && result.error != EINTR && result.error != EINVAL)
@@ -81,17 +91,48 @@ void RecordingFileSystem::cutShortOpenFiles()
 {
     for (const auto& [fd, index] : openFiles_)
         files_[index].failed = true;
+    // A replacement closed but not yet renamed is not in its place either.
+    for (const auto& [path, index] : waiting_)
+        files_[index].failed = true;
+    waiting_.clear();
 }
 
 SysResult RecordingFileSystem::close(int fd)
 {
-    const SysResult result = inner_->close(fd);
-    CapturedFile* file = followed(fd);
-    if (file == nullptr)
+    const SysResult result = ForwardingFileSystem::close(fd);
+    const auto found = openFiles_.find(fd);
+    if (found == openFiles_.end())
         return result;
-    file->closed = result.ok() && !file->failed;
+    const std::size_t index = found->second;
     // The descriptor is free again whatever close said (Linux never reuses a
     // failed close's descriptor for the same file), so it is followed no more.
-    openFiles_.erase(fd);
+    openFiles_.erase(found);
+    CapturedFile& file = files_[index];
+    file.closed = result.ok() && !file.failed;
+    if (!file.closed)
+        return result;
+    // A replacement is in its place only once it has been renamed over it.
+    if (file.replacement) {
+        waiting_[ReplacementPath(file.path)] = index;
+        return result;
+    }
+    if (watcher_.finished)
+        watcher_.finished(file);
+    return result;
+}
+
+SysResult RecordingFileSystem::renameAt(int fromDirectory, const std::string& from, int toDirectory,
+                                        const std::string& to)
+{
+    const SysResult result = ForwardingFileSystem::renameAt(fromDirectory, from, toDirectory, to);
+    const auto found = waiting_.find(from);
+    if (found == waiting_.end())
+        return result;
+    const std::size_t index = found->second;
+    waiting_.erase(found);
+    CapturedFile& file = files_[index];
+    file.inPlace = result.ok();
+    if (file.inPlace && watcher_.finished)
+        watcher_.finished(file);
     return result;
 }

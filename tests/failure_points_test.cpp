@@ -67,6 +67,27 @@ public:
     SysResult stat(const std::string& path) override { return before(), inner_.stat(path); }
     SysResult fstat(int fd) override { return before(), inner_.fstat(fd); }
     SysResult truncate(int fd) override { return before(), inner_.truncate(fd); }
+    SysResult openAt(int directory, const std::string& name, int flags, unsigned mode) override
+    {
+        return before(), inner_.openAt(directory, name, flags, mode);
+    }
+    SysResult makeDirectoryAt(int directory, const std::string& name, unsigned mode) override
+    {
+        return before(), inner_.makeDirectoryAt(directory, name, mode);
+    }
+    SysResult renameAt(int fromDirectory, const std::string& from, int toDirectory, const std::string& to) override
+    {
+        return before(), inner_.renameAt(fromDirectory, from, toDirectory, to);
+    }
+    SysResult unlinkAt(int directory, const std::string& name, int flags) override
+    {
+        return before(), inner_.unlinkAt(directory, name, flags);
+    }
+    SysResult listDirectory(int directory, std::vector<std::string>& names) override
+    {
+        return before(), inner_.listDirectory(directory, names);
+    }
+    SysResult syncFileSystem(int fd) override { return before(), inner_.syncFileSystem(fd); }
 
 private:
     FileSystem& inner_;
@@ -206,4 +227,4 @@ INSTANTIATE_TEST_SUITE_P(BothCommands, FailurePointsTest,
                              return std::string(info.param.name);
                          });
 
-} // namespace
+}  // namespace

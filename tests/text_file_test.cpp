@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/files/forwarding_file_system.h"
 #include "game/files/posix_file_system.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/scratch_directory.h"
@@ -70,8 +71,8 @@ TEST_F(TextFileTest, EveryWriterAppendsItsFormInOrder)
     handle.WriteInt64(-9000000000LL);
     handle.WriteChar('|');
     // Both sides of the 32-bit range and the 64-bit extremes.
-    for (std::int64_t value : {0LL, 2147483647LL, 2147483648LL, -2147483649LL, -9223372036854775807LL - 1,
-                               9223372036854775807LL}) {
+    for (std::int64_t value :
+         {0LL, 2147483647LL, 2147483648LL, -2147483649LL, -9223372036854775807LL - 1, 9223372036854775807LL}) {
         handle.WriteInt64(value);
         handle.WriteChar('|');
     }
@@ -149,22 +150,16 @@ TEST_F(TextFileTest, AFullBufferIsWrittenOutAndTheContentStaysInOrder)
 }
 
 // Writes at most 1000 bytes per call, as a pipe or a signal might.
-class ShortWriteFileSystem final : public FileSystem {
+class ShortWriteFileSystem final : public ForwardingFileSystem {
 public:
+    ShortWriteFileSystem() : ForwardingFileSystem(posix) {}
     PosixFileSystem posix;
     int writes = 0;
-    SysResult open(const std::string& path, int flags, unsigned mode) override { return posix.open(path, flags, mode); }
-    SysResult read(int fd, char* buffer, std::size_t size) override { return posix.read(fd, buffer, size); }
     SysResult write(int fd, const char* data, std::size_t size) override
     {
         ++writes;
         return posix.write(fd, data, std::min<std::size_t>(size, 1000));
     }
-    SysResult sync(int fd) override { return posix.sync(fd); }
-    SysResult close(int fd) override { return posix.close(fd); }
-    SysResult stat(const std::string& path) override { return posix.stat(path); }
-    SysResult fstat(int fd) override { return posix.fstat(fd); }
-    SysResult truncate(int fd) override { return posix.truncate(fd); }
 };
 
 TEST_F(TextFileTest, PartialWritesAreContinued)
@@ -698,7 +693,6 @@ TEST_F(TextFileTest, TheDestructorReleasesAnOpenFile)
     EXPECT_EQ(system.calls(SysCall::Close), system.calls(SysCall::Open));
 }
 
-
 // The file a pending failure concerns, as "name | path", or "none pending".
 std::string PendingFile(FileLayer& layer)
 {
@@ -720,8 +714,7 @@ TEST_F(TextFileTest, AFailureNamesItsFileAndThePathHandedToTheSystem)
     };
     const Case cases[] = {
         {"a missing file", [&] { handle.OpenForReading("a:missing"); }, "a:missing | " + diskFile("missing")},
-        {"a file beside the disk", [&] { handle.OpenForReading("no/balancefile"); },
-         "no/balancefile | no/balancefile"},
+        {"a file beside the disk", [&] { handle.OpenForReading("no/balancefile"); }, "no/balancefile | no/balancefile"},
         {"a value that is no number",
          [&] {
              handle.OpenForReading("a:parameters");
@@ -764,4 +757,4 @@ TEST_F(TextFileTest, AFailureNamesItsFileAndThePathHandedToTheSystem)
     }
 }
 
-} // namespace
+}  // namespace

@@ -1,11 +1,12 @@
-// The seam between the file layer and the operating system: every system call
-// the layer makes goes through this interface. PosixFileSystem is the real one;
-// the tests put in forms that fail chosen calls or keep the files in memory.
-// It does no buffering, no retrying and no error mapping: that is the layer's job.
+// The seam between the program and the operating system: every system call on
+// files and folders goes through this interface. PosixFileSystem is the real
+// one; the tests put in forms that fail chosen calls or keep the files in
+// memory. It does no buffering, no retrying and no error mapping.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The outcome of one call: error 0 means success and value holds the result
 // (a descriptor, a byte count, st_mode for stat and fstat); otherwise error
@@ -17,8 +18,25 @@ struct SysResult {
     bool ok() const { return error == 0; }
 };
 
-// The kinds of call, so that a test can fail every call of one kind.
-enum class SysCall { Open, Read, Write, Sync, Close, Stat, Fstat, Truncate };
+// The kinds of call, so that a test can fail every call of one kind. openAt
+// counts as an Open.
+enum class SysCall {
+    Open,
+    Read,
+    Write,
+    Sync,
+    Close,
+    Stat,
+    Fstat,
+    Truncate,
+    MakeDirectory,
+    Rename,
+    Unlink,
+    ListDirectory,
+    SyncFileSystem,
+};
+
+inline constexpr std::size_t SysCallKinds = static_cast<std::size_t>(SysCall::SyncFileSystem) + 1;
 
 class FileSystem {
 public:
@@ -36,4 +54,20 @@ public:
     virtual SysResult fstat(int fd) = 0;
     // Cuts the open file to length 0 (ftruncate).
     virtual SysResult truncate(int fd) = 0;
+
+    // The calls below name a file relative to an open folder, as the *at calls
+    // do (AT_FDCWD for the working directory), so that a walk down a tree of
+    // folders can refuse a link at every step and a name cannot be swapped
+    // for another one between two calls.
+    virtual SysResult openAt(int directory, const std::string& name, int flags, unsigned mode) = 0;
+    virtual SysResult makeDirectoryAt(int directory, const std::string& name, unsigned mode) = 0;
+    // Replaces `to` if it exists, as rename does.
+    virtual SysResult renameAt(int fromDirectory, const std::string& from, int toDirectory, const std::string& to) = 0;
+    // flags: 0 for a file, AT_REMOVEDIR for an empty folder.
+    virtual SysResult unlinkAt(int directory, const std::string& name, int flags) = 0;
+    // The names in the open folder, "." and ".." left out, in no set order;
+    // value holds their number. The descriptor stays open.
+    virtual SysResult listDirectory(int directory, std::vector<std::string>& names) = 0;
+    // Commits everything of the file system that holds the open file (syncfs).
+    virtual SysResult syncFileSystem(int fd) = 0;
 };

@@ -3,6 +3,8 @@
 #include "game/files/posix_file_system.h"
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +18,7 @@ SysResult FromReturn(long value)
     return {value, 0};
 }
 
-} // namespace
+}  // namespace
 
 SysResult PosixFileSystem::open(const std::string& path, int flags, unsigned mode)
 {
@@ -62,4 +64,60 @@ SysResult PosixFileSystem::fstat(int fd)
 SysResult PosixFileSystem::truncate(int fd)
 {
     return FromReturn(::ftruncate(fd, 0));
+}
+
+SysResult PosixFileSystem::openAt(int directory, const std::string& name, int flags, unsigned mode)
+{
+    return FromReturn(::openat(directory, name.c_str(), flags, static_cast<mode_t>(mode)));
+}
+
+SysResult PosixFileSystem::makeDirectoryAt(int directory, const std::string& name, unsigned mode)
+{
+    return FromReturn(::mkdirat(directory, name.c_str(), static_cast<mode_t>(mode)));
+}
+
+SysResult PosixFileSystem::renameAt(int fromDirectory, const std::string& from, int toDirectory, const std::string& to)
+{
+    return FromReturn(::renameat(fromDirectory, from.c_str(), toDirectory, to.c_str()));
+}
+
+SysResult PosixFileSystem::unlinkAt(int directory, const std::string& name, int flags)
+{
+    return FromReturn(::unlinkat(directory, name.c_str(), flags));
+}
+
+SysResult PosixFileSystem::listDirectory(int directory, std::vector<std::string>& names)
+{
+    // fdopendir takes the descriptor over, so it gets a copy; the copy shares
+    // the read position, which is set back to the start first.
+    const int copy = ::fcntl(directory, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return {-1, errno};
+    DIR* folder = ::fdopendir(copy);
+    if (folder == nullptr) {
+        const int error = errno;
+        ::close(copy);
+        return {-1, error};
+    }
+    ::rewinddir(folder);
+    names.clear();
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(folder);
+        if (entry == nullptr)
+            break;
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        names.emplace_back(entry->d_name);
+    }
+    const int error = errno;
+    ::closedir(folder);
+    if (error != 0)
+        return {-1, error};
+    return {static_cast<long>(names.size()), 0};
+}
+
+SysResult PosixFileSystem::syncFileSystem(int fd)
+{
+    return FromReturn(::syncfs(fd));
 }

@@ -14,4 +14,10 @@ public:
     SysResult stat(const std::string& path) override;
     SysResult fstat(int fd) override;
     SysResult truncate(int fd) override;
+    SysResult openAt(int directory, const std::string& name, int flags, unsigned mode) override;
+    SysResult makeDirectoryAt(int directory, const std::string& name, unsigned mode) override;
+    SysResult renameAt(int fromDirectory, const std::string& from, int toDirectory, const std::string& to) override;
+    SysResult unlinkAt(int directory, const std::string& name, int flags) override;
+    SysResult listDirectory(int directory, std::vector<std::string>& names) override;
+    SysResult syncFileSystem(int fd) override;
 };

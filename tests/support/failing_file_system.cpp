@@ -115,3 +115,46 @@ SysResult FailingFileSystem::truncate(int fd)
         return {-1, error};
     return inner_->truncate(fd);
 }
+
+SysResult FailingFileSystem::openAt(int directory, const std::string& name, int flags, unsigned mode)
+{
+    if (int error = count(SysCall::Open))
+        return {-1, error};
+    return inner_->openAt(directory, name, flags, mode);
+}
+
+SysResult FailingFileSystem::makeDirectoryAt(int directory, const std::string& name, unsigned mode)
+{
+    if (int error = count(SysCall::MakeDirectory))
+        return {-1, error};
+    return inner_->makeDirectoryAt(directory, name, mode);
+}
+
+SysResult FailingFileSystem::renameAt(int fromDirectory, const std::string& from, int toDirectory,
+                                      const std::string& to)
+{
+    if (int error = count(SysCall::Rename))
+        return {-1, error};
+    return inner_->renameAt(fromDirectory, from, toDirectory, to);
+}
+
+SysResult FailingFileSystem::unlinkAt(int directory, const std::string& name, int flags)
+{
+    if (int error = count(SysCall::Unlink))
+        return {-1, error};
+    return inner_->unlinkAt(directory, name, flags);
+}
+
+SysResult FailingFileSystem::listDirectory(int directory, std::vector<std::string>& names)
+{
+    if (int error = count(SysCall::ListDirectory))
+        return {-1, error};
+    return inner_->listDirectory(directory, names);
+}
+
+SysResult FailingFileSystem::syncFileSystem(int fd)
+{
+    if (int error = count(SysCall::SyncFileSystem))
+        return {-1, error};
+    return inner_->syncFileSystem(fd);
+}

@@ -45,19 +45,25 @@ public:
     SysResult stat(const std::string& path) override;
     SysResult fstat(int fd) override;
     SysResult truncate(int fd) override;
+    SysResult openAt(int directory, const std::string& name, int flags, unsigned mode) override;
+    SysResult makeDirectoryAt(int directory, const std::string& name, unsigned mode) override;
+    SysResult renameAt(int fromDirectory, const std::string& from, int toDirectory, const std::string& to) override;
+    SysResult unlinkAt(int directory, const std::string& name, int flags) override;
+    SysResult listDirectory(int directory, std::vector<std::string>& names) override;
+    SysResult syncFileSystem(int fd) override;
 
 private:
     struct PlannedFailure {
         bool anyKind;
         SysCall kind;
-        int number;   // 0 for every call of the kind
+        int number;  // 0 for every call of the kind
         int error;
     };
 
     std::unique_ptr<PosixFileSystem> own_;
     FileSystem* inner_;
     std::vector<PlannedFailure> planned_;
-    std::array<int, 8> counts_{};
+    std::array<int, SysCallKinds> counts_{};
     std::vector<SysCall> log_;
 
     // Counts the call and returns the errno it is to fail with, or 0.

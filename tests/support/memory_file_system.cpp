@@ -21,7 +21,7 @@ std::string ParentOf(const std::string& normalized)
     return normalized.substr(0, slash);
 }
 
-} // namespace
+}  // namespace
 
 MemoryFileSystem::MemoryFileSystem()
 {
@@ -65,7 +65,8 @@ void MemoryFileSystem::removeDirectory(const std::string& path)
     std::string directory = normalize(path);
     std::string prefix = directory + "/";
     std::erase_if(files, [&](const auto& entry) { return entry.first.starts_with(prefix); });
-    std::erase_if(directories, [&](const std::string& entry) { return entry == directory || entry.starts_with(prefix); });
+    std::erase_if(directories,
+                  [&](const std::string& entry) { return entry == directory || entry.starts_with(prefix); });
 }
 
 void MemoryFileSystem::setFile(const std::string& path, std::string bytes)
@@ -111,7 +112,7 @@ SysResult MemoryFileSystem::open(const std::string& path, int flags, unsigned)
     int parentError = checkParent(normalized);
     if (parentError != 0)
         return {-1, parentError};
-    flags &= ~(O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    flags &= ~(O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
     bool isDirectory = directories.contains(normalized);
     bool isFile = files.contains(normalized);
 
@@ -127,9 +128,13 @@ SysResult MemoryFileSystem::open(const std::string& path, int flags, unsigned)
         if (!isFile && !isDirectory)
             return {-1, ENOENT};
         descriptor.directory = isDirectory;
-    } else if ((flags & ~O_TRUNC) == (O_WRONLY | O_CREAT)) {
+    } else if ((flags & ~(O_TRUNC | O_EXCL)) == (O_WRONLY | O_CREAT) || flags == O_WRONLY) {
         if (isDirectory)
             return {-1, EISDIR};
+        if (isFile && (flags & O_EXCL))
+            return {-1, EEXIST};
+        if (!isFile && (flags & O_CREAT) == 0)
+            return {-1, ENOENT};
         descriptor.writable = true;
     } else {
         return {-1, EINVAL};
@@ -235,5 +240,118 @@ SysResult MemoryFileSystem::truncate(int fd)
     if (file == files.end())
         return {-1, EIO};
     file->second.clear();
+    return {0, 0};
+}
+
+std::optional<std::string> MemoryFileSystem::pathAt(int directory, const std::string& name) const
+{
+    if (directory == AT_FDCWD || name.starts_with('/'))
+        return normalize(name);
+    const auto found = descriptors_.find(directory);
+    if (found == descriptors_.end() || !found->second.directory)
+        return std::nullopt;
+    return normalize(found->second.path + "/" + name);
+}
+
+SysResult MemoryFileSystem::openAt(int directory, const std::string& name, int flags, unsigned mode)
+{
+    const std::optional<std::string> path = pathAt(directory, name);
+    if (!path)
+        return {-1, EBADF};
+    return open(*path, flags, mode);
+}
+
+SysResult MemoryFileSystem::makeDirectoryAt(int directory, const std::string& name, unsigned)
+{
+    const std::optional<std::string> path = pathAt(directory, name);
+    if (!path)
+        return {-1, EBADF};
+    if (int parentError = checkParent(*path))
+        return {-1, parentError};
+    if (files.contains(*path) || directories.contains(*path))
+        return {-1, EEXIST};
+    directories.insert(*path);
+    return {0, 0};
+}
+
+SysResult MemoryFileSystem::renameAt(int fromDirectory, const std::string& from, int toDirectory, const std::string& to)
+{
+    const std::optional<std::string> source = pathAt(fromDirectory, from);
+    const std::optional<std::string> target = pathAt(toDirectory, to);
+    if (!source || !target)
+        return {-1, EBADF};
+    if (int parentError = checkParent(*target))
+        return {-1, parentError};
+    const auto file = files.find(*source);
+    if (file == files.end())
+        return {-1, directories.contains(*source) ? EINVAL : ENOENT};
+    if (directories.contains(*target))
+        return {-1, EISDIR};
+    std::string bytes = std::move(file->second);
+    files.erase(file);
+    files[*target] = std::move(bytes);
+    // A descriptor open on the file follows it to its new name.
+    for (auto& [fd, descriptor] : descriptors_) {
+        if (descriptor.path == *source)
+            descriptor.path = *target;
+    }
+    return {0, 0};
+}
+
+SysResult MemoryFileSystem::unlinkAt(int directory, const std::string& name, int flags)
+{
+    const std::optional<std::string> path = pathAt(directory, name);
+    if (!path)
+        return {-1, EBADF};
+    if ((flags & AT_REMOVEDIR) != 0) {
+        if (!directories.contains(*path))
+            return {-1, files.contains(*path) ? ENOTDIR : ENOENT};
+        const std::string prefix = *path + "/";
+        for (const auto& [file, bytes] : files) {
+            if (file.starts_with(prefix))
+                return {-1, ENOTEMPTY};
+        }
+        for (const std::string& folder : directories) {
+            if (folder.starts_with(prefix))
+                return {-1, ENOTEMPTY};
+        }
+        directories.erase(*path);
+        return {0, 0};
+    }
+    if (directories.contains(*path))
+        return {-1, EISDIR};
+    if (files.erase(*path) == 0)
+        return {-1, ENOENT};
+    return {0, 0};
+}
+
+SysResult MemoryFileSystem::listDirectory(int directory, std::vector<std::string>& names)
+{
+    const auto found = descriptors_.find(directory);
+    if (found == descriptors_.end())
+        return {-1, EBADF};
+    if (!found->second.directory)
+        return {-1, ENOTDIR};
+    const std::string& folder = found->second.path;
+    const std::string prefix = folder == "." ? std::string() : folder + "/";
+    names.clear();
+    auto take = [&](const std::string& path) {
+        if (path == "." || path == "/" || !path.starts_with(prefix) || path.size() == prefix.size())
+            return;
+        const std::string rest = path.substr(prefix.size());
+        if (rest.find('/') == std::string::npos)
+            names.push_back(rest);
+    };
+    for (const auto& [path, bytes] : files)
+        take(path);
+    for (const std::string& path : directories)
+        take(path);
+    return {static_cast<long>(names.size()), 0};
+}
+
+SysResult MemoryFileSystem::syncFileSystem(int fd)
+{
+    if (!descriptors_.contains(fd))
+        return {-1, EBADF};
     return {0, 0};
 }

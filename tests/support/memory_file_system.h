@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/files/file_system.h"
 
@@ -31,9 +32,10 @@ public:
     // Opens beyond this many descriptors fail with EMFILE (0: no limit).
     int maxOpenDescriptors = 0;
 
-    // Open flags understood: O_RDONLY, O_WRONLY|O_CREAT with or without O_TRUNC,
-    // O_RDONLY|O_DIRECTORY (O_CLOEXEC, O_NONBLOCK and O_NOCTTY are ignored);
-    // others fail with EINVAL.
+    // Open flags understood: O_RDONLY, O_WRONLY, O_WRONLY|O_CREAT with or
+    // without O_TRUNC and O_EXCL, O_RDONLY|O_DIRECTORY (O_CLOEXEC, O_NONBLOCK,
+    // O_NOCTTY and O_NOFOLLOW are ignored: there are no links); others fail
+    // with EINVAL. The *at calls take AT_FDCWD or a descriptor of a directory.
     SysResult open(const std::string& path, int flags, unsigned mode) override;
     SysResult read(int fd, char* buffer, std::size_t size) override;
     SysResult write(int fd, const char* data, std::size_t size) override;
@@ -42,6 +44,12 @@ public:
     SysResult stat(const std::string& path) override;
     SysResult fstat(int fd) override;
     SysResult truncate(int fd) override;
+    SysResult openAt(int directory, const std::string& name, int flags, unsigned mode) override;
+    SysResult makeDirectoryAt(int directory, const std::string& name, unsigned mode) override;
+    SysResult renameAt(int fromDirectory, const std::string& from, int toDirectory, const std::string& to) override;
+    SysResult unlinkAt(int directory, const std::string& name, int flags) override;
+    SysResult listDirectory(int directory, std::vector<std::string>& names) override;
+    SysResult syncFileSystem(int fd) override;
 
     std::map<std::string, std::string> files;  // normalized path -> bytes
     std::set<std::string> directories;         // normalized paths
@@ -58,4 +66,7 @@ private:
 
     // 0 when the directory holding path exists, ENOENT or ENOTDIR otherwise.
     int checkParent(const std::string& normalized) const;
+    // The normalized path of a name relative to AT_FDCWD or an open
+    // directory; nothing for a descriptor that is no open directory.
+    std::optional<std::string> pathAt(int directory, const std::string& name) const;
 };
