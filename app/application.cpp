@@ -3,8 +3,6 @@
 #include <iostream>
 #include <unistd.h>
 
-#include <QFileInfo>
-
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -22,6 +20,7 @@
 #include "app/window_probe.h"
 #include "game/drive_session.h"
 #include "game/files/command_failure.h"
+#include "record/command_choice.h"
 #include "record/league_table.h"
 #include "record/market_record.h"
 #include "record/reissue.h"
@@ -106,27 +105,44 @@ std::string RecordRoot()
     return QDir(data).filePath(QStringLiteral("hotelsim")).toLocal8Bit().toStdString();
 }
 
-// The round the results show: the one asked for, or the market's last round.
-std::string ChooseResultsCommand(const MarketRecord& record, const std::optional<std::string>& market,
-                                 std::optional<int> round)
+// The value of a long option as the bytes of the command line, where the
+// parser's text would have replaced what is not UTF-8: a market name is
+// matched byte for byte. The last one counts, as for the parser.
+std::optional<std::string> RawOptionValue(int argc, char** argv, const std::string& name)
 {
-    if (round)
-        return ChooseRecordedCommand(record, market, round);
-    const std::string last = ChooseRecordedCommand(record, market, std::nullopt);
-    const std::string marketFolder = QFileInfo(QString::fromLocal8Bit(last.c_str())).path().toLocal8Bit().toStdString();
-    const std::vector<CommandEntry> commands = MarketRecord::commands(marketFolder);
-    for (auto it = commands.rbegin(); it != commands.rend(); ++it) {
-        if (it->kind == "round")
-            return it->folder;
+    std::optional<std::string> value;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--")
+            break;
+        for (const std::string& spelling : {"--" + name, "-" + name}) {
+            if (argument == spelling && i + 1 < argc)
+                value = argv[++i];
+            else if (argument.starts_with(spelling + "="))
+                value = argument.substr(spelling.size() + 1);
+        }
     }
-    throw CommandFailure("The record of this market holds no round yet");
+    return value;
 }
 
-std::optional<std::string> OptionalValue(const QCommandLineParser& parser, const QString& name)
+// Whether the folder is the other one or lies inside it, by their real paths.
+bool Inside(VolumeSource& volumes, const std::string& folder, const std::string& other)
 {
-    if (!parser.isSet(name))
-        return std::nullopt;
-    return parser.value(name).toLocal8Bit().toStdString();
+    const std::string real = volumes.canonicalFolder(folder);
+    const std::string container = volumes.canonicalFolder(other);
+    if (real.empty() || container.empty())
+        return false;
+    return real == container || real.starts_with(container == "/" ? container : container + "/");
+}
+
+// A failure of a record mode on standard error, as the text mode shows a
+// command's: the text, then the file it concerns on a line of its own.
+void PrintFailure(const CommandError& failure)
+{
+    std::cerr << failure.text << '\n';
+    if (!failure.detail.empty())
+        std::cerr << "  " << failure.detail << '\n';
+    std::cerr << std::flush;
 }
 
 } // namespace
@@ -146,9 +162,9 @@ int Application::run()
     QCommandLineParser parser;
     // Qt's own "-platform NAME" has a single dash; it must not read as -p -l ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(QStringLiteral(
-        "The instructor's tool of the hotel business game: it initializes a market and\n"
-        "plays its rounds, exchanging text files with the students' disks."));
+    parser.setApplicationDescription(
+        QStringLiteral("The instructor's tool of the hotel business game: it initializes a market and\n"
+                       "plays its rounds, exchanging text files with the students' disks."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help and exits."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -195,8 +211,8 @@ int Application::run()
     parser.addOptions({help, version, console, disk, media, platform, results, reissue, market, round, replay});
 
     if (!parser.parse(arguments)) {
-        Print(std::cerr, program + QStringLiteral(": ") + parser.errorText() + QStringLiteral("\nTry '") +
-                             program + QStringLiteral(" --help'.\n"));
+        Print(std::cerr, program + QStringLiteral(": ") + parser.errorText() + QStringLiteral("\nTry '") + program +
+                             QStringLiteral(" --help'.\n"));
         return UsageStatus;
     }
     if (parser.isSet(help)) {
@@ -257,6 +273,17 @@ int Application::run()
         Print(std::cerr, program + QStringLiteral(": --replay needs --disk DIR\n"));
         return UsageStatus;
     }
+    if (parser.isSet(replay)) {
+        // Written into the record, the replay's files would stand in for the
+        // copies it compares with, and --reissue would hand them out.
+        const std::string folder = parser.value(disk).toLocal8Bit().toStdString();
+        const std::string replayed = parser.value(replay).toLocal8Bit().toStdString();
+        if (Inside(volumes_, folder, RecordRoot()) || Inside(volumes_, folder, replayed)) {
+            Print(std::cerr, program + QStringLiteral(": --replay needs a --disk folder outside the instructor's "
+                                                      "record and the replayed folder\n"));
+            return UsageStatus;
+        }
+    }
     if (parser.isSet(reissue))
         return runReissue(program, parser);
     if (parser.isSet(replay))
@@ -272,7 +299,7 @@ int Application::run()
         return runResults(program, parser, textMode);
     }
 
-    recorder_.emplace(recordingSystem_, recordRandom_, RecordRoot());
+    recorder_.emplace(recordingSystem_, recordRandom_, fileSystem_, RecordRoot());
 
     if (parser.isSet(console))
         return runConsole();
@@ -349,18 +376,17 @@ int Application::runReissue(const QString& program, const QCommandLineParser& pa
     std::optional<int> round;
     if (!ReadRoundOption(program, parser, round))
         return UsageStatus;
-    const MarketRecord record(RecordRoot());
+    const MarketRecord record(fileSystem_, RecordRoot());
     // The same input as the text mode's, so that a wait for a stick can poll it.
     DescriptorInput buffer(STDIN_FILENO);
     std::istream input(&buffer);
     ConsoleOperator op(input, std::cout, isatty(STDIN_FILENO) == 1, STDIN_FILENO);
-    const std::optional<std::string> failure = RunCommand(state_, [&] {
-        const std::string folder =
-            ChooseRecordedCommand(record, OptionalValue(parser, QStringLiteral("market")), round);
-        ReissueFirm(state_, op, folder, *firm);
+    const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
+        const std::string folder = ChooseRecordedCommand(record, RawOptionValue(argc_, argv_, "market"), round);
+        ReissueFirm(state_, op, record, folder, *firm);
     });
     if (failure) {
-        std::cerr << *failure << '\n' << std::flush;
+        PrintFailure(*failure);
         return FailureStatus;
     }
     return 0;
@@ -369,19 +395,19 @@ int Application::runReissue(const QString& program, const QCommandLineParser& pa
 int Application::runReplay(const QString& program, const QCommandLineParser& parser)
 {
     const std::string folder = parser.value(QStringLiteral("replay")).toLocal8Bit().toStdString();
-    try {
-        const ReplayOutcome outcome = ReplayRound(folder, state_.files.diskDirectory(), fileSystem_);
-        for (const std::string& line : outcome.comparisons)
-            std::cout << line << '\n';
-        std::cout << std::flush;
-        if (outcome.failure)
-            std::cerr << WithFullStop(*outcome.failure) << '\n' << std::flush;
-        return outcome.same ? 0 : FailureStatus;
-    } catch (const CommandFailure& failure) {
-        Print(std::cerr, program + QStringLiteral(": ") +
-                             QString::fromLocal8Bit(WithFullStop(failure.message()).c_str()) + QStringLiteral("\n"));
+    ReplayOutcome outcome;
+    const std::optional<CommandError> failure =
+        RunCommandReporting(state_, [&] { outcome = ReplayRound(folder, state_.files.diskDirectory(), fileSystem_); });
+    if (failure) {
+        PrintFailure(CommandError{program.toLocal8Bit().toStdString() + ": " + failure->text, failure->detail});
         return FailureStatus;
     }
+    for (const std::string& line : outcome.comparisons)
+        std::cout << line << '\n';
+    std::cout << std::flush;
+    if (outcome.failure)
+        std::cerr << WithFullStop(*outcome.failure) << '\n' << std::flush;
+    return outcome.same ? 0 : FailureStatus;
 }
 
 int Application::runResults(const QString& program, const QCommandLineParser& parser, bool textMode)
@@ -389,7 +415,7 @@ int Application::runResults(const QString& program, const QCommandLineParser& pa
     std::optional<int> round;
     if (!ReadRoundOption(program, parser, round))
         return UsageStatus;
-    const MarketRecord record(RecordRoot());
+    const MarketRecord record(fileSystem_, RecordRoot());
     if (!textMode) {
         QApplication application(argc_, argv_);
         QtOperator op(WindowTitle(argc_, argv_));
@@ -397,15 +423,18 @@ int Application::runResults(const QString& program, const QCommandLineParser& pa
         window.show();
         return application.exec();
     }
-    try {
-        const std::string folder = ChooseResultsCommand(record, OptionalValue(parser, QStringLiteral("market")), round);
-        const std::optional<std::vector<LeagueRow>> rows = ReadLeagueTable(folder);
+    std::string text;
+    const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
+        const std::string folder = ChooseResultsCommand(record, RawOptionValue(argc_, argv_, "market"), round);
+        const std::optional<std::vector<LeagueRow>> rows = ReadLeagueTable(record, folder);
         if (!rows)
             throw CommandFailure("The record in " + folder + " holds no figures");
-        std::cout << ResultsHeading(folder) << '\n' << LeagueTableText(*rows) << std::flush;
-        return 0;
-    } catch (const CommandFailure& failure) {
-        std::cerr << WithFullStop(failure.message()) << '\n' << std::flush;
+        text = ResultsHeading(record, folder) + '\n' + LeagueTableText(*rows);
+    });
+    if (failure) {
+        PrintFailure(*failure);
         return FailureStatus;
     }
+    std::cout << text << std::flush;
+    return 0;
 }

@@ -9,6 +9,7 @@
 #include "game/initialization.h"
 #include "game/state.h"
 #include "record/command_recorder.h"
+#include "record/record_failure.h"
 #include "round/round_driver.h"
 
 std::string WithFullStop(std::string text)
@@ -45,6 +46,9 @@ std::optional<CommandError> RunCommandReporting(GameState& state, const std::fun
     } catch (const FileFailure& failure) {
         message = failure.message();
         detail = FileDetail(failure.fileName(), failure.path());
+    } catch (const RecordFailure& failure) {
+        message = failure.message();
+        detail = FileDetail(std::string(), failure.path());
     } catch (const CommandFailure& failure) {
         message = failure.message();
     } catch (const std::exception& failure) {
@@ -82,7 +86,7 @@ GameCommandOutcome RunGameCommand(GameState& state, Operator& op, RandomSource& 
         });
         return outcome;
     }
-    recorder->begin(round ? "round" : "initialize");
+    recorder->begin(round ? "round" : "initialize", state);
     outcome.failure = RunCommandReporting(state, [&] {
         try {
             if (round)

@@ -1,6 +1,6 @@
 // Runs one command to its end and turns whatever escapes it into the text of
 // the error box, after the full-stop rule, and the line that says which file
-// the failure concerns. It shows nothing itself: the window and the text mode
+// (of a disk or of the instructor's record) the failure concerns. It shows nothing itself: the window and the text mode
 // each display them their own way.
 #pragma once
 

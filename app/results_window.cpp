@@ -1,6 +1,7 @@
 #include "app/results_window.h"
 
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include "app/qt_operator.h"
 #include "record/league_table.h"
 #include "record/market_export.h"
+#include "record/record_failure.h"
 #include "record/reissue.h"
 
 namespace {
@@ -49,9 +51,25 @@ QTableWidgetItem* Cell(const std::string& text)
 QString CommandCaption(const CommandEntry& command, int round)
 {
     QString caption = command.kind == "round" ? QStringLiteral("Round %1").arg(round) : QStringLiteral("Initialize");
+    if (command.interrupted)
+        return caption + QStringLiteral(" (interrupted)");
     if (!command.complete)
         caption += QStringLiteral(" (not complete)");
     return caption;
+}
+
+// Runs a reading of the record; what went wrong, as the error box would say
+// it with the file it concerns, or nothing. Nothing may escape a slot.
+std::optional<std::string> Attempt(const std::function<void()>& reading)
+{
+    try {
+        reading();
+        return std::nullopt;
+    } catch (const RecordFailure& failure) {
+        return WithFullStop(failure.withPath());
+    } catch (const std::exception& failure) {
+        return WithFullStop(failure.what());
+    }
 }
 
 } // namespace
@@ -104,7 +122,13 @@ ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOpe
     connect(exportButton, &QPushButton::clicked, this, &ResultsWindow::exportCsvAsked);
     connect(reissueButton, &QPushButton::clicked, this, &ResultsWindow::reissueSelectedFirm);
 
-    markets_ = record_.markets();
+    // A record that cannot be read is said in the heading; the window stays.
+    if (const std::optional<std::string> problem = Attempt([&] { markets_ = record_.markets(); })) {
+        heading->setText(FromLocal(*problem));
+        exportButton->setEnabled(false);
+        reissueButton->setEnabled(false);
+        return;
+    }
     // Newest first: the market of this week is the one wanted most often.
     for (auto it = markets_.rbegin(); it != markets_.rend(); ++it)
         marketBox->addItem(FromLocal(it->name + "  (" + it->initialized + ")"));
@@ -131,7 +155,10 @@ void ResultsWindow::showMarket(int index)
     if (index < 0 || index >= static_cast<int>(markets_.size()))
         return;
     const MarketEntry& market = markets_[markets_.size() - 1 - static_cast<std::size_t>(index)];
-    commands_ = MarketRecord::commands(market.folder);
+    if (const std::optional<std::string> problem = Attempt([&] { commands_ = record_.commands(market.folder); })) {
+        heading->setText(FromLocal(*problem));
+        return;
+    }
     int round = 0;
     int lastRound = -1;
     for (std::size_t i = 0; i < commands_.size(); ++i) {
@@ -155,8 +182,16 @@ void ResultsWindow::showCommand(int row)
     if (row < 0 || row >= static_cast<int>(commands_.size()))
         return;
     const std::string& folder = commands_[static_cast<std::size_t>(row)].folder;
-    heading->setText(FromLocal(ResultsHeading(folder)));
-    const std::optional<std::vector<LeagueRow>> rows = ReadLeagueTable(folder);
+    std::string title;
+    std::optional<std::vector<LeagueRow>> rows;
+    if (const std::optional<std::string> problem = Attempt([&] {
+            title = ResultsHeading(record_, folder);
+            rows = ReadLeagueTable(record_, folder);
+        })) {
+        heading->setText(FromLocal(*problem));
+        return;
+    }
+    heading->setText(FromLocal(title));
     if (!rows) {
         heading->setText(heading->text() + QStringLiteral(": no figures kept"));
         return;
@@ -189,7 +224,10 @@ void ResultsWindow::showLineChart()
             continue;
         ++round;
         labels << QString::number(round);
-        const std::optional<std::vector<LeagueRow>> rows = ReadLeagueTable(command.folder);
+        std::optional<std::vector<LeagueRow>> rows;
+        // A round whose figures cannot be read is a gap in the lines; the
+        // table of that round says why when it is chosen.
+        Attempt([&] { rows = ReadLeagueTable(record_, command.folder); });
         for (const LeagueRow& row : rows.value_or(std::vector<LeagueRow>{})) {
             ProfitChart::Series& series = byFirm[row.firm];
             series.name = QStringLiteral("firm %1").arg(row.firm);
@@ -213,7 +251,10 @@ std::optional<std::string> ResultsWindow::exportCsv(const QString& path) const
     const int index = marketBox->currentIndex();
     if (index < 0 || index >= static_cast<int>(markets_.size()))
         return std::string("No market is chosen");
-    const std::string csv = MarketCsv(markets_[markets_.size() - 1 - static_cast<std::size_t>(index)].folder);
+    std::string csv;
+    if (const std::optional<std::string> problem = Attempt(
+            [&] { csv = MarketCsv(record_, markets_[markets_.size() - 1 - static_cast<std::size_t>(index)].folder); }))
+        return problem;
     std::ofstream stream(path.toLocal8Bit().toStdString(), std::ios::binary | std::ios::trunc);
     stream.write(csv.data(), static_cast<std::streamsize>(csv.size()));
     stream.close();
@@ -239,8 +280,8 @@ void ResultsWindow::reissueSelectedFirm()
     if (folder.empty() || row < 0 || table->item(row, 0) == nullptr)
         return;
     const int firm = table->item(row, 0)->data(Qt::DisplayRole).toInt();
-    const std::optional<std::string> failure =
-        RunCommand(state_, [&] { ReissueFirm(state_, operator_, folder, firm); });
+    const std::optional<CommandError> failure =
+        RunCommandReporting(state_, [&] { ReissueFirm(state_, operator_, record_, folder, firm); });
     if (failure)
-        operator_.showError(*failure);
+        operator_.showError(failure->text, failure->detail);
 }

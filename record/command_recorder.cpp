@@ -7,6 +7,8 @@
 #include "game/file_names.h"
 #include "game/state.h"
 #include "record/csv.h"
+#include "record/record_failure.h"
+#include "record/record_limits.h"
 #include "record/result_figures.h"
 
 namespace {
@@ -108,49 +110,145 @@ std::string FiguresCsv(const std::vector<RecordedFile>& files, const RoundFigure
     return csv;
 }
 
-CommandRecorder::CommandRecorder(RecordingFileSystem& files, SeedLogRandom& random, std::string root)
-    : files_(&files), random_(&random), record_(std::move(root))
+CommandRecorder::CommandRecorder(RecordingFileSystem& files, SeedLogRandom& random, FileSystem& recordSystem,
+                                 std::string root)
+    : files_(&files), random_(&random), record_(recordSystem, std::move(root))
 {
 }
 
-void CommandRecorder::begin(const std::string& kind)
+std::string CommandRecorder::notKept(const std::string& why) const
+{
+    const std::string what = kind_ == "initialize" ? "This initialization" : "This round";
+    return what + " was not kept in the instructor's record: " + why + ".";
+}
+
+template <typename Step>
+void CommandRecorder::keep(Step step)
+{
+    if (stopped_)
+        return;
+    try {
+        step();
+    } catch (const RecordFailure& failure) {
+        stopped_ = true;
+        if (!problem_)
+            problem_ = notKept(failure.withPath());
+    } catch (const std::exception& failure) {
+        stopped_ = true;
+        if (!problem_)
+            problem_ = std::string("This command was not kept in the instructor's record: ") + failure.what() + ".";
+    }
+}
+
+void CommandRecorder::start()
+{
+    if (!writer_->started())
+        writer_->start(kind_, state_->marketName, time_);
+}
+
+void CommandRecorder::begin(const std::string& kind, const GameState& state)
 {
     kind_ = kind;
     time_ = RecordTimeNow();
+    state_ = &state;
     figures_ = RoundFigures{};
+    writer_.emplace(record_);
+    problem_.reset();
+    stopped_ = false;
+    kept_.clear();
+    lastResultFirm_ = 0;
+    inputsKept_.clear();
     random_->clearSeeds();
-    files_->startCapture();
+    if (kind_ == "round")
+        random_->watchSeeds([this](const std::vector<std::uint64_t>& seeds) {
+            keep([&] {
+                start();
+                writer_->keepSeeds(seeds);
+            });
+        });
+    RecordingFileSystem::Watcher watcher;
+    // The command's folder comes before anything a disk receives.
+    watcher.beforeWriting = [this](const std::string&) { keep([&] { start(); }); };
+    watcher.finished = [this](const CapturedFile& file) { fileFinished(file); };
+    files_->startCapture(std::move(watcher));
+}
+
+void CommandRecorder::keepInput(const std::string& name, const std::string& bytes)
+{
+    if (bytes.empty() || std::find(inputsKept_.begin(), inputsKept_.end(), name) != inputsKept_.end())
+        return;
+    inputsKept_.push_back(name);
+    // A student's hand-made parameters file may be of any size; the record
+    // keeps no more than the program ever writes, and goes on without it.
+    if (bytes.size() > RecordLimit::CopyBytes) {
+        if (!problem_)
+            problem_ = "The " + name +
+                       " file this round read was not kept in the instructor's record: it is larger "
+                       "than the program ever writes it.";
+        return;
+    }
+    keep([&] {
+        start();
+        writer_->keepFile(RecordedFile{0, name, bytes, true});
+    });
+}
+
+void CommandRecorder::fileFinished(const CapturedFile& file)
+{
+    if (!file.written) {
+        // What a round read, for a replay: the first reading of each file is
+        // enough, since a round changes neither the parameters nor the
+        // balance file.
+        if (kind_ == "round")
+            keepInput(BaseName(file.path), file.bytes);
+        return;
+    }
+    if (file.path == BalanceFileName)
+        return;
+    RecordedFile kept;
+    kept.name = BaseName(file.path);
+    kept.bytes = file.bytes;
+    kept.complete = file.complete();
+    const int resultFirm = ResultFileFirm(kept.name);
+    kept.firm = resultFirm != 0 ? resultFirm : lastResultFirm_ + 1;
+    if (resultFirm != 0)
+        lastResultFirm_ = resultFirm;
+    kept_.push_back(kept);
+    keep([&] {
+        start();
+        writer_->keepFile(kept);
+    });
 }
 
 std::optional<std::string> CommandRecorder::finish(const GameState& state, const std::optional<std::string>& failure)
 {
+    state_ = &state;
     const std::vector<CapturedFile> captured = files_->stopCapture();
-    try {
-        CommandRecord command;
-        command.kind = kind_;
-        command.marketName = state.marketName;
-        command.time = time_;
-        command.complete = !failure.has_value();
-        command.failure = failure.value_or(std::string());
-        command.files = FilesByFirm(captured);
-        const bool round = kind_ == "round";
-        if (round) {
-            command.seeds = random_->seeds();
-            // What the round read: the first reading of each file is enough,
-            // since a round changes neither the parameters nor the balance file.
-            for (const CapturedFile& file : captured) {
-                const std::string name = BaseName(file.path);
-                if (file.written || file.bytes.empty())
-                    continue;
-                const bool seen = std::any_of(command.inputs.begin(), command.inputs.end(),
-                                              [&](const RecordedFile& input) { return input.name == name; });
-                if (!seen)
-                    command.inputs.push_back(RecordedFile{0, name, file.bytes, true});
-            }
+    random_->watchSeeds({});
+    const bool round = kind_ == "round";
+    const std::vector<RecordedFile> files = FilesByFirm(captured);
+    if (round) {
+        for (const CapturedFile& file : captured) {
+            if (!file.written)
+                keepInput(BaseName(file.path), file.bytes);
         }
-        command.figuresCsv = FiguresCsv(command.files, round ? &figures_ : nullptr);
-        return record_.keep(command);
-    } catch (const std::exception& problem) {
-        return std::string("This command was not kept in the instructor's record: ") + problem.what() + ".";
     }
+    keep([&] {
+        start();
+        // What was not kept as it went: the files a failure cut short.
+        for (const RecordedFile& file : files) {
+            const bool already = std::any_of(kept_.begin(), kept_.end(), [&](const RecordedFile& one) {
+                return one.firm == file.firm && one.name == file.name && one.complete == file.complete &&
+                       one.bytes == file.bytes;
+            });
+            if (!already)
+                writer_->keepFile(file);
+        }
+        if (round)
+            writer_->keepSeeds(random_->seeds());
+        writer_->finish(failure ? CommandStatus::Incomplete : CommandStatus::Complete, failure.value_or(std::string()),
+                        files, FiguresCsv(files, round ? &figures_ : nullptr));
+    });
+    state_ = nullptr;
+    return problem_;
 }

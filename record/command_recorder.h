@@ -1,12 +1,17 @@
-// Keeps one command in the record: between begin and finish it follows the
-// files (RecordingFileSystem) and the seeds (SeedLogRandom), then sorts the
-// files by firm, reads their figures into figures.csv and hands all to
-// MarketRecord. It never throws into a command nor changes what it does.
+// Keeps one command in the record as it goes: between begin and finish it
+// follows the files (RecordingFileSystem) and the seeds (SeedLogRandom) and
+// hands each to a CommandWriter as soon as it is final, so that a command
+// stopped at any point leaves a record of what its disks received. At the end
+// it sorts the files by firm, reads their figures into figures.csv and writes
+// the command's outcome. It never throws into a command nor changes what it
+// does; what it could not keep is told once, after the command.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "record/command_writer.h"
 #include "record/market_record.h"
 #include "record/recording_file_system.h"
 #include "record/seed_log_random.h"
@@ -16,9 +21,10 @@ struct GameState;
 
 class CommandRecorder {
 public:
-    // files must be the file system under the game state; both must outlive
-    // this object. root is the record's folder.
-    CommandRecorder(RecordingFileSystem& files, SeedLogRandom& random, std::string root);
+    // files must be the file system under the game state; recordSystem is the
+    // one the record is written through, root the record's folder. All must
+    // outlive this object.
+    CommandRecorder(RecordingFileSystem& files, SeedLogRandom& random, FileSystem& recordSystem, std::string root);
 
     // The generator the command must draw from for its seeds to be kept.
     RandomSource& random() { return *random_; }
@@ -26,8 +32,10 @@ public:
     RoundFigures& figures() { return figures_; }
     const MarketRecord& record() const { return record_; }
 
-    // kind is "initialize" or "round".
-    void begin(const std::string& kind);
+    // kind is "initialize" or "round"; the state is read for the market's
+    // name when the command's folder is made, which is before the first file
+    // of the disks is written. It must outlive the command.
+    void begin(const std::string& kind, const GameState& state);
     // To be called when the command fails, before its open files are
     // abandoned: what they hold so far is kept as cut short.
     void commandFailing() { files_->cutShortOpenFiles(); }
@@ -42,6 +50,28 @@ private:
     RoundFigures figures_{};
     std::string kind_;
     std::string time_;
+    const GameState* state_ = nullptr;
+    std::optional<CommandWriter> writer_;
+    // The first thing that could not be kept, as a sentence for the notice.
+    std::optional<std::string> problem_;
+    // The record could not be written: nothing more is tried for this command.
+    bool stopped_ = false;
+    // The files kept so far and the firm of the last result file among them.
+    std::vector<RecordedFile> kept_;
+    int lastResultFirm_ = 0;
+    std::vector<std::string> inputsKept_;
+
+    // Runs one step of writing the record, unless an earlier one failed; a
+    // failure becomes the problem told after the command.
+    template <typename Step>
+    void keep(Step step);
+    // Makes the command's folder where it is not made yet.
+    void start();
+    void fileFinished(const CapturedFile& file);
+    // Keeps a copy of a file the round read, the first of each name.
+    void keepInput(const std::string& name, const std::string& bytes);
+    // The notice's sentence for what could not be kept.
+    std::string notKept(const std::string& why) const;
 };
 
 // Sorts the files a command wrote to the disks by firm, in the order the

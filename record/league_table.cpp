@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <climits>
 
 #include "record/csv.h"
 #include "record/market_record.h"
@@ -31,42 +29,60 @@ std::string Text(const std::optional<std::int64_t>& value)
 
 } // namespace
 
-std::optional<std::vector<LeagueRow>> ReadLeagueTable(const std::string& commandFolder)
+std::optional<std::vector<LeagueRow>> LeagueRowsFromCsv(const std::string& text)
 {
-    std::ifstream stream(std::filesystem::path(commandFolder) / MarketRecord::FiguresName, std::ios::binary);
-    if (!stream)
-        return std::nullopt;
-    std::ostringstream text;
-    text << stream.rdbuf();
-    const std::optional<std::vector<CsvRow>> csv = ParseCsv(text.str());
+    const std::optional<std::vector<CsvRow>> csv = ParseCsv(text);
     if (!csv || csv->empty())
         return std::nullopt;
     const CsvRow& header = csv->front();
-    auto cell = [&](const CsvRow& row, const std::string& name) -> std::string {
+    // Each column's place, looked up once: a header of many columns must not
+    // be searched again for every row.
+    auto column = [&](const std::string& name) -> std::optional<std::size_t> {
         const auto found = std::find(header.begin(), header.end(), name);
-        const auto index = static_cast<std::size_t>(found - header.begin());
-        return found == header.end() || index >= row.size() ? std::string() : row[index];
+        if (found == header.end())
+            return std::nullopt;
+        return static_cast<std::size_t>(found - header.begin());
     };
+    const std::optional<std::size_t> firmColumn = column("firm");
+    const std::optional<std::size_t> shareColumn = column("share percent");
+    const std::optional<std::size_t> guestsColumn = column("guests");
+    const std::optional<std::size_t> individualsColumn = column("revenue on individual guests");
+    const std::optional<std::size_t> groupsColumn = column("revenue on groups");
+    const std::optional<std::size_t> aLaCarteColumn = column("revenue a la carte");
+    const std::optional<std::size_t> totalColumn = column("total revenue");
+    const std::optional<std::size_t> profitColumn = column("profit/loss");
+    const std::optional<std::size_t> taxesColumn = column("taxes");
 
     std::vector<LeagueRow> rows;
     for (std::size_t i = 1; i < csv->size(); ++i) {
         const CsvRow& csvRow = (*csv)[i];
-        const std::optional<std::int64_t> firm = Number(cell(csvRow, "firm"));
-        if (!firm)
+        auto cell = [&](const std::optional<std::size_t>& index) -> std::string {
+            return index && *index < csvRow.size() ? csvRow[*index] : std::string();
+        };
+        const std::optional<std::int64_t> firm = Number(cell(firmColumn));
+        if (!firm || *firm < INT_MIN || *firm > INT_MAX)
             continue;
         LeagueRow row;
         row.firm = static_cast<int>(*firm);
-        row.share = cell(csvRow, "share percent");
-        row.guests = Number(cell(csvRow, "guests"));
-        row.revenueIndividuals = Number(cell(csvRow, "revenue on individual guests"));
-        row.revenueGroups = Number(cell(csvRow, "revenue on groups"));
-        row.revenueALaCarte = Number(cell(csvRow, "revenue a la carte"));
-        row.totalRevenue = Number(cell(csvRow, "total revenue"));
-        row.profitLoss = Number(cell(csvRow, "profit/loss"));
-        row.taxes = Number(cell(csvRow, "taxes"));
+        row.share = cell(shareColumn);
+        row.guests = Number(cell(guestsColumn));
+        row.revenueIndividuals = Number(cell(individualsColumn));
+        row.revenueGroups = Number(cell(groupsColumn));
+        row.revenueALaCarte = Number(cell(aLaCarteColumn));
+        row.totalRevenue = Number(cell(totalColumn));
+        row.profitLoss = Number(cell(profitColumn));
+        row.taxes = Number(cell(taxesColumn));
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+std::optional<std::vector<LeagueRow>> ReadLeagueTable(const MarketRecord& record, const std::string& commandFolder)
+{
+    const std::optional<std::string> text = record.figures(commandFolder);
+    if (!text)
+        return std::nullopt;
+    return LeagueRowsFromCsv(*text);
 }
 
 std::vector<std::string> LeagueCells(const LeagueRow& row)
@@ -109,15 +125,16 @@ std::string LeagueTableText(std::vector<LeagueRow> rows)
     return text;
 }
 
-std::string ResultsHeading(const std::string& commandFolder)
+std::string ResultsHeading(const MarketRecord& record, const std::string& commandFolder)
 {
-    const std::optional<CommandDescription> description = MarketRecord::describe(commandFolder);
-    const std::filesystem::path folder(commandFolder);
+    const std::optional<CommandDescription> description = record.describe(commandFolder);
+    const std::size_t slash = commandFolder.rfind('/');
+    const std::string marketFolder = slash == std::string::npos ? std::string() : commandFolder.substr(0, slash);
     int round = 0;
-    for (const CommandEntry& command : MarketRecord::commands(folder.parent_path().string())) {
+    for (const CommandEntry& command : record.commands(marketFolder)) {
         if (command.kind == "round")
             ++round;
-        if (std::filesystem::path(command.folder).filename() == folder.filename())
+        if (command.folder == commandFolder)
             break;
     }
     if (!description)
@@ -125,7 +142,9 @@ std::string ResultsHeading(const std::string& commandFolder)
     std::string heading = "Market " + description->marketName + ", ";
     heading += description->kind == "round" ? "round " + std::to_string(round) : std::string("initialization");
     heading += " of " + description->time;
-    if (!description->complete)
+    if (description->interrupted())
+        heading += " (interrupted)";
+    if (description->status == CommandStatus::Incomplete)
         heading += " (not complete: " + description->failure + ")";
     return heading;
 }

@@ -23,15 +23,22 @@ struct LeagueRow {
 // The column titles of the table, in order.
 extern const std::vector<std::string> LeagueColumns;
 
-// The rows by firm number; nothing when the folder has no readable figures.csv.
-std::optional<std::vector<LeagueRow>> ReadLeagueTable(const std::string& commandFolder);
+class MarketRecord;
+
+// The rows of a figures.csv by firm number, found in one pass: the columns
+// are looked up once in the header. Nothing when the text is no CSV.
+std::optional<std::vector<LeagueRow>> LeagueRowsFromCsv(const std::string& text);
+
+// The rows of the command's figures.csv; nothing when it has none.
+std::optional<std::vector<LeagueRow>> ReadLeagueTable(const MarketRecord& record, const std::string& commandFolder);
 
 // A row's cells as text, in the order of LeagueColumns ("" for a missing figure).
 std::vector<std::string> LeagueCells(const LeagueRow& row);
 
 // The line above the table: "Market NAME, round N of 2026-12-16T03:43:19Z",
-// with the error text of a command that did not finish.
-std::string ResultsHeading(const std::string& commandFolder);
+// with the error text of a command that did not finish, or "(interrupted)"
+// for one that a stopped program left running.
+std::string ResultsHeading(const MarketRecord& record, const std::string& commandFolder);
 
 // The table as aligned text, best profit/loss first (ties by firm), one line
 // per firm under a line of titles, every line ending in LF.

@@ -5,7 +5,9 @@
 
 #include <string>
 
+class MarketRecord;
+
 // The table of the market in that folder: "command", "kind", "firm" and then
 // every figure column any command has, in the order first met; a figure a
-// command lacks is left empty.
-std::string MarketCsv(const std::string& marketFolder);
+// command lacks is left empty. Time linear in the figures read.
+std::string MarketCsv(const MarketRecord& record, const std::string& marketFolder);

@@ -1,109 +1,85 @@
 #include "record/market_record.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <system_error>
+#include <tuple>
 
-namespace fs = std::filesystem;
+#include "record/record_limits.h"
 
 namespace {
 
-// Why keeping failed, for the operator's notice.
-struct KeepFailure {
-    std::string text;
-};
+// The length of 2026-12-16T03:43:19, the time to the second.
+constexpr std::size_t SecondsLength = 19;
+constexpr std::size_t FractionDigits = 9;
 
-// The typed market name may hold anything; only letters, digits, "-", "_"
-// and "." (not leading) reach a folder name, so no name can climb out of the
-// record or name a device.
-std::string SafeFolderPart(const std::string& name)
+// A creation time in a form whose order is the times' order: the time to the
+// second, then the fraction of the second in nine digits.
+std::string TimeOrder(const std::string& created)
 {
-    std::string safe;
-    for (char c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_' || (c == '.' && !safe.empty());
-        safe += plain ? c : '_';
-        if (safe.size() == 40)
-            break;
+    if (created.size() < SecondsLength)
+        return created;
+    std::string order = created.substr(0, SecondsLength);
+    std::string fraction;
+    if (created.size() > SecondsLength && created[SecondsLength] == '.') {
+        for (std::size_t i = SecondsLength + 1; i < created.size() && created[i] >= '0' && created[i] <= '9'; ++i)
+            fraction += created[i];
     }
-    return safe.empty() ? std::string("market") : safe;
+    fraction.resize(FractionDigits, '0');
+    return order + fraction;
 }
 
-// 2026-12-16T03:43:19Z becomes 20261216-034319.
-std::string CompactTime(const std::string& time)
+// The creation time to the second, as the record shows it.
+std::string ToTheSecond(const std::string& created)
 {
-    std::string compact;
-    for (char c : time) {
-        if (c >= '0' && c <= '9')
-            compact += c;
-        if (c == 'T')
-            compact += '-';
-    }
-    return compact;
+    if (created.size() <= SecondsLength || created[SecondsLength] != '.')
+        return created;
+    return created.substr(0, SecondsLength) + "Z";
 }
 
-// One line of a description: no line end may hide inside a value.
-std::string OneLine(std::string text)
+std::string BaseName(const std::string& path)
 {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    std::replace(text.begin(), text.end(), '\r', ' ');
-    return text;
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void MakeDirectory(const fs::path& path)
+std::string TimeText(std::chrono::system_clock::time_point when, bool precise)
 {
-    std::error_code error;
-    fs::create_directories(path, error);
-    if (error)
-        throw KeepFailure{"cannot make the folder " + path.string() + " (" + error.message() + ")"};
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &parts);
+    if (!precise)
+        return std::string(text) + "Z";
+    const auto sinceSecond = when - std::chrono::system_clock::from_time_t(seconds);
+    const long long nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(sinceSecond).count();
+    std::string fraction = std::to_string(nanoseconds < 0 ? 0 : nanoseconds);
+    fraction.insert(0, FractionDigits - std::min(FractionDigits, fraction.size()), '0');
+    return std::string(text) + "." + fraction + "Z";
 }
 
-void WriteWhole(const fs::path& path, const std::string& bytes)
+} // namespace
+
+std::string RecordTimeNow()
 {
-    errno = 0;
-    std::ofstream stream(path, std::ios::binary | std::ios::trunc);
-    if (stream)
-        stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (stream)
-        stream.close();
-    if (!stream.fail())
-        return;
-    const int error = errno;
-    throw KeepFailure{"cannot write " + path.string() +
-                      (error != 0 ? " (" + std::string(std::strerror(error)) + ")" : std::string())};
+    return TimeText(std::chrono::system_clock::now(), false);
 }
 
-std::optional<std::string> ReadWhole(const fs::path& path)
+std::string RecordTimePrecise()
 {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream)
-        return std::nullopt;
-    std::ostringstream bytes;
-    bytes << stream.rdbuf();
-    if (stream.bad())
-        return std::nullopt;
-    return bytes.str();
+    return TimeText(std::chrono::system_clock::now(), true);
 }
 
-std::vector<std::string> Lines(const std::string& text)
+MarketRecord::MarketRecord(FileSystem& system, std::string root) : store_(system, std::move(root)) {}
+
+std::string MarketRecord::firmFolder(int firm)
 {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    std::string line;
-    while (std::getline(stream, line))
-        lines.push_back(line);
-    return lines;
+    return firm == 0 ? std::string(InputsFolder) : "firm" + std::to_string(firm);
 }
 
-// "12-round" gives 12 and "round"; anything else gives 0.
-int CommandNumber(const std::string& folderName, std::string& kind)
+int MarketRecord::commandNumber(const std::string& folderName, std::string& kind)
 {
     const std::size_t dash = folderName.find('-');
     if (dash == std::string::npos || dash == 0)
@@ -118,221 +94,89 @@ int CommandNumber(const std::string& folderName, std::string& kind)
     return number;
 }
 
-std::string TwoDigits(int number)
-{
-    std::string text = std::to_string(number);
-    return number < 10 ? "0" + text : text;
-}
-
-fs::path NewMarketFolder(const fs::path& root, const CommandRecord& command)
-{
-    const std::string base = CompactTime(command.time) + "-" + SafeFolderPart(command.marketName);
-    fs::path folder = root / base;
-    for (int suffix = 2; fs::exists(folder); ++suffix)
-        folder = root / (base + "-" + std::to_string(suffix));
-    MakeDirectory(folder);
-    WriteWhole(folder / MarketRecord::MarketName, OneLine(command.marketName) + "\n" + command.time + "\n");
-    return folder;
-}
-
-std::string Description(const CommandRecord& command)
-{
-    std::string text = "command " + command.kind + "\n";
-    text += "market " + OneLine(command.marketName) + "\n";
-    text += "time " + command.time + "\n";
-    text += std::string("status ") + (command.complete ? "complete" : "incomplete") + "\n";
-    if (!command.complete)
-        text += "error " + OneLine(command.failure) + "\n";
-    for (const RecordedFile& file : command.files)
-        text +=
-            "file " + std::to_string(file.firm) + " " + file.name + (file.complete ? " complete\n" : " incomplete\n");
-    return text;
-}
-
-} // namespace
-
-std::string RecordTimeNow()
-{
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    return text;
-}
-
-std::string MarketRecord::firmFolder(int firm)
-{
-    return firm == 0 ? std::string(InputsFolder) : "firm" + std::to_string(firm);
-}
-
-std::optional<std::string> MarketRecord::keep(const CommandRecord& command) const
-{
-    try {
-        const fs::path root(root_);
-        MakeDirectory(root);
-        std::optional<MarketEntry> market;
-        if (command.kind != "initialize") {
-            for (const MarketEntry& entry : markets()) {
-                if (entry.name == command.marketName)
-                    market = entry;
-            }
-        }
-        const fs::path marketFolder = market ? fs::path(market->folder) : NewMarketFolder(root, command);
-
-        int number = 1;
-        for (const CommandEntry& entry : commands(marketFolder.string()))
-            number = std::max(number, entry.number + 1);
-        // Made with create_directory, which fails on a folder that is there:
-        // a second program keeping a command at the same moment takes the
-        // next number instead of writing into this one.
-        fs::path folder;
-        for (;; ++number) {
-            folder = marketFolder / (TwoDigits(number) + "-" + command.kind);
-            std::error_code error;
-            if (fs::create_directory(folder, error))
-                break;
-            if (error)
-                throw KeepFailure{"cannot make the folder " + folder.string() + " (" + error.message() + ")"};
-        }
-
-        for (const RecordedFile& file : command.files) {
-            MakeDirectory(folder / firmFolder(file.firm));
-            WriteWhole(folder / firmFolder(file.firm) / file.name, file.bytes);
-        }
-        for (const RecordedFile& file : command.inputs) {
-            MakeDirectory(folder / InputsFolder);
-            WriteWhole(folder / InputsFolder / file.name, file.bytes);
-        }
-        if (command.kind == "round") {
-            std::string seeds;
-            for (std::uint64_t seed : command.seeds)
-                seeds += std::to_string(seed) + "\n";
-            WriteWhole(folder / SeedsName, seeds);
-        }
-        WriteWhole(folder / FiguresName, command.figuresCsv);
-        // Written last: a folder without it was cut short and reads as incomplete.
-        WriteWhole(folder / DescriptionName, Description(command));
-        return std::nullopt;
-    } catch (const KeepFailure& failure) {
-        const std::string what = command.kind == "initialize" ? "This initialization" : "This round";
-        return what + " was not kept in the instructor's record: " + failure.text + ".";
-    } catch (const std::exception& failure) {
-        return std::string("This command was not kept in the instructor's record: ") + failure.what() + ".";
-    }
-}
-
 std::vector<MarketEntry> MarketRecord::markets() const
 {
     std::vector<MarketEntry> found;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(root_, error)) {
-        std::error_code kindError;
-        if (!entry.is_directory(kindError))
-            continue;
-        const std::optional<std::string> text = ReadWhole(entry.path() / MarketName);
+    for (const std::string& name : store_.folders(root())) {
+        const std::string folder = RecordStore::join(root(), name);
+        const std::optional<std::string> text =
+            store_.read(RecordStore::join(folder, MarketName), RecordLimit::MarketFileBytes);
+        // A folder without market.txt is no market: one being made, or
+        // something else that was put there.
         if (!text)
             continue;
-        const std::vector<std::string> lines = Lines(*text);
-        MarketEntry market;
-        market.folder = entry.path().string();
-        market.name = lines.size() > 0 ? lines[0] : std::string();
-        market.initialized = lines.size() > 1 ? lines[1] : std::string();
-        found.push_back(std::move(market));
+        const MarketFile market = ParseMarketFile(*text);
+        found.push_back(MarketEntry{folder, market.name, ToTheSecond(market.created), market.created, market.sequence});
     }
-    // The folder names begin with the time, so their order is the markets'.
-    std::sort(found.begin(), found.end(),
-              [](const MarketEntry& a, const MarketEntry& b) { return a.folder < b.folder; });
+    std::sort(found.begin(), found.end(), [](const MarketEntry& a, const MarketEntry& b) {
+        return std::make_tuple(TimeOrder(a.created), a.sequence, a.folder) <
+               std::make_tuple(TimeOrder(b.created), b.sequence, b.folder);
+    });
     return found;
 }
 
 std::optional<MarketEntry> MarketRecord::findMarket(const std::string& name) const
 {
     const std::vector<MarketEntry> all = markets();
+    const std::string kept = KeptName(name);
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        if (it->name == name)
+        if (it->name == kept)
             return *it;
     }
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        if (fs::path(it->folder).filename() == name)
+        if (BaseName(it->folder) == name)
             return *it;
     }
     return std::nullopt;
 }
 
-std::vector<CommandEntry> MarketRecord::commands(const std::string& marketFolder)
+std::vector<CommandEntry> MarketRecord::commands(const std::string& marketFolder) const
 {
     std::vector<CommandEntry> found;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(marketFolder, error)) {
-        std::error_code kindError;
-        if (!entry.is_directory(kindError))
-            continue;
+    for (const std::string& name : store_.folders(marketFolder)) {
         CommandEntry command;
-        command.number = CommandNumber(entry.path().filename().string(), command.kind);
+        command.number = commandNumber(name, command.kind);
         if (command.number == 0)
             continue;
-        command.folder = entry.path().string();
+        command.folder = RecordStore::join(marketFolder, name);
         if (const std::optional<CommandDescription> description = describe(command.folder)) {
-            command.complete = description->complete;
+            command.complete = description->complete();
+            command.interrupted = description->interrupted();
             command.failure = description->failure;
             command.time = description->time;
         }
         found.push_back(std::move(command));
     }
-    std::sort(found.begin(), found.end(),
-              [](const CommandEntry& a, const CommandEntry& b) { return a.number < b.number; });
+    std::sort(found.begin(), found.end(), [](const CommandEntry& a, const CommandEntry& b) {
+        return std::tie(a.number, a.folder) < std::tie(b.number, b.folder);
+    });
     return found;
 }
 
-std::optional<CommandDescription> MarketRecord::describe(const std::string& commandFolder)
+std::optional<CommandDescription> MarketRecord::describe(const std::string& commandFolder) const
 {
-    const std::optional<std::string> text = ReadWhole(fs::path(commandFolder) / DescriptionName);
+    const std::optional<std::string> text =
+        store_.read(RecordStore::join(commandFolder, DescriptionName), RecordLimit::DescriptionBytes);
     if (!text)
         return std::nullopt;
-    CommandDescription description;
-    for (const std::string& line : Lines(*text)) {
-        const std::size_t blank = line.find(' ');
-        const std::string key = line.substr(0, blank);
-        const std::string value = blank == std::string::npos ? std::string() : line.substr(blank + 1);
-        if (key == "command")
-            description.kind = value;
-        if (key == "market")
-            description.marketName = value;
-        if (key == "time")
-            description.time = value;
-        if (key == "status")
-            description.complete = value == "complete";
-        if (key == "error")
-            description.failure = value;
-        if (key != "file")
-            continue;
-        std::istringstream parts(value);
-        RecordedFile file;
-        std::string state;
-        parts >> file.firm >> file.name >> state;
-        file.complete = state == "complete";
-        description.files.push_back(std::move(file));
-    }
-    return description;
+    return ParseDescription(*text);
 }
 
-std::optional<std::string> MarketRecord::fileBytes(const std::string& commandFolder, int firm, const std::string& name)
+std::optional<std::string> MarketRecord::fileBytes(const std::string& commandFolder, int firm,
+                                                   const std::string& name) const
 {
-    return ReadWhole(fs::path(commandFolder) / firmFolder(firm) / name);
+    return store_.read(RecordStore::join(RecordStore::join(commandFolder, firmFolder(firm)), name),
+                       RecordLimit::CopyBytes);
 }
 
-std::vector<std::uint64_t> MarketRecord::seeds(const std::string& commandFolder)
+std::vector<std::uint64_t> MarketRecord::seeds(const std::string& commandFolder) const
 {
-    std::vector<std::uint64_t> seeds;
-    const std::optional<std::string> text = ReadWhole(fs::path(commandFolder) / SeedsName);
-    if (!text)
-        return seeds;
-    for (const std::string& line : Lines(*text)) {
-        std::uint64_t seed = 0;
-        const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), seed);
-        if (error == std::errc() && end == line.data() + line.size())
-            seeds.push_back(seed);
-    }
-    return seeds;
+    const std::optional<std::string> text =
+        store_.read(RecordStore::join(commandFolder, SeedsName), RecordLimit::SeedsBytes);
+    return text ? ParseSeeds(*text) : std::vector<std::uint64_t>{};
+}
+
+std::optional<std::string> MarketRecord::figures(const std::string& commandFolder) const
+{
+    return store_.read(RecordStore::join(commandFolder, FiguresName), RecordLimit::FiguresBytes);
 }

@@ -1,7 +1,8 @@
-// The instructor's record on disk: under its root, a folder per market (the
-// time of its "Initialize" and its name) holding a numbered folder per command
-// ("01-initialize", "02-round", ...). It writes and lists those folders; it
-// neither gathers what a command wrote (CommandRecorder) nor touches a disk.
+// The instructor's record as it lies on disk: under its root, a folder per
+// market (the time of its "Initialize" and its name) holding a numbered folder
+// per command ("01-initialize", "02-round", ...). It finds and reads those
+// folders as outside input, through a RecordStore; writing a command is
+// CommandWriter's, gathering what a command wrote CommandRecorder's.
 #pragma once
 
 #include <cstdint>
@@ -9,75 +10,65 @@
 #include <string>
 #include <vector>
 
+#include "record/record_files.h"
+#include "record/record_store.h"
+
+class FileSystem;
+
 // One file kept for a firm (firm 0: a file the command read, such as the
 // parameters or the balance file), with its name on the disk.
 struct RecordedFile {
     int firm = 0;
     std::string name;
     std::string bytes;
-    bool complete = true;  // closed without a failure
-};
-
-// Everything one command leaves in the record.
-struct CommandRecord {
-    std::string kind;  // "initialize" or "round"
-    std::string marketName;
-    std::string time;  // when the command started, UTC, as 2026-12-16T03:43:19Z
-    bool complete = true;
-    std::string failure;  // the error text of a command that failed
-    std::vector<RecordedFile> files;
-    std::vector<RecordedFile> inputs;
-    std::vector<std::uint64_t> seeds;
-    std::string figuresCsv;
+    bool complete = true;  // closed without a failure and in its place
 };
 
 struct MarketEntry {
     std::string folder;  // full path
     std::string name;
-    std::string initialized;  // the time of its first command
+    std::string initialized;  // when it was made, to the second, as 2026-12-16T03:43:19Z
+    std::string created;      // the same to the nanosecond where it was kept so
+    std::uint64_t sequence = 0;
 };
 
 struct CommandEntry {
     std::string folder;  // full path
     int number = 0;      // 1 for the first command of the market
     std::string kind;
-    bool complete = false;  // false also when the folder's description is missing
+    bool complete = false;     // false also when the folder's description is missing
+    bool interrupted = false;  // its description still says "running"
     std::string failure;
     std::string time;
-};
-
-// The command's description as kept in its folder, read back.
-struct CommandDescription {
-    std::string kind;
-    std::string marketName;
-    std::string time;
-    bool complete = false;
-    std::string failure;
-    std::vector<RecordedFile> files;  // names and completeness only; no bytes
 };
 
 class MarketRecord {
 public:
-    explicit MarketRecord(std::string root) : root_(std::move(root)) {}
+    // system must outlive the record; root is the record's folder, or the
+    // folder of one command given to --replay.
+    MarketRecord(FileSystem& system, std::string root);
 
-    const std::string& root() const { return root_; }
+    const std::string& root() const { return store_.base(); }
+    const RecordStore& store() const { return store_; }
 
-    // Keeps the command: an "initialize" starts a new market, a round goes to
-    // the newest market of its name (or starts one). Returns what could not
-    // be kept, as a sentence for the operator, or nothing when all was kept.
-    std::optional<std::string> keep(const CommandRecord& command) const;
-
-    // The markets, oldest first.
+    // The markets, oldest first: by the time each was made, then by its
+    // sequence number, never by the folders' names.
     std::vector<MarketEntry> markets() const;
-    // The newest market of that name, matched also by its folder's name.
+    // The newest market whose name is exactly that, byte for byte (as kept:
+    // see KeptName), else the one whose folder has that name.
     std::optional<MarketEntry> findMarket(const std::string& name) const;
     // The commands of a market, in order.
-    static std::vector<CommandEntry> commands(const std::string& marketFolder);
+    std::vector<CommandEntry> commands(const std::string& marketFolder) const;
 
-    static std::optional<CommandDescription> describe(const std::string& commandFolder);
+    // The command's description as kept in its folder; nothing where there is
+    // none. Reading a folder of the record that is not as the program leaves
+    // it throws RecordFailure.
+    std::optional<CommandDescription> describe(const std::string& commandFolder) const;
     // The bytes of a kept file: firm 0 for the files the command read.
-    static std::optional<std::string> fileBytes(const std::string& commandFolder, int firm, const std::string& name);
-    static std::vector<std::uint64_t> seeds(const std::string& commandFolder);
+    std::optional<std::string> fileBytes(const std::string& commandFolder, int firm, const std::string& name) const;
+    std::vector<std::uint64_t> seeds(const std::string& commandFolder) const;
+    // The command's figures.csv.
+    std::optional<std::string> figures(const std::string& commandFolder) const;
 
     // The file names the record uses.
     static constexpr const char* DescriptionName = "command.txt";
@@ -88,10 +79,14 @@ public:
 
     // The folder that holds a firm's files ("firm3"), or the files read ("read").
     static std::string firmFolder(int firm);
+    // "12-round" gives 12 and "round"; anything else gives 0.
+    static int commandNumber(const std::string& folderName, std::string& kind);
 
 private:
-    std::string root_;
+    RecordStore store_;
 };
 
-// The current time in the record's form, 2026-12-16T03:43:19Z.
+// The current time in the record's form, 2026-12-16T03:43:19Z, and to the
+// nanosecond, 2026-12-16T03:43:19.123456789Z.
 std::string RecordTimeNow();
+std::string RecordTimePrecise();

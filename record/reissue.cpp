@@ -4,11 +4,12 @@
 
 #include "game/drive_session.h"
 #include "game/file_names.h"
-#include "game/firm_file.h"
 #include "game/files/command_failure.h"
+#include "game/firm_file.h"
 #include "game/operator.h"
 #include "game/state.h"
 #include "record/market_record.h"
+#include "record/record_failure.h"
 
 namespace {
 
@@ -19,44 +20,32 @@ bool IsDiskFileOf(const std::string& name, int firm)
     return "a:" + name == ParametersFileName || "a:" + name == FirmFileName || "a:" + name == ResultFileName(firm);
 }
 
-} // namespace
-
-std::string ChooseRecordedCommand(const MarketRecord& record, const std::optional<std::string>& market,
-                                  std::optional<int> round)
+// The copy of a listed file, read whole: a copy that is missing, is no
+// regular file, cannot be read or is not as long as the description says is
+// lost, and nothing of the firm's files is written.
+std::string RecordedCopy(const MarketRecord& record, const std::string& commandFolder, const ListedFile& file)
 {
-    std::optional<MarketEntry> chosen;
-    if (market) {
-        chosen = record.findMarket(*market);
-        if (!chosen)
-            throw CommandFailure("The record holds no market named '" + *market + "'");
-    } else {
-        const std::vector<MarketEntry> all = record.markets();
-        if (all.empty())
-            throw CommandFailure("The record holds no market yet");
-        chosen = all.back();
+    const std::string path =
+        RecordStore::join(RecordStore::join(commandFolder, MarketRecord::firmFolder(file.firm)), file.name);
+    const std::string lost = "The record has lost its copy of " + file.name;
+    std::optional<std::string> bytes;
+    try {
+        bytes = record.fileBytes(commandFolder, file.firm, file.name);
+    } catch (const RecordFailure& failure) {
+        throw RecordFailure(lost, failure.path());
     }
-    const std::vector<CommandEntry> commands = MarketRecord::commands(chosen->folder);
-    if (commands.empty())
-        throw CommandFailure("The record of market '" + chosen->name + "' holds no command");
-    if (!round)
-        return commands.back().folder;
-
-    int rounds = 0;
-    for (const CommandEntry& command : commands) {
-        if (*round == 0 && command.kind == "initialize")
-            return command.folder;
-        if (command.kind == "round" && ++rounds == *round)
-            return command.folder;
-    }
-    if (*round == 0)
-        throw CommandFailure("The record of market '" + chosen->name + "' holds no initialization");
-    throw CommandFailure("The record of market '" + chosen->name + "' holds no round " + std::to_string(*round));
+    if (!bytes || (file.size && bytes->size() != *file.size))
+        throw RecordFailure(lost, path);
+    return std::move(*bytes);
 }
 
-void ReissueFirm(GameState& state, Operator& commandOperator, const std::string& commandFolder, int firm)
+} // namespace
+
+void ReissueFirm(GameState& state, Operator& commandOperator, const MarketRecord& record,
+                 const std::string& commandFolder, int firm)
 {
     DriveSession op(state, commandOperator);
-    const std::optional<CommandDescription> description = MarketRecord::describe(commandFolder);
+    const std::optional<CommandDescription> description = record.describe(commandFolder);
     if (!description)
         throw CommandFailure("The record in " + commandFolder + " is not complete enough to write again");
     const std::string firmText = std::to_string(firm);
@@ -66,7 +55,7 @@ void ReissueFirm(GameState& state, Operator& commandOperator, const std::string&
         std::string bytes;
     };
     std::vector<Planned> planned;
-    for (const RecordedFile& file : description->files) {
+    for (const ListedFile& file : description->files) {
         if (file.firm != firm)
             continue;
         if (!IsDiskFileOf(file.name, firm))
@@ -74,10 +63,7 @@ void ReissueFirm(GameState& state, Operator& commandOperator, const std::string&
         if (!file.complete)
             throw CommandFailure("The record holds only part of " + file.name + " of firm " + firmText +
                                  ": the command failed while writing it");
-        std::optional<std::string> bytes = MarketRecord::fileBytes(commandFolder, firm, file.name);
-        if (!bytes)
-            throw CommandFailure("The record has lost its copy of " + file.name + " of firm " + firmText);
-        planned.push_back(Planned{file.name, std::move(*bytes)});
+        planned.push_back(Planned{file.name, RecordedCopy(record, commandFolder, file)});
     }
     if (planned.empty())
         throw CommandFailure("The record of this command holds no files of firm " + firmText);

@@ -15,9 +15,9 @@
 
 namespace {
 
-std::string RecordedInput(const std::string& folder, const std::string& name)
+std::string RecordedInput(const MarketRecord& record, const std::string& folder, const std::string& name)
 {
-    std::optional<std::string> bytes = MarketRecord::fileBytes(folder, 0, name);
+    std::optional<std::string> bytes = record.fileBytes(folder, 0, name);
     if (!bytes)
         throw CommandFailure("The record in " + folder + " holds no copy of the " + name + " the round read");
     return *bytes;
@@ -27,7 +27,9 @@ std::string RecordedInput(const std::string& folder, const std::string& name)
 
 ReplayOutcome ReplayRound(const std::string& commandFolder, const std::string& diskDirectory, FileSystem& system)
 {
-    const std::optional<CommandDescription> description = MarketRecord::describe(commandFolder);
+    // The folder is the user's choice; below it the record is outside input.
+    const MarketRecord record(system, commandFolder);
+    const std::optional<CommandDescription> description = record.describe(commandFolder);
     if (!description || description->kind != "round")
         throw CommandFailure(commandFolder + " is not a recorded round");
 
@@ -35,8 +37,8 @@ ReplayOutcome ReplayRound(const std::string& commandFolder, const std::string& d
     // folder, which always resolves.
     FileLayer names(system, diskDirectory);
     std::map<std::string, std::string> inputs;
-    inputs[names.resolve(ParametersFileName).value()] = RecordedInput(commandFolder, "parameters");
-    inputs[names.resolve(BalanceFileName).value()] = RecordedInput(commandFolder, BalanceFileName);
+    inputs[names.resolve(ParametersFileName).value()] = RecordedInput(record, commandFolder, "parameters");
+    inputs[names.resolve(BalanceFileName).value()] = RecordedInput(record, commandFolder, BalanceFileName);
 
     InputOverlayFileSystem overlay(system, std::move(inputs));
     RecordingFileSystem recording(overlay);
@@ -44,7 +46,7 @@ ReplayOutcome ReplayRound(const std::string& commandFolder, const std::string& d
     // A replay writes to one fixed folder, so nothing ever waits for a disk
     // and every notice may pass unseen.
     SilentOperator op;
-    ListedSeedRandom random(MarketRecord::seeds(commandFolder));
+    ListedSeedRandom random(record.seeds(commandFolder));
 
     ReplayOutcome outcome;
     recording.startCapture();
@@ -58,14 +60,14 @@ ReplayOutcome ReplayRound(const std::string& commandFolder, const std::string& d
 
     outcome.same = !outcome.failure;
     std::map<std::string, bool> keptWhole;
-    for (const RecordedFile& file : description->files)
+    for (const ListedFile& file : description->files)
         keptWhole[file.name] = file.complete;
     std::map<std::string, bool> compared;
     for (const RecordedFile& file : written) {
         if (!file.name.starts_with("resultfile"))
             continue;
         compared[file.name] = true;
-        const std::optional<std::string> kept = MarketRecord::fileBytes(commandFolder, file.firm, file.name);
+        const std::optional<std::string> kept = record.fileBytes(commandFolder, file.firm, file.name);
         const bool same = kept && *kept == file.bytes && file.complete && keptWhole[file.name];
         outcome.same = outcome.same && same;
         if (same)
@@ -78,7 +80,7 @@ ReplayOutcome ReplayRound(const std::string& commandFolder, const std::string& d
         else
             outcome.comparisons.push_back(file.name + ": differs from the record");
     }
-    for (const RecordedFile& file : description->files) {
+    for (const ListedFile& file : description->files) {
         if (!file.name.starts_with("resultfile") || !file.complete || compared.count(file.name) != 0)
             continue;
         outcome.same = false;

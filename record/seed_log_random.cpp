@@ -18,6 +18,8 @@ void SeedLogRandom::reseedFromClock()
     const std::uint64_t seed = seedSupplier_();
     seeds_.push_back(seed);
     generator_.seed(seed);
+    if (watcher_)
+        watcher_(seeds_);
 }
 
 std::int32_t SeedLogRandom::draw(std::int32_t bound)

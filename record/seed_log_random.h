@@ -23,9 +23,12 @@ public:
     // The seeds taken since the last clearSeeds, in order.
     const std::vector<std::uint64_t>& seeds() const { return seeds_; }
     void clearSeeds() { seeds_.clear(); }
+    // Called after each seed is taken, with all of them so far; empty for none.
+    void watchSeeds(std::function<void(const std::vector<std::uint64_t>&)> watcher) { watcher_ = std::move(watcher); }
 
 private:
     std::function<std::uint64_t()> seedSupplier_;
     SeededRandom generator_;
     std::vector<std::uint64_t> seeds_;
+    std::function<void(const std::vector<std::uint64_t>&)> watcher_;
 };

@@ -117,7 +117,7 @@ TEST(CommandRecorder, KeepsEachCommandInItsMarketInOrder)
     ASSERT_EQ(market.playRound(), "");
     ASSERT_EQ(market.playRound(), "");
 
-    const std::vector<CommandEntry> commands = MarketRecord::commands(market.marketFolder());
+    const std::vector<CommandEntry> commands = market.record().commands(market.marketFolder());
     ASSERT_EQ(commands.size(), 3u);
     const char* const kinds[] = {"initialize", "round", "round"};
     for (std::size_t i = 0; i < commands.size(); ++i) {
@@ -131,18 +131,18 @@ TEST(CommandRecorder, KeepsEachCommandInItsMarketInOrder)
     // A round re-seeds once per firm and once for the demand cap; the read
     // files are those of the disk and the working directory as they stood.
     const std::string round = market.commandFolder(3);
-    EXPECT_EQ(MarketRecord::seeds(round).size(), 3u);
-    EXPECT_EQ(MarketRecord::seeds(round), market.random.seeds());
-    EXPECT_EQ(MarketRecord::fileBytes(round, 0, "parameters"), ReadFileBytes(market.disk + "/parameters"));
-    EXPECT_EQ(MarketRecord::fileBytes(round, 0, "balancefile"), ReadFileBytes(market.scratch.file("balancefile")));
+    EXPECT_EQ(market.record().seeds(round).size(), 3u);
+    EXPECT_EQ(market.record().seeds(round), market.random.seeds());
+    EXPECT_EQ(market.record().fileBytes(round, 0, "parameters"), ReadFileBytes(market.disk + "/parameters"));
+    EXPECT_EQ(market.record().fileBytes(round, 0, "balancefile"), ReadFileBytes(market.scratch.file("balancefile")));
 
     // The same name initialized again is a new market; its round goes there.
     ASSERT_EQ(market.initialize("east", 1), "");
     ASSERT_EQ(market.playRound(), "");
-    const std::vector<MarketEntry> markets = MarketRecord(market.root).markets();
+    const std::vector<MarketEntry> markets = market.record().markets();
     ASSERT_EQ(markets.size(), 2u);
-    EXPECT_EQ(MarketRecord::commands(markets[0].folder).size(), 3u);
-    EXPECT_EQ(MarketRecord::commands(markets[1].folder).size(), 2u);
+    EXPECT_EQ(market.record().commands(markets[0].folder).size(), 3u);
+    EXPECT_EQ(market.record().commands(markets[1].folder).size(), 2u);
 }
 
 TEST(CommandRecorder, ARoundWithoutARecordedMarketStartsOne)
@@ -152,10 +152,10 @@ TEST(CommandRecorder, ARoundWithoutARecordedMarketStartsOne)
     std::filesystem::remove_all(market.root);
 
     ASSERT_EQ(market.playRound(), "");
-    const std::vector<MarketEntry> markets = MarketRecord(market.root).markets();
+    const std::vector<MarketEntry> markets = market.record().markets();
     ASSERT_EQ(markets.size(), 1u);
     EXPECT_EQ(markets[0].name, "west");
-    const std::vector<CommandEntry> commands = MarketRecord::commands(markets[0].folder);
+    const std::vector<CommandEntry> commands = market.record().commands(markets[0].folder);
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(std::filesystem::path(commands[0].folder).filename(), "01-round");
 }
@@ -177,7 +177,7 @@ TEST(MarketRecord, ATypedNameNeverLeavesTheRecord)
         const std::filesystem::path folder(market.marketFolder());
         EXPECT_EQ(folder.parent_path(), market.root);
         EXPECT_TRUE(folder.filename().string().ends_with(c.folderEnd)) << folder;
-        EXPECT_EQ(MarketRecord(market.root).markets().at(0).name, c.name);
+        EXPECT_EQ(market.record().markets().at(0).name, c.name);
     }
 }
 

@@ -2,22 +2,21 @@
 
 #include <string>
 
+#include "game/files/posix_file_system.h"
 #include "record/league_table.h"
+#include "record/market_record.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
 
 TEST(LeagueTable, ReadsFiguresAndRanksByProfit)
 {
-    ScratchDirectory scratch;
-    WriteFileBytes(scratch.file("figures.csv"),
-                   "firm,share percent,guests,revenue on individual guests,revenue on groups,revenue a la carte,"
-                   "total revenue,cost of food,profit/loss,taxes\r\n"
-                   "1,2,99,1637,3280,611,5528,1,-188796,0\r\n"
-                   "2,55,2722,38264,36144,4908,79316,1,145411,43623\r\n"
-                   "3,42.5,2079,30129,80398,7146,117673,1,-103638,0\r\n");
-
-    const std::optional<std::vector<LeagueRow>> rows = ReadLeagueTable(scratch.path());
+    const std::optional<std::vector<LeagueRow>> rows =
+        LeagueRowsFromCsv("firm,share percent,guests,revenue on individual guests,revenue on groups,revenue a la carte,"
+                          "total revenue,cost of food,profit/loss,taxes\r\n"
+                          "1,2,99,1637,3280,611,5528,1,-188796,0\r\n"
+                          "2,55,2722,38264,36144,4908,79316,1,145411,43623\r\n"
+                          "3,42.5,2079,30129,80398,7146,117673,1,-103638,0\r\n");
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 3u);
     EXPECT_EQ(LeagueCells(rows->at(2)),
@@ -31,13 +30,14 @@ TEST(LeagueTable, ReadsFiguresAndRanksByProfit)
 
 TEST(LeagueTable, AnInitializationHasOnlyFirms)
 {
-    ScratchDirectory scratch;
-    WriteFileBytes(scratch.file("figures.csv"), "firm,assets buildings\r\n1,5000000\r\n2,5000000\r\n");
-    const std::optional<std::vector<LeagueRow>> rows = ReadLeagueTable(scratch.path());
+    const std::optional<std::vector<LeagueRow>> rows =
+        LeagueRowsFromCsv("firm,assets buildings\r\n1,5000000\r\n2,5000000\r\n");
     ASSERT_TRUE(rows);
     EXPECT_EQ(LeagueTableText(*rows), "firm  guests  share %  individuals  groups  a la carte  total revenue  "
                                       "profit/loss  taxes\n   1\n   2\n");
-    EXPECT_EQ(ReadLeagueTable(scratch.file("none")), std::nullopt);
+    ScratchDirectory scratch;
+    PosixFileSystem posix;
+    EXPECT_EQ(ReadLeagueTable(MarketRecord(posix, scratch.path()), scratch.file("none")), std::nullopt);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/files/command_failure.h"
+#include "record/command_choice.h"
 #include "record/market_record.h"
 #include "record/reissue.h"
 #include "tests/support/recorded_market.h"
@@ -61,7 +62,7 @@ TEST_F(ReissueTest, WritesTheSameBytesAsTheRecord)
         {0, 1, {"firmfile", "parameters", "resultfile1"}},
         {0, 3, {"firmfile", "resultfile3"}},
     };
-    const MarketRecord record(market.root);
+    const MarketRecord record = market.record();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firm);
         std::filesystem::remove_all(market.disk);
@@ -69,20 +70,20 @@ TEST_F(ReissueTest, WritesTheSameBytesAsTheRecord)
         market.op.events.clear();
         const std::string folder = ChooseRecordedCommand(record, std::nullopt, c.round);
 
-        ReissueFirm(market.state, market.op, folder, c.firm);
+        ReissueFirm(market.state, market.op, market.record(), folder, c.firm);
 
         EXPECT_EQ(market.op.events, std::vector<OperatorEvent>{Notice("I am writing the files of students firm " +
                                                                       std::to_string(c.firm) + " again now")});
         EXPECT_EQ(diskFiles(), c.files);
         for (const std::string& name : c.files)
-            EXPECT_EQ(ReadFileBytes(market.disk + "/" + name), MarketRecord::fileBytes(folder, c.firm, name)) << name;
+            EXPECT_EQ(ReadFileBytes(market.disk + "/" + name), market.record().fileBytes(folder, c.firm, name)) << name;
     }
     EXPECT_EQ(ReadFileBytes(market.disk + "/firmfile"), "south33");
 }
 
 TEST_F(ReissueTest, ChoosesTheCommandOrSaysWhyNot)
 {
-    const MarketRecord record(market.root);
+    const MarketRecord record = market.record();
     const std::string marketFolder = market.marketFolder();
     struct Case {
         std::optional<std::string> market;
@@ -102,7 +103,9 @@ TEST_F(ReissueTest, ChoosesTheCommandOrSaysWhyNot)
         const std::string text = failureOf([&] { chosen = ChooseRecordedCommand(record, c.market, c.round); });
         EXPECT_EQ(text.empty() ? chosen : text, c.folderOrText);
     }
-    EXPECT_EQ(failureOf([&] { ChooseRecordedCommand(MarketRecord(market.scratch.file("empty")), std::nullopt, 1); }),
+    EXPECT_EQ(failureOf([&] {
+                  ChooseRecordedCommand(MarketRecord(market.posix, market.scratch.file("empty")), std::nullopt, 1);
+              }),
               "The record holds no market yet");
 }
 
@@ -134,7 +137,7 @@ TEST_F(ReissueTest, RefusesFilesItCannotVouchFor)
         WriteFileBytes(round + "/command.txt", edited);
         market.op.events.clear();
 
-        EXPECT_EQ(failureOf([&] { ReissueFirm(market.state, market.op, round, c.firm); }), c.text);
+        EXPECT_EQ(failureOf([&] { ReissueFirm(market.state, market.op, market.record(), round, c.firm); }), c.text);
         EXPECT_TRUE(market.op.events.empty());
         EXPECT_TRUE(diskFiles().empty());
     }

@@ -43,7 +43,7 @@ TEST_F(ReplayTest, WritesTheSameResultFilesForATenFirmRound)
         const std::string name = "resultfile" + std::to_string(firm);
         EXPECT_EQ(outcome.comparisons[static_cast<std::size_t>(firm - 1)], name + ": the same bytes as the record");
         EXPECT_EQ(ReadFileBytes(replayDisk + "/" + name), ReadFileBytes(market.disk + "/" + name));
-        EXPECT_EQ(MarketRecord::fileBytes(round, firm, name), ReadFileBytes(replayDisk + "/" + name));
+        EXPECT_EQ(market.record().fileBytes(round, firm, name), ReadFileBytes(replayDisk + "/" + name));
     }
     EXPECT_EQ(ReadFileBytes(market.scratch.file("balancefile")), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n");
     // Only result files reach the replay's disk.

@@ -11,6 +11,7 @@
 
 #include "app/command_runner.h"
 #include "app/console.h"
+#include "game/files/posix_file_system.h"
 #include "game/state.h"
 #include "record/command_recorder.h"
 #include "record/csv.h"
@@ -60,7 +61,9 @@ struct Classroom {
     // The same seeds in every classroom, so that two runs can be compared.
     std::uint64_t nextSeed = 1000;
     SeedLogRandom random{[this] { return nextSeed++; }};
-    CommandRecorder recorder{recording, random, root};
+    PosixFileSystem posix;
+    CommandRecorder recorder{recording, random, posix, root};
+    MarketRecord record() { return MarketRecord(posix, root); }
     ScriptedOperator op{{"bay", "3"}};
 };
 
@@ -94,16 +97,16 @@ TEST(RecordedCommand, ARoundThatFailsHalfWayLeavesAnIncompleteRecord)
     EXPECT_EQ(room.op.events, plain.op.events);
     EXPECT_EQ(room.files(), plain.files());
 
-    const std::vector<MarketEntry> markets = MarketRecord(room.root).markets();
+    const std::vector<MarketEntry> markets = room.record().markets();
     ASSERT_EQ(markets.size(), 1u);
-    const std::vector<CommandEntry> commands = MarketRecord::commands(markets[0].folder);
+    const std::vector<CommandEntry> commands = room.record().commands(markets[0].folder);
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_TRUE(commands[0].complete);
     EXPECT_FALSE(commands[1].complete);
     EXPECT_EQ(commands[1].failure, "I/O error 28.");
 
     const std::string round = commands[1].folder;
-    const std::optional<CommandDescription> description = MarketRecord::describe(round);
+    const std::optional<CommandDescription> description = room.record().describe(round);
     ASSERT_TRUE(description);
     ASSERT_EQ(description->files.size(), 2u);
     EXPECT_EQ(description->files[0].name, "resultfile1");
@@ -111,11 +114,11 @@ TEST(RecordedCommand, ARoundThatFailsHalfWayLeavesAnIncompleteRecord)
     EXPECT_EQ(description->files[1].name, "resultfile2");
     EXPECT_FALSE(description->files[1].complete);
     // The copies hold what reached the disk, up to the failure.
-    EXPECT_EQ(MarketRecord::fileBytes(round, 1, "resultfile1"), ReadFileBytes(room.disk + "/resultfile1"));
-    EXPECT_EQ(MarketRecord::fileBytes(round, 2, "resultfile2"), ReadFileBytes(room.disk + "/resultfile2"));
-    EXPECT_EQ(MarketRecord::fileBytes(round, 2, "resultfile2"), "");
+    EXPECT_EQ(room.record().fileBytes(round, 1, "resultfile1"), ReadFileBytes(room.disk + "/resultfile1"));
+    EXPECT_EQ(room.record().fileBytes(round, 2, "resultfile2"), ReadFileBytes(room.disk + "/resultfile2"));
+    EXPECT_EQ(room.record().fileBytes(round, 2, "resultfile2"), "");
     EXPECT_FALSE(PathExists(round + "/firm3"));
-    EXPECT_EQ(MarketRecord::seeds(round).size(), 4u);
+    EXPECT_EQ(room.record().seeds(round).size(), 4u);
     const std::optional<std::vector<CsvRow>> figures = ParseCsv(ReadFileBytes(round + "/figures.csv"));
     ASSERT_TRUE(figures);
     EXPECT_EQ(figures->size(), 3u);
@@ -133,8 +136,8 @@ TEST(RecordedCommand, AResultFileLeftOpenByAFailureIsCutShort)
 
     EXPECT_EQ(TextOf(room.run(GameCommand::ReadStudentsDisks, true).failure), "File not found.");
 
-    const std::string round = MarketRecord::commands(MarketRecord(room.root).markets().at(0).folder).at(1).folder;
-    const std::optional<CommandDescription> description = MarketRecord::describe(round);
+    const std::string round = room.record().commands(room.record().markets().at(0).folder).at(1).folder;
+    const std::optional<CommandDescription> description = room.record().describe(round);
     ASSERT_TRUE(description);
     ASSERT_EQ(description->files.size(), 1u);
     // Closed without a fault when the failure abandoned it, yet not whole.
@@ -142,7 +145,7 @@ TEST(RecordedCommand, AResultFileLeftOpenByAFailureIsCutShort)
     const std::string onDisk = ReadFileBytes(room.disk + "/resultfile1");
     EXPECT_NE(onDisk.find("profit after taxes"), std::string::npos);
     EXPECT_EQ(onDisk.find("BALANCE"), std::string::npos);
-    EXPECT_EQ(MarketRecord::fileBytes(round, 1, "resultfile1"), onDisk);
+    EXPECT_EQ(room.record().fileBytes(round, 1, "resultfile1"), onDisk);
 }
 
 TEST(RecordedCommand, ARecordThatCannotBeWrittenChangesNothing)

@@ -24,7 +24,7 @@ TEST(MainWindowRecord, TellsWhatWasNotKeptAfterTheErrorBox)
     RecordingFileSystem files(posix);
     GameState state(files, scratch.file("A"));
     SeedLogRandom random;
-    CommandRecorder recorder(files, random, root);
+    CommandRecorder recorder(files, random, posix, root);
     QtOperator op(QStringLiteral("hotelsim"));
     TForm1 form(state, op, random, nullptr, &recorder);
 

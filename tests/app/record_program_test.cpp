@@ -10,6 +10,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include "game/files/posix_file_system.h"
 #include "record/csv.h"
 #include "record/league_table.h"
 #include "record/market_record.h"
@@ -36,11 +37,14 @@ protected:
 
     std::string marketFolder() const
     {
-        const std::vector<MarketEntry> markets = MarketRecord(scratch.file("data/hotelsim")).markets();
+        const std::vector<MarketEntry> markets = record().markets();
         return markets.size() == 1 ? markets.front().folder : std::string();
     }
 
     std::string commandFolder(const std::string& name) const { return marketFolder() + "/" + name; }
+
+    // The record as the program reads it.
+    MarketRecord record() const { return MarketRecord(posix, scratch.file("data/hotelsim")); }
 
     void clearDisk()
     {
@@ -50,6 +54,7 @@ protected:
 
     ScratchDirectory scratch;
     std::string disk = scratch.makeDirectory("disk");
+    mutable PosixFileSystem posix;
 };
 
 // "Initialize" with three firms, every notice dismissed, then "End".
@@ -121,12 +126,12 @@ void ExpectFiguresAgree(const std::string& folder, const std::string& diskFolder
     }
 }
 
-void ExpectCopiesEqualDisk(const std::string& folder, const std::string& diskFolder,
+void ExpectCopiesEqualDisk(const MarketRecord& record, const std::string& folder, const std::string& diskFolder,
                            const std::vector<std::pair<int, std::string>>& files)
 {
     for (const auto& [firm, name] : files) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(MarketRecord::fileBytes(folder, firm, name), ReadFileBytes(diskFolder + "/" + name));
+        EXPECT_EQ(record.fileBytes(folder, firm, name), ReadFileBytes(diskFolder + "/" + name));
     }
 }
 
@@ -136,25 +141,26 @@ TEST_F(RecordProgramTest, AWholeRunLeavesByteExactCopiesAndAgreeingFigures)
     const std::string initialize = commandFolder("01-initialize");
     // The firm file on the disk is the last firm's; each firm's own is kept.
     ExpectCopiesEqualDisk(
-        initialize, disk,
+        record(), initialize, disk,
         {{1, "parameters"}, {3, "firmfile"}, {1, "resultfile1"}, {2, "resultfile2"}, {3, "resultfile3"}});
-    EXPECT_EQ(MarketRecord::fileBytes(initialize, 1, "firmfile"), "bay31");
-    EXPECT_EQ(MarketRecord::fileBytes(initialize, 2, "firmfile"), "bay32");
+    EXPECT_EQ(record().fileBytes(initialize, 1, "firmfile"), "bay31");
+    EXPECT_EQ(record().fileBytes(initialize, 2, "firmfile"), "bay32");
     ExpectFiguresAgree(initialize, disk, 3, false);
 
     for (const char* name : {"02-round", "03-round"}) {
         SCOPED_TRACE(name);
         ASSERT_EQ(runOnDisk(RoundOfThree).err, "");
-        ExpectCopiesEqualDisk(commandFolder(name), disk, {{1, "resultfile1"}, {2, "resultfile2"}, {3, "resultfile3"}});
+        ExpectCopiesEqualDisk(record(), commandFolder(name), disk,
+                              {{1, "resultfile1"}, {2, "resultfile2"}, {3, "resultfile3"}});
         ExpectFiguresAgree(commandFolder(name), disk, 3, true);
-        EXPECT_EQ(MarketRecord::describe(commandFolder(name))->complete, true);
+        EXPECT_EQ(record().describe(commandFolder(name))->complete(), true);
     }
 
     // The text-mode league table is that of the last round.
     const ProgramOutcome results = run({QStringLiteral("--results")}, "");
     EXPECT_EQ(results.status, 0);
-    EXPECT_EQ(results.out, ResultsHeading(commandFolder("03-round")) + "\n" +
-                               LeagueTableText(*ReadLeagueTable(commandFolder("03-round"))));
+    EXPECT_EQ(results.out, ResultsHeading(record(), commandFolder("03-round")) + "\n" +
+                               LeagueTableText(*ReadLeagueTable(record(), commandFolder("03-round"))));
     EXPECT_TRUE(results.out.starts_with("Market bay, round 2 of ")) << results.out;
 
     // A lost disk: its files are written again from the record.
@@ -165,7 +171,7 @@ TEST_F(RecordProgramTest, AWholeRunLeavesByteExactCopiesAndAgreeingFigures)
     EXPECT_EQ(reissued.status, 0);
     EXPECT_EQ(reissued.out, "I am writing the files of students firm 2 again now\n");
     EXPECT_EQ(reissued.err, "");
-    ExpectCopiesEqualDisk(commandFolder("02-round"), disk, {{2, "resultfile2"}});
+    ExpectCopiesEqualDisk(record(), commandFolder("02-round"), disk, {{2, "resultfile2"}});
     EXPECT_FALSE(PathExists(disk + "/resultfile1"));
 
     // The round played again from its seeds writes the same bytes.
@@ -176,7 +182,7 @@ TEST_F(RecordProgramTest, AWholeRunLeavesByteExactCopiesAndAgreeingFigures)
     EXPECT_EQ(replayed.status, 0);
     EXPECT_EQ(replayed.out, "resultfile1: the same bytes as the record\nresultfile2: the same bytes as the record\n"
                             "resultfile3: the same bytes as the record\n");
-    ExpectCopiesEqualDisk(commandFolder("03-round"), replayDisk,
+    ExpectCopiesEqualDisk(record(), commandFolder("03-round"), replayDisk,
                           {{1, "resultfile1"}, {2, "resultfile2"}, {3, "resultfile3"}});
 }
 

@@ -54,7 +54,7 @@ protected:
 
 TEST_F(ResultsWindowTest, ShowsTheLastRoundOfTheMarketAsATableAndCharts)
 {
-    window = std::make_unique<ResultsWindow>(MarketRecord(market.root), market.state, op);
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
     window->show();
 
     ASSERT_EQ(window->marketBox->count(), 1);
@@ -127,7 +127,7 @@ TEST_F(ResultsWindowTest, ShowsTheLastRoundOfTheMarketAsATableAndCharts)
 
 TEST_F(ResultsWindowTest, ExportsTheMarketForASpreadsheet)
 {
-    window = std::make_unique<ResultsWindow>(MarketRecord(market.root), market.state, op);
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
     const std::string path = market.scratch.file("bay.csv");
 
     EXPECT_EQ(window->exportCsv(QString::fromStdString(path)), std::nullopt);
@@ -153,7 +153,7 @@ TEST_F(ResultsWindowTest, ExportsTheMarketForASpreadsheet)
 
 TEST_F(ResultsWindowTest, WritesTheSelectedFirmsFilesAgain)
 {
-    window = std::make_unique<ResultsWindow>(MarketRecord(market.root), market.state, op);
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
     std::filesystem::remove_all(market.disk);
     std::filesystem::create_directory(market.disk);
     window->commandList->setCurrentRow(1);
@@ -169,13 +169,13 @@ TEST_F(ResultsWindowTest, WritesTheSelectedFirmsFilesAgain)
 
     EXPECT_EQ(seen, std::vector<std::string>{"notice [hotelsim] I am writing the files of students firm 2 again now"});
     EXPECT_EQ(ReadFileBytes(market.disk + "/resultfile2"),
-              MarketRecord::fileBytes(market.commandFolder(2), 2, "resultfile2"));
+              market.record().fileBytes(market.commandFolder(2), 2, "resultfile2"));
     EXPECT_FALSE(PathExists(market.disk + "/resultfile1"));
 }
 
 TEST_F(ResultsWindowTest, AnEmptyRecordSaysSo)
 {
-    window = std::make_unique<ResultsWindow>(MarketRecord(market.scratch.file("empty")), market.state, op);
+    window = std::make_unique<ResultsWindow>(MarketRecord(market.posix, market.scratch.file("empty")), market.state, op);
     EXPECT_EQ(window->marketBox->count(), 0);
     EXPECT_EQ(window->heading->text(), QStringLiteral("The record holds no market yet."));
     EXPECT_FALSE(window->exportButton->isEnabled());

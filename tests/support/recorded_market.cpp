@@ -12,7 +12,7 @@ namespace {
 std::string Run(CommandRecorder& recorder, GameState& state, const std::string& kind,
                 const std::function<void()>& command)
 {
-    recorder.begin(kind);
+    recorder.begin(kind, state);
     std::string outcome;
     try {
         command();
@@ -43,13 +43,15 @@ std::string RecordedMarket::playRound()
 
 std::string RecordedMarket::marketFolder() const
 {
-    const std::vector<MarketEntry> markets = MarketRecord(root).markets();
+    PosixFileSystem system;
+    const std::vector<MarketEntry> markets = MarketRecord(system, root).markets();
     return markets.empty() ? std::string() : markets.back().folder;
 }
 
 std::string RecordedMarket::commandFolder(int number) const
 {
-    for (const CommandEntry& command : MarketRecord::commands(marketFolder())) {
+    PosixFileSystem system;
+    for (const CommandEntry& command : MarketRecord(system, root).commands(marketFolder())) {
         if (command.number == number)
             return command.folder;
     }

@@ -29,6 +29,8 @@ public:
     // and of its command number n ("" when there is none).
     std::string marketFolder() const;
     std::string commandFolder(int number) const;
+    // The record as the program reads it.
+    MarketRecord record() { return MarketRecord(posix, root); }
 
     ScratchDirectory scratch;
     WorkingDirectoryGuard workingDirectory{scratch.path()};
@@ -38,6 +40,6 @@ public:
     RecordingFileSystem files{posix};
     GameState state{files, disk};
     SeedLogRandom random;
-    CommandRecorder recorder{files, random, root};
+    CommandRecorder recorder{files, random, posix, root};
     ScriptedOperator op;
 };

@@ -1,0 +1,21 @@
+// Which recorded command the record's modes work on: the newest market unless
+// one is named, and its last command, or the round given. Choosing is apart
+// from what is done with the choice, so that the window and the command line
+// share it. It reads the record and writes nothing.
+#pragma once
+
+#include <optional>
+#include <string>
+
+class MarketRecord;
+
+// The folder of the chosen command: the newest market unless one is named
+// (by its name or its folder's name), and its last command unless a round is
+// given (round 0 is its "Initialize", round 1 its first round). Throws
+// CommandFailure with the operator's text when there is none.
+std::string ChooseRecordedCommand(const MarketRecord& record, const std::optional<std::string>& market,
+                                  std::optional<int> round);
+
+// The same for the results: without a round, the market's last round.
+std::string ChooseResultsCommand(const MarketRecord& record, const std::optional<std::string>& market,
+                                 std::optional<int> round);

@@ -1,0 +1,139 @@
+#include "record/command_writer.h"
+
+#include <algorithm>
+
+#include "record/record_failure.h"
+
+namespace {
+
+// The typed market name may hold anything; only letters, digits, "-", "_"
+// and "." (not leading) reach a folder name, so no name can climb out of the
+// record or name a device.
+std::string SafeFolderPart(const std::string& name)
+{
+    std::string safe;
+    for (char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '_' || (c == '.' && !safe.empty());
+        safe += plain ? c : '_';
+        if (safe.size() == 40)
+            break;
+    }
+    return safe.empty() ? std::string("market") : safe;
+}
+
+// 2026-12-16T03:43:19Z becomes 20261216-034319.
+std::string CompactTime(const std::string& time)
+{
+    std::string compact;
+    for (char c : time) {
+        if (c == '.' || c == 'Z')
+            break;
+        if (c >= '0' && c <= '9')
+            compact += c;
+        if (c == 'T')
+            compact += '-';
+    }
+    return compact;
+}
+
+std::string TwoDigits(int number)
+{
+    std::string text = std::to_string(number);
+    return number < 10 ? "0" + text : text;
+}
+
+// Enough to step over every market made in one second of one name, and few
+// enough that a folder that refuses every name cannot keep the program busy.
+constexpr int MaxSuffix = 10000;
+
+} // namespace
+
+std::string CommandWriter::newMarket(const std::string& marketName) const
+{
+    const std::string created = RecordTimePrecise();
+    std::uint64_t sequence = 1;
+    for (const MarketEntry& market : record_->markets())
+        sequence = std::max(sequence, market.sequence + 1);
+    // Made with mkdir, which fails on a folder that is there: a second
+    // program making a market of this name in the same second takes the
+    // next suffix instead of sharing this folder.
+    const std::string base = CompactTime(created) + "-" + SafeFolderPart(marketName);
+    for (int suffix = 1; suffix <= MaxSuffix; ++suffix) {
+        const std::string name = suffix == 1 ? base : base + "-" + std::to_string(suffix);
+        const std::string folder = RecordStore::join(record_->root(), name);
+        if (!record_->store().makeFolder(folder))
+            continue;
+        record_->store().replace(RecordStore::join(folder, MarketRecord::MarketName),
+                                 MarketFileText(MarketFile{marketName, created, sequence}));
+        return folder;
+    }
+    throw RecordFailure("cannot make a folder for the market in " + record_->root(), record_->root());
+}
+
+void CommandWriter::start(const std::string& kind, const std::string& marketName, const std::string& time)
+{
+    const RecordStore& store = record_->store();
+    store.makeBase();
+    std::string marketFolder;
+    if (kind != "initialize") {
+        if (const std::optional<MarketEntry> market = record_->findMarket(marketName);
+            market && market->name == KeptName(marketName))
+            marketFolder = market->folder;
+    }
+    if (marketFolder.empty())
+        marketFolder = newMarket(marketName);
+
+    int number = 1;
+    for (const CommandEntry& entry : record_->commands(marketFolder))
+        number = std::max(number, entry.number + 1);
+    // Made with mkdir, which fails on a folder that is there: a second
+    // program keeping a command at the same moment takes the next number
+    // instead of writing into this one.
+    for (;; ++number) {
+        const std::string folder = RecordStore::join(marketFolder, TwoDigits(number) + "-" + kind);
+        if (!store.makeFolder(folder))
+            continue;
+        description_ = CommandDescription{kind, marketName, time, CommandStatus::Running, std::string(), {}};
+        folder_ = folder;
+        writeDescription();
+        return;
+    }
+}
+
+void CommandWriter::keepFile(const RecordedFile& file)
+{
+    const RecordStore& store = record_->store();
+    const std::string firmFolder = RecordStore::join(folder_, MarketRecord::firmFolder(file.firm));
+    store.makeFolder(firmFolder);
+    store.replace(RecordStore::join(firmFolder, file.name), file.bytes);
+    // The files read are what a replay needs, not what a disk received.
+    if (file.firm == 0)
+        return;
+    description_.files.push_back(ListedFile{file.firm, file.name, file.complete, file.bytes.size()});
+    writeDescription();
+}
+
+void CommandWriter::keepSeeds(const std::vector<std::uint64_t>& seeds)
+{
+    record_->store().replace(RecordStore::join(folder_, MarketRecord::SeedsName), SeedsText(seeds));
+}
+
+void CommandWriter::finish(CommandStatus status, const std::string& failure, const std::vector<RecordedFile>& files,
+                           const std::string& figuresCsv)
+{
+    const RecordStore& store = record_->store();
+    store.replace(RecordStore::join(folder_, MarketRecord::FiguresName), figuresCsv);
+    description_.status = status;
+    description_.failure = failure;
+    description_.files.clear();
+    for (const RecordedFile& file : files)
+        description_.files.push_back(ListedFile{file.firm, file.name, file.complete, file.bytes.size()});
+    writeDescription();
+    store.syncAll();
+}
+
+void CommandWriter::writeDescription() const
+{
+    record_->store().replace(RecordStore::join(folder_, MarketRecord::DescriptionName), DescriptionText(description_));
+}

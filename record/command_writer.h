@@ -1,0 +1,43 @@
+// Writes one command into the instructor's record as the command goes: its
+// folder and a command.txt that says "running" before anything else, a copy
+// of each file as soon as it is in its place on the disk, the seeds as soon as
+// they are drawn, and at the end the command's outcome and figures. A command
+// stopped at any point so leaves a folder that reads as interrupted and whose
+// listed copies are whole. It throws RecordFailure; it never reads a disk.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "record/market_record.h"
+
+class CommandWriter {
+public:
+    // The record must outlive the writer.
+    explicit CommandWriter(const MarketRecord& record) : record_(&record) {}
+
+    bool started() const { return !folder_.empty(); }
+    const std::string& folder() const { return folder_; }
+
+    // Makes the command's folder: an "initialize" in a new market, a round in
+    // the newest market of its name, or in a new one where there is none.
+    void start(const std::string& kind, const std::string& marketName, const std::string& time);
+    // Keeps a file that a firm's disk received (or, with firm 0, one the
+    // command read): its copy first, then the description that lists it.
+    void keepFile(const RecordedFile& file);
+    void keepSeeds(const std::vector<std::uint64_t>& seeds);
+    // The command's end: its figures, then its outcome, then one commit of
+    // the whole record to the disk. files replaces the list of files kept, so
+    // that the description ends in the command's order.
+    void finish(CommandStatus status, const std::string& failure, const std::vector<RecordedFile>& files,
+                const std::string& figuresCsv);
+
+private:
+    const MarketRecord* record_;
+    std::string folder_;
+    CommandDescription description_;
+
+    std::string newMarket(const std::string& marketName) const;
+    void writeDescription() const;
+};
