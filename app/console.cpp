@@ -9,6 +9,7 @@
 
 #include "app/command_runner.h"
 #include "app/console_operator.h"
+#include "app/terminal_text.h"
 #include "game/state.h"
 
 namespace {
@@ -90,11 +91,12 @@ int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::os
             choice == Choice::Initialize ? GameCommand::Initialize : GameCommand::ReadStudentsDisks;
         const GameCommandOutcome outcome = RunGameCommand(state, op, random, command, recorder);
         if (outcome.failure) {
-            err << outcome.failure->text << '\n';
+            // The texts quote what was typed and name files and folders.
+            err << TerminalText(outcome.failure->text) << '\n';
             // Which file and folder, indented so that the first line stays the
             // error text alone for whoever reads it.
             if (!outcome.failure->detail.empty())
-                err << "  " << outcome.failure->detail << '\n';
+                err << "  " << TerminalText(outcome.failure->detail) << '\n';
             err << std::flush;
         }
         if (outcome.recordProblem)
