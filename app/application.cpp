@@ -19,6 +19,7 @@
 #include "app/main_window.h"
 #include "app/qt_operator.h"
 #include "app/results_window.h"
+#include "app/terminal_text.h"
 #include "app/window_probe.h"
 #include "game/drive_session.h"
 #include "game/files/command_failure.h"
@@ -84,12 +85,20 @@ void Print(std::ostream& stream, const QString& text)
     stream << text.toLocal8Bit().constData() << std::flush;
 }
 
+// A text from outside (the command line, the environment, a file) in the form
+// it may be printed, to be framed by our own words and line end.
+QString Printable(const QString& text)
+{
+    const std::string shown = TerminalText(text.toLocal8Bit().toStdString());
+    return QString::fromLocal8Bit(shown.data(), static_cast<qsizetype>(shown.size()));
+}
+
 // Says why the window could not be opened and that the text mode runs
 // instead.
 void SayTextModeInstead(const QString& program, const QString& platformOption)
 {
-    Print(std::cerr,
-          program + QStringLiteral(": ") + WhyNoWindow(platformOption) + QStringLiteral(", running in text mode\n"));
+    Print(std::cerr, program + QStringLiteral(": ") + Printable(WhyNoWindow(platformOption)) +
+                         QStringLiteral(", running in text mode\n"));
 }
 
 // The exit status of a record mode that could not do its work.
@@ -141,14 +150,15 @@ int Application::run()
     QStringList arguments;
     for (int i = 0; i < argc_; ++i)
         arguments << QString::fromLocal8Bit(argv_[i]);
-    const QString program = ProgramName(arguments);
+    // The name the program was started under is only ever printed.
+    const QString program = Printable(ProgramName(arguments));
 
     QCommandLineParser parser;
     // Qt's own "-platform NAME" has a single dash; it must not read as -p -l ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(QStringLiteral(
-        "The instructor's tool of the hotel business game: it initializes a market and\n"
-        "plays its rounds, exchanging text files with the students' disks."));
+    parser.setApplicationDescription(
+        QStringLiteral("The instructor's tool of the hotel business game: it initializes a market and\n"
+                       "plays its rounds, exchanging text files with the students' disks."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help and exits."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -195,7 +205,7 @@ int Application::run()
     parser.addOptions({help, version, console, disk, media, platform, results, reissue, market, round, replay});
 
     if (!parser.parse(arguments)) {
-        Print(std::cerr, program + QStringLiteral(": ") + parser.errorText() + QStringLiteral("\nTry '") +
+        Print(std::cerr, program + QStringLiteral(": ") + Printable(parser.errorText()) + QStringLiteral("\nTry '") +
                              program + QStringLiteral(" --help'.\n"));
         return UsageStatus;
     }
@@ -212,7 +222,7 @@ int Application::run()
     }
     if (!parser.positionalArguments().isEmpty()) {
         Print(std::cerr, program + QStringLiteral(": unexpected argument '") +
-                             parser.positionalArguments().constFirst() + QStringLiteral("'\n"));
+                             Printable(parser.positionalArguments().constFirst()) + QStringLiteral("'\n"));
         return UsageStatus;
     }
     if (parser.isSet(disk) && parser.isSet(media)) {
@@ -360,7 +370,7 @@ int Application::runReissue(const QString& program, const QCommandLineParser& pa
         ReissueFirm(state_, op, folder, *firm);
     });
     if (failure) {
-        std::cerr << *failure << '\n' << std::flush;
+        std::cerr << TerminalText(*failure) << '\n' << std::flush;
         return FailureStatus;
     }
     return 0;
@@ -372,14 +382,14 @@ int Application::runReplay(const QString& program, const QCommandLineParser& par
     try {
         const ReplayOutcome outcome = ReplayRound(folder, state_.files.diskDirectory(), fileSystem_);
         for (const std::string& line : outcome.comparisons)
-            std::cout << line << '\n';
+            std::cout << TerminalText(line) << '\n';
         std::cout << std::flush;
         if (outcome.failure)
-            std::cerr << WithFullStop(*outcome.failure) << '\n' << std::flush;
+            std::cerr << TerminalText(WithFullStop(*outcome.failure)) << '\n' << std::flush;
         return outcome.same ? 0 : FailureStatus;
     } catch (const CommandFailure& failure) {
-        Print(std::cerr, program + QStringLiteral(": ") +
-                             QString::fromLocal8Bit(WithFullStop(failure.message()).c_str()) + QStringLiteral("\n"));
+        std::cerr << program.toLocal8Bit().constData() << ": " << TerminalText(WithFullStop(failure.message())) << '\n'
+                  << std::flush;
         return FailureStatus;
     }
 }
@@ -399,13 +409,17 @@ int Application::runResults(const QString& program, const QCommandLineParser& pa
     }
     try {
         const std::string folder = ChooseResultsCommand(record, OptionalValue(parser, QStringLiteral("market")), round);
-        const std::optional<std::vector<LeagueRow>> rows = ReadLeagueTable(folder);
+        std::optional<std::vector<LeagueRow>> rows = ReadLeagueTable(folder);
         if (!rows)
             throw CommandFailure("The record in " + folder + " holds no figures");
-        std::cout << ResultsHeading(folder) << '\n' << LeagueTableText(*rows) << std::flush;
+        // The share is the one cell read as text; escaped before the table is
+        // laid out, its columns stay aligned and its line ends our own.
+        for (LeagueRow& row : *rows)
+            row.share = TerminalText(row.share);
+        std::cout << TerminalText(ResultsHeading(folder)) << '\n' << LeagueTableText(*rows) << std::flush;
         return 0;
     } catch (const CommandFailure& failure) {
-        std::cerr << WithFullStop(failure.message()) << '\n' << std::flush;
+        std::cerr << TerminalText(WithFullStop(failure.message())) << '\n' << std::flush;
         return FailureStatus;
     }
 }
