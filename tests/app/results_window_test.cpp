@@ -173,6 +173,23 @@ TEST_F(ResultsWindowTest, WritesTheSelectedFirmsFilesAgain)
     EXPECT_FALSE(PathExists(market.disk + "/resultfile1"));
 }
 
+TEST_F(ResultsWindowTest, AMarketNamedInMarkupShowsItsNameAsTyped)
+{
+    const std::string name = "<h1 style=\"color:red\">bay</h1>";
+    ASSERT_EQ(market.initialize(name, 2), "");
+    ASSERT_EQ(market.playRound(), "");
+    window = std::make_unique<ResultsWindow>(MarketRecord(market.root), market.state, op);
+    // Both markets may share their second; the newest is then the one whose
+    // folder's name sorts last, so the market is chosen by its name.
+    const int index = window->marketBox->findText(QString::fromStdString(name + "  ("), Qt::MatchStartsWith);
+    ASSERT_GE(index, 0);
+    window->marketBox->setCurrentIndex(index);
+
+    EXPECT_EQ(window->heading->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(window->heading->text().startsWith(QString::fromStdString("Market " + name + ", round 1 of ")))
+        << window->heading->text().toStdString();
+}
+
 TEST_F(ResultsWindowTest, AnEmptyRecordSaysSo)
 {
     window = std::make_unique<ResultsWindow>(MarketRecord(market.scratch.file("empty")), market.state, op);
