@@ -17,6 +17,7 @@
 #include "app/main_window.h"
 #include "app/qt_operator.h"
 #include "app/results_window.h"
+#include "app/terminal_text.h"
 #include "app/window_probe.h"
 #include "game/drive_session.h"
 #include "game/files/command_failure.h"
@@ -83,12 +84,20 @@ void Print(std::ostream& stream, const QString& text)
     stream << text.toLocal8Bit().constData() << std::flush;
 }
 
+// A text from outside (the command line, the environment, a file) in the form
+// it may be printed, to be framed by our own words and line end.
+QString Printable(const QString& text)
+{
+    const std::string shown = TerminalText(text.toLocal8Bit().toStdString());
+    return QString::fromLocal8Bit(shown.data(), static_cast<qsizetype>(shown.size()));
+}
+
 // Says why the window could not be opened and that the text mode runs
 // instead.
 void SayTextModeInstead(const QString& program, const QString& platformOption)
 {
-    Print(std::cerr,
-          program + QStringLiteral(": ") + WhyNoWindow(platformOption) + QStringLiteral(", running in text mode\n"));
+    Print(std::cerr, program + QStringLiteral(": ") + Printable(WhyNoWindow(platformOption)) +
+                         QStringLiteral(", running in text mode\n"));
 }
 
 // The exit status of a record mode that could not do its work.
@@ -135,16 +144,6 @@ bool Inside(VolumeSource& volumes, const std::string& folder, const std::string&
     return real == container || real.starts_with(container == "/" ? container : container + "/");
 }
 
-// A failure of a record mode on standard error, as the text mode shows a
-// command's: the text, then the file it concerns on a line of its own.
-void PrintFailure(const CommandError& failure)
-{
-    std::cerr << failure.text << '\n';
-    if (!failure.detail.empty())
-        std::cerr << "  " << failure.detail << '\n';
-    std::cerr << std::flush;
-}
-
 } // namespace
 
 Application::Application(int& argc, char** argv)
@@ -157,7 +156,8 @@ int Application::run()
     QStringList arguments;
     for (int i = 0; i < argc_; ++i)
         arguments << QString::fromLocal8Bit(argv_[i]);
-    const QString program = ProgramName(arguments);
+    // The name the program was started under is only ever printed.
+    const QString program = Printable(ProgramName(arguments));
 
     QCommandLineParser parser;
     // Qt's own "-platform NAME" has a single dash; it must not read as -p -l ...
@@ -211,8 +211,8 @@ int Application::run()
     parser.addOptions({help, version, console, disk, media, platform, results, reissue, market, round, replay});
 
     if (!parser.parse(arguments)) {
-        Print(std::cerr, program + QStringLiteral(": ") + parser.errorText() + QStringLiteral("\nTry '") + program +
-                             QStringLiteral(" --help'.\n"));
+        Print(std::cerr, program + QStringLiteral(": ") + Printable(parser.errorText()) + QStringLiteral("\nTry '") +
+                             program + QStringLiteral(" --help'.\n"));
         return UsageStatus;
     }
     if (parser.isSet(help)) {
@@ -228,7 +228,7 @@ int Application::run()
     }
     if (!parser.positionalArguments().isEmpty()) {
         Print(std::cerr, program + QStringLiteral(": unexpected argument '") +
-                             parser.positionalArguments().constFirst() + QStringLiteral("'\n"));
+                             Printable(parser.positionalArguments().constFirst()) + QStringLiteral("'\n"));
         return UsageStatus;
     }
     if (parser.isSet(disk) && parser.isSet(media)) {
@@ -386,7 +386,7 @@ int Application::runReissue(const QString& program, const QCommandLineParser& pa
         ReissueFirm(state_, op, record, folder, *firm);
     });
     if (failure) {
-        PrintFailure(*failure);
+        PrintCommandError(std::cerr, *failure);
         return FailureStatus;
     }
     return 0;
@@ -399,14 +399,14 @@ int Application::runReplay(const QString& program, const QCommandLineParser& par
     const std::optional<CommandError> failure =
         RunCommandReporting(state_, [&] { outcome = ReplayRound(folder, state_.files.diskDirectory(), fileSystem_); });
     if (failure) {
-        PrintFailure(CommandError{program.toLocal8Bit().toStdString() + ": " + failure->text, failure->detail});
+        PrintCommandError(std::cerr, CommandError{program.toLocal8Bit().toStdString() + ": " + failure->text, failure->detail});
         return FailureStatus;
     }
     for (const std::string& line : outcome.comparisons)
-        std::cout << line << '\n';
+        std::cout << TerminalText(line) << '\n';
     std::cout << std::flush;
     if (outcome.failure)
-        std::cerr << WithFullStop(*outcome.failure) << '\n' << std::flush;
+        std::cerr << TerminalText(WithFullStop(*outcome.failure)) << '\n' << std::flush;
     return outcome.same ? 0 : FailureStatus;
 }
 
@@ -426,13 +426,17 @@ int Application::runResults(const QString& program, const QCommandLineParser& pa
     std::string text;
     const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
         const std::string folder = ChooseResultsCommand(record, RawOptionValue(argc_, argv_, "market"), round);
-        const std::optional<std::vector<LeagueRow>> rows = ReadLeagueTable(record, folder);
+        std::optional<std::vector<LeagueRow>> rows = ReadLeagueTable(record, folder);
         if (!rows)
             throw CommandFailure("The record in " + folder + " holds no figures");
-        text = ResultsHeading(record, folder) + '\n' + LeagueTableText(*rows);
+        // The share is the one cell read as text; escaped before the table is
+        // laid out, its columns stay aligned and its line ends our own.
+        for (LeagueRow& row : *rows)
+            row.share = TerminalText(row.share);
+        text = TerminalText(ResultsHeading(record, folder)) + '\n' + LeagueTableText(*rows);
     });
     if (failure) {
-        PrintFailure(*failure);
+        PrintCommandError(std::cerr, *failure);
         return FailureStatus;
     }
     std::cout << text << std::flush;

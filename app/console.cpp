@@ -9,6 +9,7 @@
 
 #include "app/command_runner.h"
 #include "app/console_operator.h"
+#include "app/terminal_text.h"
 #include "game/state.h"
 
 namespace {
@@ -65,6 +66,17 @@ void PrintMenu(std::ostream& out)
 
 } // namespace
 
+void PrintCommandError(std::ostream& err, const CommandError& failure)
+{
+    // The texts quote what was typed and name files and folders.
+    err << TerminalText(failure.text) << '\n';
+    // Which file and folder, indented so that the first line stays the
+    // error text alone for whoever reads it.
+    if (!failure.detail.empty())
+        err << "  " << TerminalText(failure.detail) << '\n';
+    err << std::flush;
+}
+
 int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out, std::ostream& err,
                bool atTerminal, CommandRecorder* recorder, int inputDescriptor)
 {
@@ -89,14 +101,8 @@ int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::os
         const GameCommand command =
             choice == Choice::Initialize ? GameCommand::Initialize : GameCommand::ReadStudentsDisks;
         const GameCommandOutcome outcome = RunGameCommand(state, op, random, command, recorder);
-        if (outcome.failure) {
-            err << outcome.failure->text << '\n';
-            // Which file and folder, indented so that the first line stays the
-            // error text alone for whoever reads it.
-            if (!outcome.failure->detail.empty())
-                err << "  " << outcome.failure->detail << '\n';
-            err << std::flush;
-        }
+        if (outcome.failure)
+            PrintCommandError(err, *outcome.failure);
         if (outcome.recordProblem)
             op.ShowNotice(*outcome.recordProblem);
     }

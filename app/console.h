@@ -6,6 +6,7 @@
 #include <iosfwd>
 
 class CommandRecorder;
+struct CommandError;
 class RandomSource;
 struct GameState;
 
@@ -16,3 +17,8 @@ struct GameState;
 // inputDescriptor: see ConsoleOperator.
 int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out, std::ostream& err,
                bool atTerminal = false, CommandRecorder* recorder = nullptr, int inputDescriptor = -1);
+
+// A failed command on the error stream: its text on one line, then the file
+// it concerns, indented, on a line of its own where there is one. Outside
+// text in either is shown escaped (TerminalText).
+void PrintCommandError(std::ostream& err, const CommandError& failure);

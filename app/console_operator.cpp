@@ -6,6 +6,8 @@
 #include <ostream>
 #include <poll.h>
 
+#include "app/terminal_text.h"
+
 namespace {
 
 // The line that stands for the Escape key in an input box.
@@ -65,7 +67,9 @@ bool ConsoleOperator::readLine(std::string& line)
 
 void ConsoleOperator::ShowNotice(const std::string& text)
 {
-    out_ << text;
+    // The texts name markets and disks, which come from files and from what
+    // was typed; none of them may steer the terminal.
+    out_ << TerminalText(text);
     // The terminal echoes the Enter that ends the wait, and so the line.
     out_ << (atTerminal_ ? " [Enter]" : "\n");
     std::string ignored;
@@ -75,7 +79,7 @@ void ConsoleOperator::ShowNotice(const std::string& text)
 std::string ConsoleOperator::AskText(const std::string& caption, const std::string& prompt,
                                      const std::string& defaultText)
 {
-    out_ << caption << '\n' << prompt << " [" << defaultText << "]\n";
+    out_ << TerminalText(caption) << '\n' << TerminalText(prompt) << " [" << TerminalText(defaultText) << "]\n";
     std::string answer;
     if (!readLine(answer))
         return defaultText;
@@ -104,7 +108,7 @@ bool ConsoleOperator::inputReady(int milliseconds)
 DiskWaitEnd ConsoleOperator::WaitForDisk(const std::string& text, bool offerUseThisDisk,
                                          const std::function<bool()>& arrived)
 {
-    out_ << text << '\n';
+    out_ << TerminalText(text) << '\n';
     out_.flush();
     for (;;) {
         if (arrived())
@@ -122,9 +126,10 @@ DiskWaitEnd ConsoleOperator::WaitForDisk(const std::string& text, bool offerUseT
 std::optional<std::size_t> ConsoleOperator::ChooseDisk(const std::string& caption,
                                                        const std::vector<DiskOption>& options)
 {
-    out_ << caption << '\n';
+    out_ << TerminalText(caption) << '\n';
+    // Labels and folders come from the mount table, which any stick can name.
     for (std::size_t i = 0; i < options.size(); ++i)
-        out_ << i + 1 << ' ' << options[i].label << " (" << options[i].folder << ")\n";
+        out_ << i + 1 << ' ' << TerminalText(options[i].label) << " (" << TerminalText(options[i].folder) << ")\n";
     for (;;) {
         out_ << "choice [1]\n";
         std::string line;

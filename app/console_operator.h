@@ -1,8 +1,9 @@
 // The operator in text mode: notices and input boxes as lines on a stream
 // pair, so the game can be played in a terminal or driven by a script. Every
-// line it prints ends in LF, and the output is flushed before every read;
-// at a terminal a notice instead ends in " [Enter]" on the line it waits on.
-// It knows nothing of the menu; see console.h.
+// text it is handed is printed through TerminalText; every line ends in LF,
+// and the output is flushed before every read; at a terminal a notice instead
+// ends in " [Enter]" on the line it waits on. It knows nothing of the menu;
+// see console.h.
 #pragma once
 
 #include <iosfwd>
@@ -30,8 +31,7 @@ public:
     // Prints the caption, then the prompt with the default text in brackets,
     // and reads one line: the answer as typed, cut to 255 characters. A line
     // holding only the escape character, or the end of input, is Cancel.
-    std::string AskText(const std::string& caption, const std::string& prompt,
-                        const std::string& defaultText) override;
+    std::string AskText(const std::string& caption, const std::string& prompt, const std::string& defaultText) override;
 
     // Prints the text on a line of its own, then looks for the disk at least
     // twice a second. A line read meanwhile makes it look again at once; the

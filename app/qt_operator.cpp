@@ -114,6 +114,10 @@ std::optional<std::size_t> QtOperator::ChooseDisk(const std::string& caption, co
     QInputDialog box;
     box.setWindowTitle(applicationTitle_);
     box.setLabelText(FromGameText(caption));
+    // The box makes its one label with the text, guessing the format; a
+    // caption may one day name a firm or a market, which is never markup.
+    for (QLabel* label : box.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     box.setInputMode(QInputDialog::TextInput);
     box.setComboBoxEditable(false);
     box.setComboBoxItems(items);

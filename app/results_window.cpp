@@ -83,6 +83,9 @@ ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOpe
     marketBox = new QComboBox(this);
     commandList = new QListWidget(this);
     heading = new QLabel(this);
+    // The heading names the market and quotes an error text, both from the
+    // record's files; a name such as "<h1>bay</h1>" must show as typed.
+    heading->setTextFormat(Qt::PlainText);
     table = new QTableWidget(this);
     barChart = new ProfitChart(ProfitChart::Kind::Bars, QStringLiteral("Profit/loss by firm"), this);
     lineChart = new ProfitChart(ProfitChart::Kind::Lines, QStringLiteral("Profit/loss over the rounds"), this);

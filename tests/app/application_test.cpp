@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +48,8 @@ TEST(Application, RefusesACommandLineItCannotObey)
         {{QStringLiteral("--disk")}, "hotelsim: Missing value after '--disk'.\nTry 'hotelsim --help'.\n"},
         {{QStringLiteral("--disk="), QStringLiteral("--console")}, "hotelsim: --disk needs a directory\n"},
         {{QStringLiteral("stray")}, "hotelsim: unexpected argument 'stray'\n"},
+        {{QStringLiteral("--bogus\x1b[2J")}, "hotelsim: Unknown option 'bogus\\x1b[2J'.\nTry 'hotelsim --help'.\n"},
+        {{QStringLiteral("stray\x1b]0;pwned\x07")}, "hotelsim: unexpected argument 'stray\\x1b]0;pwned\\x07'\n"},
         {{QStringLiteral("--disk=A"), QStringLiteral("--media=/media")},
          "hotelsim: --disk and --media exclude each other\n"},
         {{QStringLiteral("--media="), QStringLiteral("--console")}, "hotelsim: --media needs an existing directory\n"},
@@ -60,6 +63,21 @@ TEST(Application, RefusesACommandLineItCannotObey)
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, c.err);
     }
+}
+
+TEST(Application, TheNameItWasStartedUnderPrintsWithItsControlsEscaped)
+{
+    ScratchDirectory scratch;
+    const std::string link = scratch.file("hot\x1b[2Jsim");
+    std::filesystem::create_symlink(HOTELSIM_EXECUTABLE, link);
+    const QString executable = QString::fromStdString(link);
+    const ProgramOutcome stray = RunProgram({QStringLiteral("stray")}, "", scratch.path(), NoDisplay(), executable);
+    EXPECT_EQ(stray.status, 2);
+    EXPECT_EQ(stray.err, "hot\\x1b[2Jsim: unexpected argument 'stray'\n");
+    const ProgramOutcome bogus = RunProgram({QStringLiteral("--bogus")}, "", scratch.path(), NoDisplay(), executable);
+    EXPECT_EQ(bogus.err, "hot\\x1b[2Jsim: Unknown option 'bogus'.\nTry 'hot\\x1b[2Jsim --help'.\n");
+    const ProgramOutcome help = RunProgram({QStringLiteral("--help")}, "", scratch.path(), NoDisplay(), executable);
+    EXPECT_EQ(help.out.rfind("Usage: hot\\x1b[2Jsim [options]\n", 0), 0u) << help.out;
 }
 
 TEST(Application, WithNoDisplayItRunsInTextModeAndSaysSo)
@@ -93,6 +111,14 @@ TEST(Application, WhenTheWindowCannotBeOpenedItRunsInTextModeAndSaysWhy)
          {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nosuchplugin")}},
          {},
          "hotelsim: the window's platform \"nosuchplugin\" could not be started, running in text mode\n"},
+        {"a display named with an escape sequence",
+         {{QStringLiteral("DISPLAY"), QStringLiteral(":97\x1b[2J")}},
+         {},
+         "hotelsim: the display could not be reached (DISPLAY=:97\\x1b[2J), running in text mode\n"},
+        {"a platform named with an escape sequence",
+         {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no\x1b]0;pwned\x07")}},
+         {},
+         "hotelsim: the window's platform \"no\\x1b]0;pwned\\x07\" could not be started, running in text mode\n"},
         {"a platform on the command line that does not exist",
          {{QStringLiteral("DISPLAY"), QStringLiteral(":97")}},
          {QStringLiteral("-platform"), QStringLiteral("nosuchplugin")},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -67,6 +68,42 @@ TEST(ConsoleOperatorNotice, TheEndOfInputDismissesIt)
     op.ShowNotice("first");
     op.ShowNotice("second");
     EXPECT_EQ(out.str(), "first\nsecond\n");
+}
+
+// Market names, firm files and disk labels come from outside; what the
+// operator prints of them must not steer the terminal.
+TEST(ConsoleOperatorOutsideText, EveryTextPrintsWithItsControlsEscaped)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ConsoleOperator&)> act;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"a notice naming a market", [](ConsoleOperator& op) { op.ShowNotice("market bay\x1b]0;pwned\x07 is done"); },
+         "market bay\\x1b]0;pwned\\x07 is done\n"},
+        {"a question's caption, prompt and default",
+         [](ConsoleOperator& op) { op.AskText("what \x1b[2J?", "name\x9b", "bay\r\n"); },
+         "what \\x1b[2J?\nname\\x9b [bay\\x0d\\x0a]\n"},
+        {"a wait naming the market of a firm file",
+         [](ConsoleOperator& op) {
+             op.WaitForDisk("This disk holds firm 1 of market \x1b[2J.", false, [] { return true; });
+         },
+         "This disk holds firm 1 of market \\x1b[2J.\n"},
+        {"a disk label and folder",
+         [](ConsoleOperator& op) {
+             op.ChooseDisk("Which disk is drive a:?", {{"FIRM\x1b", "/media/\x07x"}});
+         },
+         "Which disk is drive a:?\n1 FIRM\\x1b (/media/\\x07x)\nchoice [1]\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in("\n");
+        std::ostringstream out;
+        ConsoleOperator op(in, out);
+        c.act(op);
+        EXPECT_EQ(out.str(), c.out);
+    }
 }
 
 } // namespace

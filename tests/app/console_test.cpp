@@ -56,10 +56,14 @@ TEST_F(ConsoleTest, RunsTheChosenCommandUntilEndOrTheEndOfInput)
          "File not found.\n  a:parameters is " + (std::filesystem::current_path() / "disk/parameters").string() +
              "\n",
          ""},
-        {"a count with a NUL: the error line keeps it",
+        {"a count with a NUL: the error line shows it",
          "1\n\n\x1b\n3\0\n"s,
          MenuText + Initialize + MenuText,
-         "'3\0' is not a valid integer value.\n"s, ""},
+         "'3\\x00' is not a valid integer value.\n", ""},
+        {"a count with an escape sequence: the error line shows it",
+         "1\n\n\x1b\n3\x1b[2J\x9b\n",
+         MenuText + Initialize + MenuText,
+         "'3\\x1b[2J\\x9b' is not a valid integer value.\n", ""},
         {"a market name with a CR",
          "1\n\nab\r7\n",
          MenuText + "initialize the game\nwhat market do you want to initialize?\nname [market]\n" + MenuText,
@@ -81,6 +85,18 @@ TEST_F(ConsoleTest, RunsTheChosenCommandUntilEndOrTheEndOfInput)
         std::string left(std::istreambuf_iterator<char>(in), {});
         EXPECT_EQ(left, c.left);
     }
+}
+
+TEST_F(ConsoleTest, TheFileLineOfAFailureShowsAControlInTheFolderEscaped)
+{
+    files.addDirectory("d\x1b[2Jisk");
+    state.files.setDiskDirectory("d\x1b[2Jisk");
+    std::istringstream in("2\n\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunConsole(state, random, in, out, err), 0);
+    EXPECT_EQ(err.str(), "File not found.\n  a:parameters is " + std::filesystem::current_path().string() +
+                             "/d\\x1b[2Jisk/parameters\n");
 }
 
 // An output buffer that holds what is written until it is flushed, so a test

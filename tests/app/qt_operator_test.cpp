@@ -432,4 +432,22 @@ TEST(QtOperatorChoose, OffersEveryDiskByLabelAndFolder)
     }
 }
 
+TEST(QtOperatorChoose, ShowsTheCaptionAsPlainText)
+{
+    QtOperator op(QStringLiteral("hotelsim"));
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    ModalScript script({[&](QWidget* box) {
+        auto* label = box->findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        text = label->text();
+        format = label->textFormat();
+        ClickOk(box);
+    }});
+    Watchdog watchdog;
+    EXPECT_EQ(op.ChooseDisk("Which disk holds <b>bay</b>?", {{"FIRM 1", "/media/ann/FIRM 1"}}), 0u);
+    EXPECT_EQ(text, QStringLiteral("Which disk holds <b>bay</b>?"));
+    EXPECT_EQ(format, Qt::PlainText);
+}
+
 } // namespace

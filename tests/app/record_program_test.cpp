@@ -186,6 +186,72 @@ TEST_F(RecordProgramTest, AWholeRunLeavesByteExactCopiesAndAgreeingFigures)
                           {{1, "resultfile1"}, {2, "resultfile2"}, {3, "resultfile3"}});
 }
 
+// The index of the first byte that could steer a terminal: a control other
+// than LF and TAB, DEL, or a C1 byte (the texts here hold no other byte
+// above 0x7F); npos when there is none.
+std::size_t FirstSteeringByte(const std::string& printed)
+{
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(printed[i]);
+        const bool control = (byte < 0x20 && byte != '\n' && byte != '\t') || (byte >= 0x7f && byte <= 0x9f);
+        if (control)
+            return i;
+    }
+    return std::string::npos;
+}
+
+TEST_F(RecordProgramTest, AMarketNameWithControlsNeverReachesTheTerminalRaw)
+{
+    // A title sequence ended by BEL, the 8-bit CSI and a screen clear; ESC
+    // among other characters makes a name, not a Cancel.
+    const std::string name = "bay\x1b]0;pwned\x07\x9b\x1b[2J";
+    const std::string shown = "bay\\x1b]0;pwned\\x07\\x9b\\x1b[2J";
+    const ProgramOutcome initialized = runOnDisk("1\n\n" + name + "\n3\n\n\n\n\n\n3\n\n");
+    ASSERT_EQ(initialized.err, "");
+    const ProgramOutcome played = runOnDisk(RoundOfThree);
+    ASSERT_EQ(played.err, "");
+    ASSERT_EQ(ReadFileBytes(disk + "/firmfile"), name + "33");
+
+    const ProgramOutcome results = run({QStringLiteral("--results"), QStringLiteral("--console")}, "");
+    EXPECT_EQ(results.status, 0);
+    EXPECT_TRUE(results.out.starts_with("Market " + shown + ", round 1 of ")) << results.out;
+    EXPECT_EQ(results.err, "");
+
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        std::string err;
+    };
+    const Case refusals[] = {
+        {"a round the market does not have",
+         {QStringLiteral("--results"), QStringLiteral("--round"), QStringLiteral("5")},
+         "The record of market '" + shown + "' holds no round 5.\n"},
+        {"a firm's files of that round",
+         {QStringLiteral("--reissue"), QStringLiteral("1"), QStringLiteral("--round"), QStringLiteral("5"),
+          QStringLiteral("--disk"), QString::fromStdString(disk)},
+         "The record of market '" + shown + "' holds no round 5.\n"},
+        {"a market typed with an escape sequence",
+         {QStringLiteral("--results"), QStringLiteral("--market"), QStringLiteral("x\x1b[2J")},
+         "The record holds no market named 'x\\x1b[2J'\n"},
+        {"a replay of a folder typed with an escape sequence",
+         {QStringLiteral("--replay"), QStringLiteral("no\x1b[2Jsuch"), QStringLiteral("--disk"),
+          QString::fromStdString(disk)},
+         "hotelsim: no\\x1b[2Jsuch is not a recorded round.\n"},
+    };
+    for (const Case& c : refusals) {
+        SCOPED_TRACE(c.name);
+        const ProgramOutcome outcome = run(c.arguments, "");
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, c.err);
+    }
+
+    for (const ProgramOutcome* outcome : {&initialized, &played, &results}) {
+        EXPECT_EQ(FirstSteeringByte(outcome->out), std::string::npos) << outcome->out;
+        EXPECT_EQ(FirstSteeringByte(outcome->err), std::string::npos) << outcome->err;
+    }
+}
+
 TEST_F(RecordProgramTest, TheRecordModesRefuseWhatTheyCannotDo)
 {
     struct Case {

@@ -173,6 +173,20 @@ TEST_F(ResultsWindowTest, WritesTheSelectedFirmsFilesAgain)
     EXPECT_FALSE(PathExists(market.disk + "/resultfile1"));
 }
 
+TEST_F(ResultsWindowTest, AMarketNamedInMarkupShowsItsNameAsTyped)
+{
+    const std::string name = "<h1 style=\"color:red\">bay</h1>";
+    ASSERT_EQ(market.initialize(name, 2), "");
+    ASSERT_EQ(market.playRound(), "");
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    // The newest market comes first, though both may share their second.
+    ASSERT_TRUE(window->marketBox->currentText().startsWith(QString::fromStdString(name + "  (")));
+
+    EXPECT_EQ(window->heading->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(window->heading->text().startsWith(QString::fromStdString("Market " + name + ", round 1 of ")))
+        << window->heading->text().toStdString();
+}
+
 TEST_F(ResultsWindowTest, AnEmptyRecordSaysSo)
 {
     window = std::make_unique<ResultsWindow>(MarketRecord(market.posix, market.scratch.file("empty")), market.state, op);

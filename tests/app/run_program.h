@@ -31,10 +31,12 @@ inline QProcessEnvironment NoDisplay()
 }
 
 // Runs the program in the working directory with the input on its standard
-// input, to its end.
+// input, to its end; executable: another path to the program, such as a link
+// under another name.
 inline ProgramOutcome RunProgram(const QStringList& arguments, const std::string& input,
                                  const std::string& workingDirectory,
-                                 const QProcessEnvironment& environment = NoDisplay())
+                                 const QProcessEnvironment& environment = NoDisplay(),
+                                 const QString& executable = QStringLiteral(HOTELSIM_EXECUTABLE))
 {
     QProcess process;
     // The instructor's record goes into the test's own folder, never the
@@ -44,7 +46,7 @@ inline ProgramOutcome RunProgram(const QStringList& arguments, const std::string
         withRecord.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(workingDirectory + "/.data"));
     process.setProcessEnvironment(withRecord);
     process.setWorkingDirectory(QString::fromStdString(workingDirectory));
-    process.start(QStringLiteral(HOTELSIM_EXECUTABLE), arguments);
+    process.start(executable, arguments);
     ProgramOutcome outcome;
     if (!process.waitForStarted(10000)) {
         ADD_FAILURE() << "the program did not start";
