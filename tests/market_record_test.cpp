@@ -62,9 +62,9 @@ TEST_F(MarketRecordTest, MarketsAreInTheOrderTheyWereMade)
     fs::create_directory_symlink(scratch.file("record/20261216-034320-west"),
                                  scratch.file("record/20261216-050000-link"));
 
-    EXPECT_EQ(folderNames(), (std::vector<std::string>{"20261216-034318-bay", "20261216-034319-bay-9",
-                                                       "20261216-034319-bay-10", "20261216-034319-bay-11",
-                                                       "20261216-034319-bay-12", "20261216-034320-west"}));
+    EXPECT_EQ(folderNames(),
+              (std::vector<std::string>{"20261216-034318-bay", "20261216-034319-bay-9", "20261216-034319-bay-10",
+                                        "20261216-034319-bay-11", "20261216-034319-bay-12", "20261216-034320-west"}));
     EXPECT_EQ(record.markets().front().initialized, "2026-12-16T03:43:18Z");
     EXPECT_EQ(record.markets()[1].initialized, "2026-12-16T03:43:19Z");
     EXPECT_EQ(fs::path(record.findMarket("bay")->folder).filename(), "20261216-034319-bay-12");
@@ -122,8 +122,7 @@ TEST_F(MarketRecordTest, AMarketFileThatIsNoRegularFileIsSaid)
         record.markets();
         ADD_FAILURE() << "a device was read as market.txt";
     } catch (const RecordFailure& failure) {
-        EXPECT_EQ(failure.withPath(),
-                  "Not a regular file: " + scratch.file("record/20261216-034319-bay/market.txt"));
+        EXPECT_EQ(failure.withPath(), "Not a regular file: " + scratch.file("record/20261216-034319-bay/market.txt"));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 
@@ -186,20 +187,6 @@ TEST_F(RecordProgramTest, AWholeRunLeavesByteExactCopiesAndAgreeingFigures)
                           {{1, "resultfile1"}, {2, "resultfile2"}, {3, "resultfile3"}});
 }
 
-// The index of the first byte that could steer a terminal: a control other
-// than LF and TAB, DEL, or a C1 byte (the texts here hold no other byte
-// above 0x7F); npos when there is none.
-std::size_t FirstSteeringByte(const std::string& printed)
-{
-    for (std::size_t i = 0; i < printed.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(printed[i]);
-        const bool control = (byte < 0x20 && byte != '\n' && byte != '\t') || (byte >= 0x7f && byte <= 0x9f);
-        if (control)
-            return i;
-    }
-    return std::string::npos;
-}
-
 TEST_F(RecordProgramTest, AMarketNameWithControlsNeverReachesTheTerminalRaw)
 {
     // A title sequence ended by BEL, the 8-bit CSI and a screen clear; ESC
@@ -250,6 +237,65 @@ TEST_F(RecordProgramTest, AMarketNameWithControlsNeverReachesTheTerminalRaw)
         EXPECT_EQ(FirstSteeringByte(outcome->out), std::string::npos) << outcome->out;
         EXPECT_EQ(FirstSteeringByte(outcome->err), std::string::npos) << outcome->err;
     }
+}
+
+TEST_F(RecordProgramTest, TwoProgramsInitializingOneNameAtOnceKeepTwoMarkets)
+{
+    // Over and over, with their disks and balance files apart, two programs
+    // are brought to the notice just before the first file of the disk and
+    // then let go together: each "Initialize" is a market of its own with
+    // its own command.
+    constexpr int Rounds = 6;
+    const std::string upToTheDisk = "1\n\nbay\n3\n";
+    const std::string waiting = "please insert a disk with enough space\n";
+    const std::string rest = "\n\n\n\n\n3\n\n";
+    QProcessEnvironment environment = NoDisplay();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(scratch.file("data")));
+    for (int i = 0; i < Rounds; ++i) {
+        QProcess programs[2];
+        for (int p = 0; p < 2; ++p) {
+            const std::string folder = scratch.makeDirectory("class" + std::to_string(i) + "-" + std::to_string(p));
+            programs[p].setProcessEnvironment(environment);
+            programs[p].setWorkingDirectory(QString::fromStdString(folder));
+            programs[p].start(QStringLiteral(HOTELSIM_EXECUTABLE),
+                              {QStringLiteral("--console"), QStringLiteral("--disk"),
+                               QString::fromStdString(scratch.makeDirectory("class" + std::to_string(i) + "-" +
+                                                                            std::to_string(p) + "/disk"))});
+            ASSERT_TRUE(programs[p].waitForStarted(10000));
+            programs[p].write(upToTheDisk.data(), static_cast<qint64>(upToTheDisk.size()));
+        }
+        for (QProcess& program : programs) {
+            std::string printed;
+            while (!printed.ends_with(waiting) && program.waitForReadyRead(10000))
+                printed += program.readAllStandardOutput().toStdString();
+            ASSERT_TRUE(printed.ends_with(waiting)) << printed;
+        }
+        for (QProcess& program : programs) {
+            program.write(rest.data(), static_cast<qint64>(rest.size()));
+            program.closeWriteChannel();
+        }
+        for (QProcess& program : programs) {
+            ASSERT_TRUE(program.waitForFinished(30000));
+            EXPECT_EQ(program.exitCode(), 0);
+            EXPECT_EQ(program.readAllStandardError().toStdString(), "");
+        }
+    }
+
+    const std::vector<MarketEntry> markets = record().markets();
+    ASSERT_EQ(markets.size(), 2u * Rounds);
+    std::vector<std::string> folders;
+    for (const MarketEntry& market : markets) {
+        SCOPED_TRACE(market.folder);
+        folders.push_back(market.folder);
+        EXPECT_EQ(market.name, "bay");
+        const std::vector<CommandEntry> commands = record().commands(market.folder);
+        ASSERT_EQ(commands.size(), 1u);
+        EXPECT_EQ(commands[0].kind, "initialize");
+        EXPECT_TRUE(commands[0].complete);
+        EXPECT_EQ(record().describe(commands[0].folder)->files.size(), 7u);
+    }
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(std::unique(folders.begin(), folders.end()), folders.end());
 }
 
 TEST_F(RecordProgramTest, TheRecordModesRefuseWhatTheyCannotDo)

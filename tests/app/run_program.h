@@ -1,7 +1,8 @@
 // Runs the program itself in a test: the executable this build made, in a
 // chosen folder, with the input on its standard input, to its end. It keeps
 // the program's record out of the user's data folder; it does not talk to the
-// program line by line.
+// program line by line. Also: where its output holds a byte that could steer
+// a terminal.
 #pragma once
 
 #include <string>
@@ -64,4 +65,18 @@ inline ProgramOutcome RunProgram(const QStringList& arguments, const std::string
     outcome.out = process.readAllStandardOutput().toStdString();
     outcome.err = process.readAllStandardError().toStdString();
     return outcome;
+}
+
+// The index of the first byte that could steer a terminal: a control other
+// than LF and TAB, DEL, or a C1 byte (the texts here hold no other byte
+// above 0x7F); npos when there is none.
+inline std::size_t FirstSteeringByte(const std::string& printed)
+{
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(printed[i]);
+        const bool control = (byte < 0x20 && byte != '\n' && byte != '\t') || (byte >= 0x7f && byte <= 0x9f);
+        if (control)
+            return i;
+    }
+    return std::string::npos;
 }
