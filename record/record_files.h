@@ -41,6 +41,8 @@ struct CommandDescription {
     // A command left running by a program that was stopped (or that still
     // runs it): its copies are whole, its end is not known.
     bool interrupted() const { return status == CommandStatus::Running; }
+
+    bool operator==(const CommandDescription&) const = default;
 };
 
 std::string DescriptionText(const CommandDescription& description);
@@ -55,6 +57,8 @@ struct MarketFile {
     // One more than the highest of the markets there were when it was made;
     // 0 where older records kept none.
     std::uint64_t sequence = 0;
+
+    bool operator==(const MarketFile&) const = default;
 };
 
 std::string MarketFileText(const MarketFile& market);

@@ -143,4 +143,22 @@ TEST_F(ReissueTest, RefusesFilesItCannotVouchFor)
     }
 }
 
+TEST_F(ReissueTest, ARoundStoppedHalfWayGivesWhatItListed)
+{
+    // A program stopped during the round left its folder running, with the
+    // copies it had finished listed.
+    const std::string round = market.commandFolder(3);
+    std::string description = ReadFileBytes(round + "/command.txt");
+    description.replace(description.find("status complete"), 15, "status running");
+    description.erase(description.find("file 3 resultfile3"));
+    WriteFileBytes(round + "/command.txt", description);
+    const MarketRecord record = market.record();
+    ASSERT_TRUE(record.commands(market.marketFolder()).back().interrupted);
+
+    ReissueFirm(market.state, market.op, record, round, 2);
+    EXPECT_EQ(ReadFileBytes(market.disk + "/resultfile2"), record.fileBytes(round, 2, "resultfile2"));
+    EXPECT_EQ(failureOf([&] { ReissueFirm(market.state, market.op, record, round, 3); }),
+              "The record of this command holds no files of firm 3");
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 #include <QComboBox>
 #include <QListWidget>
@@ -193,6 +194,37 @@ TEST_F(ResultsWindowTest, AnEmptyRecordSaysSo)
     EXPECT_EQ(window->marketBox->count(), 0);
     EXPECT_EQ(window->heading->text(), QStringLiteral("The record holds no market yet."));
     EXPECT_FALSE(window->exportButton->isEnabled());
+    EXPECT_FALSE(window->reissueButton->isEnabled());
+}
+
+TEST_F(ResultsWindowTest, ARecordThatCannotBeReadIsSaidInTheHeading)
+{
+    // The last round was stopped half-way; the one before lost its figures
+    // to a FIFO.
+    const std::string last = market.commandFolder(3);
+    std::string description = ReadFileBytes(last + "/command.txt");
+    description.replace(description.find("status complete"), 15, "status running");
+    WriteFileBytes(last + "/command.txt", description);
+    const std::string figures = market.commandFolder(2) + "/figures.csv";
+    std::filesystem::remove(figures);
+    ASSERT_EQ(::mkfifo(figures.c_str(), 0644), 0);
+
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    ASSERT_EQ(window->commandList->count(), 3);
+    EXPECT_EQ(window->commandList->item(2)->text(), QStringLiteral("Round 2 (interrupted)"));
+    EXPECT_TRUE(window->heading->text().contains(QStringLiteral("(interrupted)")));
+
+    window->commandList->setCurrentRow(1);
+    EXPECT_EQ(window->heading->text().toStdString(), "Not a regular file: " + figures + ".");
+    EXPECT_EQ(window->table->rowCount(), 0);
+
+    // A market.txt that is no regular file: the window opens and says so.
+    const std::string marketFile = market.marketFolder() + "/market.txt";
+    ASSERT_TRUE(std::filesystem::remove(marketFile));
+    std::filesystem::create_symlink("/dev/zero", marketFile);
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    EXPECT_EQ(window->marketBox->count(), 0);
+    EXPECT_EQ(window->heading->text().toStdString(), "Not a regular file: " + marketFile + ".");
     EXPECT_FALSE(window->reissueButton->isEnabled());
 }
 

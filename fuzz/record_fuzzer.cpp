@@ -1,0 +1,71 @@
+// The readers of the instructor's record's own files, which are outside input
+// however the program wrote them: the first byte chooses command.txt,
+// market.txt, seeds.txt or figures.csv, the rest is the file. Each must read
+// anything without a fault, and what it reads must be what it writes again:
+// written and read once more, it stays as it is.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/fuzz_run.h"
+#include "record/league_table.h"
+#include "record/record_files.h"
+
+namespace {
+
+void Description(const std::string& text)
+{
+    const CommandDescription once = ParseDescription(DescriptionText(ParseDescription(text)));
+    if (ParseDescription(DescriptionText(once)) != once)
+        FuzzInvariantBroken("command.txt does not read back as it was written");
+}
+
+void Market(const std::string& text)
+{
+    const MarketFile once = ParseMarketFile(MarketFileText(ParseMarketFile(text)));
+    if (ParseMarketFile(MarketFileText(once)) != once)
+        FuzzInvariantBroken("market.txt does not read back as it was written");
+}
+
+void Seeds(const std::string& text)
+{
+    const std::vector<std::uint64_t> seeds = ParseSeeds(text);
+    if (ParseSeeds(SeedsText(seeds)) != seeds)
+        FuzzInvariantBroken("seeds.txt does not read back as it was written");
+}
+
+void Figures(const std::string& text)
+{
+    const std::optional<std::vector<LeagueRow>> rows = LeagueRowsFromCsv(text);
+    if (!rows)
+        return;
+    const std::string table = LeagueTableText(*rows);
+    std::size_t lines = 0;
+    for (char c : table)
+        lines += c == '\n' ? 1 : 0;
+    if (lines != rows->size() + 1)
+        FuzzInvariantBroken("the league table has a line per firm and one of titles");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::string text = FuzzText(data + 1, size - 1);
+    switch (data[0] % 4) {
+    case 0:
+        Description(text);
+        break;
+    case 1:
+        Market(text);
+        break;
+    case 2:
+        Seeds(text);
+        break;
+    default:
+        Figures(text);
+        break;
+    }
+    return 0;
+}
