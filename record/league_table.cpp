@@ -22,6 +22,17 @@ std::optional<std::int64_t> Number(const std::string& text)
     return value;
 }
 
+// The share as recorded where it is a number, and nothing otherwise: a cell
+// edited to hold text, line ends included, has no place in the table.
+std::string Share(const std::string& text)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::string();
+    return text;
+}
+
 std::string Text(const std::optional<std::int64_t>& value)
 {
     return value ? std::to_string(*value) : std::string();
@@ -64,7 +75,7 @@ std::optional<std::vector<LeagueRow>> LeagueRowsFromCsv(const std::string& text)
             continue;
         LeagueRow row;
         row.firm = static_cast<int>(*firm);
-        row.share = cell(shareColumn);
+        row.share = Share(cell(shareColumn));
         row.guests = Number(cell(guestsColumn));
         row.revenueIndividuals = Number(cell(individualsColumn));
         row.revenueGroups = Number(cell(groupsColumn));
@@ -138,7 +149,7 @@ std::string ResultsHeading(const MarketRecord& record, const std::string& comman
             break;
     }
     if (!description)
-        return "Round " + std::to_string(round) + " (not complete)";
+        return "Round " + std::to_string(round) + " (interrupted)";
     std::string heading = "Market " + description->marketName + ", ";
     heading += description->kind == "round" ? "round " + std::to_string(round) : std::string("initialization");
     heading += " of " + description->time;

@@ -10,7 +10,7 @@
 
 struct LeagueRow {
     int firm = 0;
-    std::string share;  // as recorded, empty for an initialization
+    std::string share;  // as recorded, empty for an initialization or where it is no number
     std::optional<std::int64_t> guests;
     std::optional<std::int64_t> revenueIndividuals;
     std::optional<std::int64_t> revenueGroups;

@@ -139,9 +139,12 @@ std::vector<CommandEntry> MarketRecord::commands(const std::string& marketFolder
         if (command.number == 0)
             continue;
         command.folder = RecordStore::join(marketFolder, name);
-        if (const std::optional<CommandDescription> description = describe(command.folder)) {
+        const std::optional<CommandDescription> description = describe(command.folder);
+        // A folder without its description was made by a program stopped
+        // before it could write one.
+        command.interrupted = !description || description->interrupted();
+        if (description) {
             command.complete = description->complete();
-            command.interrupted = description->interrupted();
             command.failure = description->failure;
             command.time = description->time;
         }

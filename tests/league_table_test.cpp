@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game/files/posix_file_system.h"
@@ -38,6 +39,19 @@ TEST(LeagueTable, AnInitializationHasOnlyFirms)
     ScratchDirectory scratch;
     PosixFileSystem posix;
     EXPECT_EQ(ReadLeagueTable(MarketRecord(posix, scratch.path()), scratch.file("none")), std::nullopt);
+}
+
+TEST(LeagueTable, AShareThatIsNoNumberIsLeftOut)
+{
+    // A hand-edited figures.csv: a quoted share holding a line end must not
+    // split the table's line.
+    const std::optional<std::vector<LeagueRow>> rows =
+        LeagueRowsFromCsv("firm,share percent,profit/loss\r\n1,\"12\r\n3\",5\r\n2,1e2,7\r\n");
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->at(0).share, "");
+    EXPECT_EQ(rows->at(1).share, "1e2");
+    const std::string table = LeagueTableText(*rows);
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 3);
 }
 
 } // namespace
