@@ -92,6 +92,7 @@ TEST_F(MarketRecordTest, ACommandLeftRunningIsInterruptedAndKeepsItsPlace)
     command(bay, "01-initialize", "command initialize\nstatus complete\n");
     command(bay, "02-round", "command round\nstatus running\nfile 1 resultfile1 complete 10\n");
     command(bay, "03-round", "command round\nstatus incomplete\nerror I/O error 28.\n");
+    // A folder whose description was never written: stopped right after its mkdir.
     command(bay, "04-round", "");
     command(bay, "notes", "");
 
@@ -104,7 +105,7 @@ TEST_F(MarketRecordTest, ACommandLeftRunningIsInterruptedAndKeepsItsPlace)
         std::string failure;
     };
     const Expected expected[] = {
-        {1, true, false, ""}, {2, false, true, ""}, {3, false, false, "I/O error 28."}, {4, false, false, ""}};
+        {1, true, false, ""}, {2, false, true, ""}, {3, false, false, "I/O error 28."}, {4, false, true, ""}};
     for (std::size_t i = 0; i < commands.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(commands[i].number, expected[i].number);
