@@ -1,9 +1,7 @@
-// How a file of the game is written anew: its bytes go to its replacement
-// (ReplacementPath, in the same folder), which is synced and renamed over the
-// file only once it is whole, so that a failure or a kill at any point leaves
-// the old file or the new one, complete, and at most the replacement, which
-// the next write of that file removes. It deals in paths and errnos only: the
-// buffer, the game's names and the operator's texts are TextFileHandle's.
+// A file written anew goes to its replacement (ReplacementPath), synced and
+// renamed over it only when whole: a failure or a kill leaves the old file or
+// the new one, and at most the replacement, which the next write removes. Paths
+// and errnos only: buffer, names and texts are TextFileHandle's.
 #pragma once
 
 #include <string>
