@@ -1,9 +1,16 @@
 // Every failure point of both commands: for each N, the Nth call into the
 // file-system seam fails (with ENOSPC, EIO and EACCES in turn) until N is past
 // the last call and the command finishes. Each failed run must give the text
-// of that errno, leave no descriptor open, leave every file that was finished
-// before the failing call exactly as it was, and let the next command on the
+// of that errno, leave no descriptor open, leave every file exactly as it was
+// before the failing call (a file being written then keeps its old bytes, or
+// stays absent), leave no replacement behind, and let the next command on the
 // same game state succeed with the same files as a clean run.
+//
+// And every kill point: at each call N the process dies (nothing is closed or
+// abandoned, nothing more reaches the disk). Every file must then be whole,
+// with bytes it had before the command or got from it, never empty or cut;
+// replacements may be left, and a fresh run over those files finishes and
+// removes them.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -17,6 +24,7 @@
 #include <vector>
 
 #include "game/files/command_failure.h"
+#include "game/files/replacement_path.h"
 #include "game/initialization.h"
 #include "game/state.h"
 #include "round/round_driver.h"
@@ -142,6 +150,47 @@ std::optional<std::string> RunLikeTheWindow(GameState& state, const std::functio
     return failure;
 }
 
+// The files without the replacements among them.
+std::map<std::string, std::string> WithoutReplacements(const std::map<std::string, std::string>& files)
+{
+    std::map<std::string, std::string> kept;
+    for (const auto& [path, bytes] : files) {
+        if (!ReplacedPath(path))
+            kept.emplace(path, bytes);
+    }
+    return kept;
+}
+
+// A clean run of a command: how many calls it makes, the files before each
+// call, and the files at its end.
+struct CleanRun {
+    int callCount = 0;
+    std::vector<Snapshot> snapshots;
+    std::map<std::string, std::string> prepared;
+    std::map<std::string, std::string> finalFiles;
+};
+
+CleanRun RunCleanly(const CommandCase& command)
+{
+    CleanRun run;
+    MemoryFileSystem cleanMemory;
+    command.prepare(cleanMemory);
+    run.prepared = cleanMemory.files;
+    FailingFileSystem cleanFailing(cleanMemory);
+    SnapshotFileSystem clean(cleanFailing, cleanMemory);
+    clean.recording = true;
+    {
+        GameState state(clean, "disk");
+        EXPECT_EQ(RunLikeTheWindow(state, command.run), std::nullopt);
+    }
+    clean.recording = false;
+    run.callCount = cleanFailing.totalCalls();
+    EXPECT_EQ(static_cast<int>(clean.snapshots.size()), run.callCount);
+    run.snapshots = std::move(clean.snapshots);
+    run.finalFiles = cleanMemory.files;
+    return run;
+}
+
 class FailurePointsTest : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(FailurePointsTest, EveryCallThatFailsEndsTheCommandCleanly)
@@ -149,22 +198,12 @@ TEST_P(FailurePointsTest, EveryCallThatFailsEndsTheCommandCleanly)
     const CommandCase& command = GetParam();
 
     // A clean run gives the call count, the snapshots and the final files.
-    MemoryFileSystem cleanMemory;
-    command.prepare(cleanMemory);
-    FailingFileSystem cleanFailing(cleanMemory);
-    SnapshotFileSystem clean(cleanFailing, cleanMemory);
-    clean.recording = true;
-    {
-        GameState state(clean, "disk");
-        ASSERT_EQ(RunLikeTheWindow(state, command.run), std::nullopt);
-    }
-    clean.recording = false;
-    const int callCount = cleanFailing.totalCalls();
-    ASSERT_EQ(static_cast<int>(clean.snapshots.size()), callCount);
-    const std::map<std::string, std::string> finalFiles = cleanMemory.files;
+    const CleanRun clean = RunCleanly(command);
+    ASSERT_GT(clean.callCount, 0);
+    EXPECT_EQ(WithoutReplacements(clean.finalFiles), clean.finalFiles);
 
     for (const ErrorCase& e : Errors) {
-        for (int number = 1; number <= callCount; ++number) {
+        for (int number = 1; number <= clean.callCount; ++number) {
             SCOPED_TRACE("call " + std::to_string(number) + " fails with " + e.text);
             MemoryFileSystem memory;
             command.prepare(memory);
@@ -175,24 +214,175 @@ TEST_P(FailurePointsTest, EveryCallThatFailsEndsTheCommandCleanly)
             EXPECT_EQ(RunLikeTheWindow(state, command.run), e.text);
 
             EXPECT_EQ(memory.openDescriptors(), 0);
+            // Every file as it was before the failing call, a file being
+            // written then included: the old bytes, or still absent.
             const Snapshot& before = clean.snapshots[static_cast<std::size_t>(number - 1)];
-            std::set<std::string> names;
-            for (const auto& [path, bytes] : memory.files)
-                names.insert(path);
-            for (const auto& [path, bytes] : before.files) {
-                EXPECT_TRUE(names.erase(path)) << path << " is gone";
-                if (before.beingWritten.contains(path))
+            const std::map<std::string, std::string> expected = WithoutReplacements(before.files);
+            for (const auto& [path, bytes] : memory.files) {
+                EXPECT_FALSE(ReplacedPath(path)) << path << " is a replacement left behind";
+                if (ReplacedPath(path))
                     continue;
-                EXPECT_EQ(memory.file(path), bytes) << path << " was finished before the failure";
+                const auto found = expected.find(path);
+                if (found == expected.end()) {
+                    ADD_FAILURE() << "a file appeared after the failing call: " << path;
+                    continue;
+                }
+                EXPECT_EQ(bytes, found->second) << path << " changed";
             }
-            EXPECT_TRUE(names.empty()) << "a file appeared after the failing call: " << *names.begin();
+            for (const auto& [path, bytes] : expected)
+                EXPECT_TRUE(memory.hasFile(path)) << path << " is gone";
 
             // The same game state runs the command again once the disk works.
             failing.clearFailures();
             EXPECT_EQ(RunLikeTheWindow(state, command.run), std::nullopt);
-            EXPECT_EQ(memory.files, finalFiles);
+            EXPECT_EQ(memory.files, clean.finalFiles);
             EXPECT_EQ(memory.openDescriptors(), 0);
         }
+    }
+}
+
+// Thrown from the seam where the process dies. It is no std::exception, so
+// nothing in the game catches it and nothing is closed or abandoned on its
+// way out.
+struct Killed {};
+
+// Passes calls on until call number killAt, which throws Killed instead of
+// happening; every call after it (a destructor's clean-up) fails at once with
+// EIO and reaches nothing, as nothing reaches the disk of a dead process.
+class KillingFileSystem final : public FileSystem {
+public:
+    KillingFileSystem(FileSystem& inner, int killAt) : inner_(inner), killAt_(killAt) {}
+
+    SysResult open(const std::string& path, int flags, unsigned mode) override
+    {
+        return pass([&] { return inner_.open(path, flags, mode); });
+    }
+    SysResult read(int fd, char* buffer, std::size_t size) override
+    {
+        return pass([&] { return inner_.read(fd, buffer, size); });
+    }
+    SysResult write(int fd, const char* data, std::size_t size) override
+    {
+        return pass([&] { return inner_.write(fd, data, size); });
+    }
+    SysResult sync(int fd) override
+    {
+        return pass([&] { return inner_.sync(fd); });
+    }
+    SysResult close(int fd) override
+    {
+        return pass([&] { return inner_.close(fd); });
+    }
+    SysResult stat(const std::string& path) override
+    {
+        return pass([&] { return inner_.stat(path); });
+    }
+    SysResult fstat(int fd) override
+    {
+        return pass([&] { return inner_.fstat(fd); });
+    }
+    SysResult truncate(int fd) override
+    {
+        return pass([&] { return inner_.truncate(fd); });
+    }
+    SysResult openAt(int directory, const std::string& name, int flags, unsigned mode) override
+    {
+        return pass([&] { return inner_.openAt(directory, name, flags, mode); });
+    }
+    SysResult makeDirectoryAt(int directory, const std::string& name, unsigned mode) override
+    {
+        return pass([&] { return inner_.makeDirectoryAt(directory, name, mode); });
+    }
+    SysResult renameAt(int fromDirectory, const std::string& from, int toDirectory, const std::string& to) override
+    {
+        return pass([&] { return inner_.renameAt(fromDirectory, from, toDirectory, to); });
+    }
+    SysResult unlinkAt(int directory, const std::string& name, int flags) override
+    {
+        return pass([&] { return inner_.unlinkAt(directory, name, flags); });
+    }
+    SysResult listDirectory(int directory, std::vector<std::string>& names) override
+    {
+        return pass([&] { return inner_.listDirectory(directory, names); });
+    }
+    SysResult syncFileSystem(int fd) override
+    {
+        return pass([&] { return inner_.syncFileSystem(fd); });
+    }
+
+private:
+    FileSystem& inner_;
+    int killAt_;
+    int calls_ = 0;
+    bool dead_ = false;
+
+    template <typename Call>
+    SysResult pass(Call call)
+    {
+        if (dead_)
+            return {-1, EIO};
+        if (++calls_ == killAt_) {
+            dead_ = true;
+            throw Killed{};
+        }
+        return call();
+    }
+};
+
+TEST_P(FailurePointsTest, AKillAtAnyCallLeavesEveryFileWhole)
+{
+    const CommandCase& command = GetParam();
+    const CleanRun clean = RunCleanly(command);
+    ASSERT_GT(clean.callCount, 0);
+
+    // The whole forms of each file: as prepared, as at every moment of the
+    // clean run when no file was open for writing (a firm file on a disk that
+    // holds the whole market has one form per firm), and as at the end.
+    std::map<std::string, std::set<std::string>> whole;
+    auto take = [&](const std::map<std::string, std::string>& files) {
+        for (const auto& [path, bytes] : WithoutReplacements(files))
+            whole[path].insert(bytes);
+    };
+    take(clean.prepared);
+    for (const Snapshot& snapshot : clean.snapshots) {
+        if (snapshot.beingWritten.empty())
+            take(snapshot.files);
+    }
+    take(clean.finalFiles);
+
+    for (int number = 1; number <= clean.callCount; ++number) {
+        SCOPED_TRACE("killed at call " + std::to_string(number));
+        MemoryFileSystem memory;
+        command.prepare(memory);
+        KillingFileSystem killing(memory, number);
+        {
+            GameState state(killing, "disk");
+            EXPECT_THROW(command.run(state), Killed);
+        }
+
+        for (const auto& [path, bytes] : memory.files) {
+            if (ReplacedPath(path))
+                continue;
+            const auto forms = whole.find(path);
+            if (forms == whole.end()) {
+                ADD_FAILURE() << path << " is no file of the command";
+                continue;
+            }
+            EXPECT_TRUE(forms->second.contains(bytes)) << path << " is cut or empty: \"" << bytes << "\"";
+        }
+        for (const auto& [path, bytes] : clean.prepared)
+            EXPECT_TRUE(memory.hasFile(path)) << path << " is gone";
+
+        // The next start of the program finds the files as the kill left them.
+        MemoryFileSystem restarted;
+        restarted.directories = memory.directories;
+        restarted.files = memory.files;
+        {
+            GameState state(restarted, "disk");
+            EXPECT_EQ(RunLikeTheWindow(state, command.run), std::nullopt);
+        }
+        EXPECT_EQ(WithoutReplacements(restarted.files), restarted.files) << "a replacement is left";
+        EXPECT_EQ(restarted.openDescriptors(), 0);
     }
 }
 

@@ -62,14 +62,6 @@ std::vector<std::string> FilesIn(const fs::path& directory)
     return names;
 }
 
-// A file's bytes, or "(none)" when there is no such file.
-std::string BytesOrNone(const fs::path& path)
-{
-    if (!PathExists(path.string()))
-        return "(none)";
-    return ReadFileBytes(path.string());
-}
-
 class InitializationTest : public ::testing::Test {
 protected:
     InitializationTest()
@@ -125,8 +117,7 @@ TEST_F(InitializationTest, ThreeFirmsEachOnItsOwnDisk)
     EXPECT_EQ(state.balance.entry(BalanceEntry::Buildings), 5000000);
     EXPECT_EQ(state.balance.entry(BalanceEntry::TotalLiabilities), 5500000);
     EXPECT_EQ(state.currentFirm, 5);
-    for (const TextFileHandle* handle :
-         {&state.parametersFile, &state.firmFile, &state.resultFile, &state.balanceFile})
+    for (const TextFileHandle* handle : {&state.parametersFile, &state.firmFile, &state.resultFile, &state.balanceFile})
         EXPECT_FALSE(handle->isOpen());
 }
 
@@ -155,7 +146,9 @@ TEST_F(InitializationTest, TheNameIsKeptAsTyped)
         {"  Grand Hotel  ", "  Grand Hotel  \r\n2\r\n", "  Grand Hotel  22"},
         // Control characters other than CR, LF and NUL, DEL and Latin-1 letters
         // are the operator's to choose.
-        {"\tH\x01\x1b\x7f\xe9", "\tH\x01\x1b\x7f\xe9\r\n2\r\n", "\tH\x01\x1b\x7f\xe9" "22"},
+        {"\tH\x01\x1b\x7f\xe9", "\tH\x01\x1b\x7f\xe9\r\n2\r\n",
+         "\tH\x01\x1b\x7f\xe9"
+         "22"},
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE("'" + c.typed + "'");
@@ -289,42 +282,50 @@ TEST_F(InitializationTest, TheDiskPulledBeforeTheSecondFirmKeepsTheFirstFirmsFil
 
     EXPECT_EQ(FailureText([&] { InitializeMarket(state, op); }), "Invalid filename");
 
-    EXPECT_EQ(op.events, (std::vector<OperatorEvent>{StartNotice, NameBox, CountBox, DiskNotice, FirmNotice(1),
-                                                     FirmNotice(2)}));
+    EXPECT_EQ(op.events,
+              (std::vector<OperatorEvent>{StartNotice, NameBox, CountBox, DiskNotice, FirmNotice(1), FirmNotice(2)}));
     EXPECT_EQ(FilesIn(disk), (std::vector<std::string>{"firmfile", "parameters", "resultfile1"}));
     EXPECT_EQ(onDisk("parameters"), "market\r\n3\r\n");
     EXPECT_EQ(onDisk("firmfile"), "market31");
     EXPECT_EQ(onDisk("resultfile1"), OpeningBalanceSection);
 }
 
-// Failures while firm 1 is prepared. After firm 1's notice the calls come in
-// the command's order: opens of the firm file, then the result file; the
-// writes (each file is small enough for one) of the balance file, the firm
-// file and the result file at their closes. Which files are left, and with
-// what, shows that order.
-TEST_F(InitializationTest, AFailureWhileTheFirstFirmIsPreparedKeepsWhatWasClosed)
+// Failures while firm 1 is prepared, on a disk and in a working directory that
+// hold the files of an earlier market. After firm 1's notice the calls come in
+// the command's order: the firm file's look and the creation of its
+// replacement (the second open), the same for the result file (the fourth),
+// then the balance file's; the writes (each file is small enough for one) of
+// the balance file, the firm file and the result file at their closes. A file
+// is replaced only at its close, so each failure leaves the earlier market's
+// files that were not yet closed exactly as they were.
+TEST_F(InitializationTest, AFailureWhileTheFirstFirmIsPreparedKeepsTheOldFilesNotYetClosed)
 {
+    const std::string oldFirmFile = "oldmarket21";
+    const std::string oldResults = "old results\r\n";
+    const std::string oldBalance = "old balance\r\n";
     struct FailureCase {
         const char* name;
         SysCall call;
         int number;
-        std::vector<std::string> diskFiles;
         std::string firmFile;
         std::string resultFile;
         std::string balanceFile;
     };
     const FailureCase cases[] = {
-        {"the result file cannot be created", SysCall::Open, 2, {"firmfile", "parameters"}, "", "(none)", "(none)"},
-        {"the balance file cannot be written", SysCall::Write, 1,
-         {"firmfile", "parameters", "resultfile1"}, "", "", ""},
-        {"the result file cannot be written", SysCall::Write, 3,
-         {"firmfile", "parameters", "resultfile1"}, "market31", "", OpeningBalanceFile},
+        {"the firm file's replacement cannot be created", SysCall::Open, 2, oldFirmFile, oldResults, oldBalance},
+        {"the result file's replacement cannot be created", SysCall::Open, 4, oldFirmFile, oldResults, oldBalance},
+        {"the balance file cannot be written", SysCall::Write, 1, oldFirmFile, oldResults, oldBalance},
+        {"the firm file cannot be written", SysCall::Write, 2, oldFirmFile, oldResults, OpeningBalanceFile},
+        {"the result file cannot be written", SysCall::Write, 3, "market31", oldResults, OpeningBalanceFile},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDirectory each;
         WorkingDirectoryGuard inEach{each.path()};
         const fs::path eachDisk = each.makeDirectory("disk");
+        WriteFileBytes((eachDisk / "firmfile").string(), oldFirmFile);
+        WriteFileBytes((eachDisk / "resultfile1").string(), oldResults);
+        WriteFileBytes((fs::path(each.path()) / "balancefile").string(), oldBalance);
         state.files.setDiskDirectory(eachDisk.string());
         ScriptedOperator op({"market", "3"});
         op.onNotice = [&](const std::string& notice) {
@@ -337,14 +338,15 @@ TEST_F(InitializationTest, AFailureWhileTheFirstFirmIsPreparedKeepsWhatWasClosed
         EXPECT_EQ(FailureText([&] { InitializeMarket(state, op); }), "I/O error " + std::to_string(ENOSPC));
 
         system.clearFailures();
+        // As after every failed command: what it left open is given up.
+        state.abandonOpenFiles();
         EXPECT_EQ(op.events, (std::vector<OperatorEvent>{StartNotice, NameBox, CountBox, DiskNotice, FirmNotice(1)}));
-        EXPECT_EQ(FilesIn(eachDisk), c.diskFiles);
+        EXPECT_EQ(FilesIn(eachDisk), (std::vector<std::string>{"firmfile", "parameters", "resultfile1"}));
         EXPECT_EQ(ReadFileBytes((eachDisk / "parameters").string()), "market\r\n3\r\n");
         EXPECT_EQ(ReadFileBytes((eachDisk / "firmfile").string()), c.firmFile);
-        EXPECT_EQ(BytesOrNone(eachDisk / "resultfile1"), c.resultFile);
-        EXPECT_EQ(BytesOrNone(fs::path(each.path()) / "balancefile"), c.balanceFile);
-        // Checked first: abandoning writes out what the open files still buffer.
-        state.abandonOpenFiles();
+        EXPECT_EQ(ReadFileBytes((eachDisk / "resultfile1").string()), c.resultFile);
+        EXPECT_EQ(FilesIn(each.path()), (std::vector<std::string>{"balancefile", "disk"}));
+        EXPECT_EQ(ReadFileBytes((fs::path(each.path()) / "balancefile").string()), c.balanceFile);
     }
 }
 
@@ -455,4 +457,4 @@ TEST_F(StickInitializationTest, AStickOfAnotherMarketOrOfAFirmJustWrittenIsQueri
     }
 }
 
-} // namespace
+}  // namespace

@@ -1,5 +1,6 @@
 #include "game/files/text_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -41,6 +42,16 @@ protected:
     TextFileHandle handle{layer};
 
     std::string diskFile(const std::string& name) const { return disk + "/" + name; }
+
+    // Every name in the disk directory, hidden ones too, sorted.
+    std::vector<std::string> diskListing() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(disk))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     void writeFile(const std::string& name, const std::string& bytes)
     {
@@ -92,30 +103,181 @@ TEST_F(TextFileTest, EveryWriterAppendsItsFormInOrder)
                   highAndNul);
 }
 
-TEST_F(TextFileTest, CreateEmptiesAnExistingFileAtOnce)
+// Until Close the new bytes go to the replacement beside the file; the file
+// itself keeps its old bytes, even past a write-out, so that a failure or a
+// kill before Close loses nothing of it.
+TEST_F(TextFileTest, AnExistingFileStaysAsItWasUntilClose)
 {
     WriteFileBytes(diskFile("firmfile"), "old contents");
     handle.CreateForWriting("a:firmfile");
-    handle.WriteText("new");
-    EXPECT_EQ(ReadFileBytes(diskFile("firmfile")), "");
+    EXPECT_EQ(ReadFileBytes(diskFile("firmfile")), "old contents");
+    const std::string full(TextFileHandle::BufferSize, 'n');
+    handle.WriteText(full);
+    handle.WriteText("ew");
+    EXPECT_EQ(ReadFileBytes(diskFile("firmfile")), "old contents");
+    EXPECT_EQ(ReadFileBytes(diskFile(".firmfile.hotelsim-new")), full);
     handle.Close();
-    EXPECT_EQ(ReadFileBytes(diskFile("firmfile")), "new");
+    EXPECT_EQ(PendingFailure(layer), "");
+    EXPECT_EQ(ReadFileBytes(diskFile("firmfile")), full + "ew");
+    EXPECT_EQ(diskListing(), std::vector<std::string>{"firmfile"});
 }
 
-TEST_F(TextFileTest, CreatedFilesHaveMode0644AfterTheUmask)
+// A new file has mode 0644; a replaced one keeps the permission bits it had.
+// The umask applies to both, as to every file the program creates.
+TEST_F(TextFileTest, CreatedFilesHaveMode0644AndReplacedOnesKeepTheirsAfterTheUmask)
 {
-    mode_t old = ::umask(022);
-    writeFile("parameters", "x");
-    ::umask(old);
-    struct stat info {};
-    ASSERT_EQ(::stat(diskFile("parameters").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0644u);
+    struct Case {
+        const char* name;
+        int oldMode;  // -1: no old file
+        unsigned umask;
+        unsigned mode;
+    };
+    const Case cases[] = {
+        {"a new file", -1, 022, 0644},
+        {"a new file, umask 077", -1, 077, 0600},
+        {"an old file of mode 0600", 0600, 022, 0600},
+        {"an old file of mode 0640", 0640, 022, 0640},
+        {"an old file of mode 0666", 0666, 022, 0644},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(diskFile("parameters"));
+        if (c.oldMode >= 0) {
+            WriteFileBytes(diskFile("parameters"), "old");
+            ASSERT_EQ(::chmod(diskFile("parameters").c_str(), static_cast<mode_t>(c.oldMode)), 0);
+        }
+        mode_t old = ::umask(c.umask);
+        writeFile("parameters", "x");
+        ::umask(old);
+        struct stat info {};
+        ASSERT_EQ(::stat(diskFile("parameters").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.mode);
+    }
+}
+
+// A name that is a link to a regular file is replaced by a regular file of
+// its own: the link goes, and the file it pointed to keeps its bytes.
+TEST_F(TextFileTest, ALinkToAFileIsReplacedByAFileAndItsTargetIsUntouched)
+{
+    WriteFileBytes(scratch.file("elsewhere"), "not the game's");
+    std::filesystem::create_symlink(scratch.file("elsewhere"), diskFile("resultfile1"));
+    writeFile("resultfile1", "results");
+    EXPECT_FALSE(std::filesystem::is_symlink(diskFile("resultfile1")));
+    EXPECT_EQ(ReadFileBytes(diskFile("resultfile1")), "results");
+    EXPECT_EQ(ReadFileBytes(scratch.file("elsewhere")), "not the game's");
+}
+
+// Plants a link at the replacement's name right after the stale one was
+// removed, as another program racing the game could.
+class PlantingFileSystem final : public ForwardingFileSystem {
+public:
+    PlantingFileSystem(FileSystem& inner, std::string target) : ForwardingFileSystem(inner), target_(std::move(target))
+    {
+    }
+    SysResult unlinkAt(int directory, const std::string& name, int flags) override
+    {
+        SysResult result = ForwardingFileSystem::unlinkAt(directory, name, flags);
+        std::filesystem::create_symlink(target_, name);
+        return result;
+    }
+
+private:
+    std::string target_;
+};
+
+// What a killed run left at the replacement's name, or what was planted
+// there, is removed before the replacement is created afresh, and never
+// followed: a link's target, existing or not, is never written.
+TEST_F(TextFileTest, WhateverIsAtTheReplacementsNameIsRemovedNeverFollowed)
+{
+    const std::string replacement = diskFile(".resultfile1.hotelsim-new");
+    const std::string outside = scratch.file("outside");
+    const std::string missing = scratch.file("missing");
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"a replacement cut short by a kill", [&] { WriteFileBytes(replacement, "half writ"); }},
+        {"a link to a file outside", [&] { std::filesystem::create_symlink(outside, replacement); }},
+        {"a link to a missing file outside", [&] { std::filesystem::create_symlink(missing, replacement); }},
+        {"an empty file", [&] { WriteFileBytes(replacement, ""); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(diskFile("resultfile1"), "old results");
+        WriteFileBytes(outside, "outside bytes");
+        c.plant();
+        writeFile("resultfile1", "new results");
+        EXPECT_EQ(ReadFileBytes(diskFile("resultfile1")), "new results");
+        EXPECT_EQ(diskListing(), std::vector<std::string>{"resultfile1"});
+        EXPECT_EQ(ReadFileBytes(outside), "outside bytes");
+        EXPECT_FALSE(PathExists(missing));
+    }
+
+    // A link that appears between the removal and the creation is refused,
+    // not followed: the old file stays, the link's target is not written.
+    std::filesystem::remove(diskFile("resultfile1"));
+    WriteFileBytes(diskFile("resultfile1"), "old results");
+    PlantingFileSystem planting(system, outside);
+    FileLayer plantedLayer(planting, disk);
+    TextFileHandle planted(plantedLayer);
+    planted.CreateForWriting("a:resultfile1");
+    EXPECT_EQ(PendingFailure(plantedLayer), "I/O error 17");
+    EXPECT_FALSE(planted.isOpen());
+    EXPECT_EQ(ReadFileBytes(diskFile("resultfile1")), "old results");
+    EXPECT_EQ(ReadFileBytes(outside), "outside bytes");
+    writeFile("resultfile1", "new results");
+    EXPECT_EQ(diskListing(), std::vector<std::string>{"resultfile1"});
+    EXPECT_EQ(ReadFileBytes(outside), "outside bytes");
+}
+
+// Drive a: may move between two questions (a stick swapped); a file is looked
+// at, written and renamed in the one folder its open was given.
+class MovingLocator final : public DiskLocator {
+public:
+    std::vector<std::optional<std::string>> answers;
+    int asked = 0;
+
+    std::optional<std::string> diskFolder() override
+    {
+        const std::size_t index = static_cast<std::size_t>(asked++);
+        return index < answers.size() ? answers[index] : std::nullopt;
+    }
+};
+
+TEST_F(TextFileTest, DriveAIsAskedOnceAndItsFolderKeptUntilClose)
+{
+    const std::string other = scratch.makeDirectory("other");
+    MovingLocator locator;
+    locator.answers = {disk, other, other};
+    layer.setDiskLocator(&locator);
+    handle.CreateForWriting("a:resultfile2");
+    handle.WriteText("results");
+    handle.Close();
+    EXPECT_EQ(PendingFailure(layer), "");
+    EXPECT_EQ(locator.asked, 1);
+    EXPECT_EQ(diskListing(), std::vector<std::string>{"resultfile2"});
+    EXPECT_TRUE(std::filesystem::is_empty(other));
+
+    // No disk: nothing is looked at or created anywhere.
+    locator.answers = {std::nullopt};
+    locator.asked = 0;
+    system.resetCounts();
+    handle.CreateForWriting("a:resultfile2");
+    EXPECT_EQ(PendingFailure(layer), "No disk in drive a:");
+    EXPECT_EQ(system.totalCalls(), 0);
+    EXPECT_EQ(locator.asked, 1);
+    layer.setDiskLocator(nullptr);
 }
 
 TEST_F(TextFileTest, ARoundSizedFileReachesTheSystemInOneWriteAndIsSyncedWithItsDirectory)
 {
     std::string line(48, 'x');
     handle.CreateForWriting("a:resultfile2");
+    // The look at the file, which finds none, the removal of a stale
+    // replacement, the replacement's creation.
+    EXPECT_EQ(system.log(), (std::vector<SysCall>{SysCall::Open, SysCall::Unlink, SysCall::Open}));
     system.resetCounts();
     for (int i = 0; i < 100; ++i) {
         handle.WriteText(line);
@@ -124,8 +286,9 @@ TEST_F(TextFileTest, ARoundSizedFileReachesTheSystemInOneWriteAndIsSyncedWithIts
     EXPECT_EQ(system.totalCalls(), 0) << "EndLine and Flush make no system call";
     handle.Close();
     EXPECT_EQ(PendingFailure(layer), "");
-    // The file's data, the file's sync, then the directory that names it.
-    const std::vector<SysCall> expected = {SysCall::Write, SysCall::Sync, SysCall::Close,
+    // The file's data, the file's sync, its rename into place, then the
+    // directory that names it.
+    const std::vector<SysCall> expected = {SysCall::Write, SysCall::Sync, SysCall::Close, SysCall::Rename,
                                            SysCall::Open,  SysCall::Sync, SysCall::Close};
     EXPECT_EQ(system.log(), expected);
     EXPECT_EQ(ReadFileBytes(diskFile("resultfile2")).size(), 5000u);
@@ -327,6 +490,7 @@ TEST_F(TextFileTest, AReadOnlyFileRefusesWriting)
     handle.CreateForWriting("a:locked");
     EXPECT_EQ(PendingFailure(layer), "File access denied");
     EXPECT_EQ(ReadFileBytes(diskFile("locked")), "keep");
+    EXPECT_EQ(diskListing(), std::vector<std::string>{"locked"});
 }
 
 TEST_F(TextFileTest, AFullDiskIsNoticedWhenABufferIsWrittenOut)
@@ -447,8 +611,6 @@ TEST_F(TextFileTest, FailuresOfTheCheckAfterTheOpenCloseTheFile)
     const Case cases[] = {
         {"fstat fails, reading", SysCall::Fstat, EIO, false, "I/O error 5"},
         {"fstat fails, writing", SysCall::Fstat, EIO, true, "I/O error 5"},
-        {"emptying fails", SysCall::Truncate, EACCES, true, "File access denied"},
-        {"emptying fails, disk gone", SysCall::Truncate, EIO, true, "I/O error 5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -473,37 +635,79 @@ TEST_F(TextFileTest, SyncsThatAreNotSupportedAreNoFailure)
     EXPECT_EQ(system.calls(SysCall::Sync), 2);
 }
 
-TEST_F(TextFileTest, WriteAndSyncFailuresAreTheCloseFailureAndReleaseTheFile)
+// The failure a pending code raises as "text | name | path", or "none pending".
+std::string PendingFailureAndFile(FileLayer& layer)
 {
+    try {
+        layer.CheckIo();
+    } catch (const FileFailure& failure) {
+        return failure.message() + " | " + failure.fileName() + " | " + failure.path();
+    }
+    return "none pending";
+}
+
+// Every call of writing a file anew that can fail, on a file that holds
+// earlier results. A failure up to and including the rename leaves them as
+// they were; one after it (the directory's sync) finds the new file in place.
+// The failure names the game's file, never the replacement, and once the
+// handle is closed no replacement is left and every descriptor is given back.
+TEST_F(TextFileTest, EveryFailurePointOfAReplacementLeavesOneWholeFile)
+{
+    const std::string old = "previous results";
+    const std::string written = "Revenue 100\r\n";
+    const std::string file = " | a:resultfile4 | " + diskFile("resultfile4");
+    const std::string directory = " |  | " + disk;
     struct Case {
         const char* name;
         SysCall kind;
         int number;  // of that kind, counted from the create
         int error;
-        const char* text;
+        bool atCreate;  // the failure is the create's, else the Close's
+        std::string failure;
+        std::string bytes;  // of resultfile4 afterwards
     };
     const Case cases[] = {
-        {"ENOSPC writing out", SysCall::Write, 1, ENOSPC, "I/O error 28"},
-        {"EIO writing out", SysCall::Write, 1, EIO, "I/O error 5"},
-        {"fsync of the file", SysCall::Sync, 1, EIO, "I/O error 5"},
-        {"fsync of the file, disk full", SysCall::Sync, 1, ENOSPC, "I/O error 28"},
-        {"fsync of the file, file system gone read-only", SysCall::Sync, 1, EROFS, "I/O error 30"},
-        {"close of the file", SysCall::Close, 1, EIO, "I/O error 5"},
-        {"opening the directory", SysCall::Open, 2, EACCES, "File access denied"},
-        {"fsync of the directory", SysCall::Sync, 2, EIO, "I/O error 5"},
+        {"the look at the file", SysCall::Open, 1, EIO, true, "I/O error 5" + file, old},
+        {"the look at the file, too many files", SysCall::Open, 1, EMFILE, true, "Too many open files" + file, old},
+        {"fstat of the file looked at", SysCall::Fstat, 1, EIO, true, "I/O error 5" + file, old},
+        {"close of the file looked at", SysCall::Close, 1, EIO, true, "I/O error 5" + file, old},
+        {"removing a stale replacement", SysCall::Unlink, 1, EACCES, true, "File access denied" + file, old},
+        {"removing a stale replacement, disk gone", SysCall::Unlink, 1, EIO, true, "I/O error 5" + file, old},
+        {"creating the replacement, disk full", SysCall::Open, 2, ENOSPC, true, "I/O error 28" + file, old},
+        {"creating the replacement, read-only", SysCall::Open, 2, EROFS, true, "I/O error 30" + file, old},
+        {"ENOSPC writing out", SysCall::Write, 1, ENOSPC, false, "I/O error 28" + file, old},
+        {"EIO writing out", SysCall::Write, 1, EIO, false, "I/O error 5" + file, old},
+        {"fsync of the file", SysCall::Sync, 1, EIO, false, "I/O error 5" + file, old},
+        {"fsync of the file, disk full", SysCall::Sync, 1, ENOSPC, false, "I/O error 28" + file, old},
+        {"fsync of the file, file system gone read-only", SysCall::Sync, 1, EROFS, false, "I/O error 30" + file, old},
+        {"close of the file", SysCall::Close, 2, EIO, false, "I/O error 5" + file, old},
+        {"the rename", SysCall::Rename, 1, EIO, false, "I/O error 5" + file, old},
+        {"the rename, disk full", SysCall::Rename, 1, ENOSPC, false, "I/O error 28" + file, old},
+        {"the rename, access denied", SysCall::Rename, 1, EPERM, false, "File access denied" + file, old},
+        {"opening the directory", SysCall::Open, 3, EACCES, false, "File access denied" + directory, written},
+        {"fsync of the directory", SysCall::Sync, 2, EIO, false, "I/O error 5" + directory, written},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        WriteFileBytes(diskFile("resultfile4"), old);
         system.clearFailures();
         system.resetCounts();
         system.failCall(c.kind, c.number, c.error);
         handle.CreateForWriting("a:resultfile4");
-        handle.WriteText("Revenue 100");
-        handle.EndLine();
-        EXPECT_EQ(PendingFailure(layer), "");
-        handle.Close();
-        EXPECT_EQ(PendingFailure(layer), c.text);
-        EXPECT_FALSE(handle.isOpen());
+        if (c.atCreate) {
+            EXPECT_EQ(PendingFailureAndFile(layer), c.failure);
+            EXPECT_FALSE(handle.isOpen());
+        } else {
+            EXPECT_EQ(PendingFailureAndFile(layer), "none pending");
+            handle.WriteText("Revenue 100");
+            handle.EndLine();
+            EXPECT_EQ(PendingFailureAndFile(layer), "none pending");
+            handle.Close();
+            EXPECT_EQ(PendingFailureAndFile(layer), c.failure);
+            EXPECT_FALSE(handle.isOpen());
+        }
+        EXPECT_EQ(ReadFileBytes(diskFile("resultfile4")), c.bytes);
+        EXPECT_EQ(diskListing(), std::vector<std::string>{"resultfile4"});
         // Whatever failed, every descriptor that was handed out was given back.
         int failedOpens = c.kind == SysCall::Open ? 1 : 0;
         EXPECT_EQ(system.calls(SysCall::Close), system.calls(SysCall::Open) - failedOpens);
@@ -512,13 +716,15 @@ TEST_F(TextFileTest, WriteAndSyncFailuresAreTheCloseFailureAndReleaseTheFile)
 
 TEST_F(TextFileTest, CallNumbersCanCountEveryKindTogether)
 {
+    WriteFileBytes(diskFile("resultfile5"), "old");
     handle.CreateForWriting("a:resultfile5");
     handle.WriteText("x");
     system.resetCounts();
     system.failCall(2, ENOSPC);  // the write is first, the file's fsync second
     handle.Close();
     EXPECT_EQ(PendingFailure(layer), "I/O error 28");
-    EXPECT_EQ(ReadFileBytes(diskFile("resultfile5")), "x");
+    EXPECT_EQ(system.calls(SysCall::Rename), 0);
+    EXPECT_EQ(ReadFileBytes(diskFile("resultfile5")), "old");
 }
 
 TEST_F(TextFileTest, OnlyTheFirstFailureOfACloseIsReported)
@@ -531,18 +737,31 @@ TEST_F(TextFileTest, OnlyTheFirstFailureOfACloseIsReported)
     EXPECT_EQ(PendingFailure(layer), "I/O error 28");
 }
 
-TEST_F(TextFileTest, AFailedWriteOutDropsThatBufferOnly)
+// A write-out that failed dropped a buffer: the file lacks bytes in the
+// middle, so even when the statements after it go well, Close refuses to put
+// it in place and reports that first failure again.
+TEST_F(TextFileTest, AFileThatLostABufferIsNeverPutInPlace)
 {
+    WriteFileBytes(diskFile("dropped"), "whole old file");
     std::string firstBuffer(TextFileHandle::BufferSize, 'a');
     handle.CreateForWriting("a:dropped");
     system.resetCounts();
     system.failCall(SysCall::Write, 1, ENOSPC);
     handle.WriteText(firstBuffer);
     EXPECT_EQ(PendingFailure(layer), "I/O error 28");
+    handle.WriteText(firstBuffer);
     handle.WriteText("tail");
-    handle.Close();
     EXPECT_EQ(PendingFailure(layer), "");
-    EXPECT_EQ(ReadFileBytes(diskFile("dropped")), "tail");
+    handle.Close();
+    EXPECT_EQ(PendingFailure(layer), "I/O error 28");
+    EXPECT_FALSE(handle.isOpen());
+    EXPECT_EQ(system.calls(SysCall::Rename), 0);
+    EXPECT_EQ(ReadFileBytes(diskFile("dropped")), "whole old file");
+    EXPECT_EQ(diskListing(), std::vector<std::string>{"dropped"});
+
+    // The next file on the handle starts without that failure.
+    writeFile("dropped", "new");
+    EXPECT_EQ(ReadFileBytes(diskFile("dropped")), "new");
 }
 
 TEST_F(TextFileTest, AReadFailureReadsAsEndOfFileAndIsReported)
@@ -569,6 +788,8 @@ TEST_F(TextFileTest, InterruptedCallsAreRepeatedNeverReported)
     system.failCall(SysCall::Sync, 1, EINTR);
     system.failCall(SysCall::Sync, 2, EINTR);
     system.failCall(SysCall::Stat, 1, EINTR);
+    system.failCall(SysCall::Unlink, 1, EINTR);
+    system.failCall(SysCall::Rename, 1, EINTR);
     handle.OpenForReading("a:parameters");
     EXPECT_EQ(handle.ReadLineText(), "market");
     handle.Close();
@@ -639,18 +860,46 @@ TEST_F(TextFileTest, ALaterFailureOverwritesAnEarlierOne)
     EXPECT_EQ(layer.errorCode(), 0);
 }
 
-TEST_F(TextFileTest, AbandonWritesOutWhatWasBufferedAndReleasesTheFile)
+// A failed command's file is given up: whatever was written, nothing of it
+// reaches the file of its name, which keeps its old bytes (or stays absent),
+// and the replacement is removed. Nothing is synced for a file given up.
+TEST_F(TextFileTest, AbandonGivesUpTheReplacementAndKeepsTheOldFile)
 {
-    handle.CreateForWriting("a:resultfile6");
-    handle.WriteText("INCOME STATEMENT");
-    handle.EndLine();
+    struct Case {
+        const char* name;
+        bool oldFile;
+        std::size_t written;
+    };
+    const Case cases[] = {
+        {"an old file, nothing written", true, 0},
+        {"an old file, a line buffered", true, 18},
+        {"an old file, more than a buffer written out", true, TextFileHandle::BufferSize + 18},
+        {"a new file, nothing written", false, 0},
+        {"a new file, more than a buffer written out", false, TextFileHandle::BufferSize + 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(diskFile("resultfile6"));
+        if (c.oldFile)
+            WriteFileBytes(diskFile("resultfile6"), "INCOME STATEMENT of the last round");
+        system.resetCounts();
+        handle.CreateForWriting("a:resultfile6");
+        handle.WriteText(std::string(c.written, 'x'));
+        handle.abandon();
+        EXPECT_FALSE(handle.isOpen());
+        EXPECT_EQ(PendingFailure(layer), "");
+        if (c.oldFile) {
+            EXPECT_EQ(ReadFileBytes(diskFile("resultfile6")), "INCOME STATEMENT of the last round");
+        }
+        EXPECT_EQ(diskListing(), c.oldFile ? std::vector<std::string>{"resultfile6"} : std::vector<std::string>{});
+        EXPECT_EQ(system.calls(SysCall::Sync), 0);
+        EXPECT_EQ(system.calls(SysCall::Rename), 0);
+        // The look at a missing file is the one open that failed.
+        EXPECT_EQ(system.calls(SysCall::Close), system.calls(SysCall::Open) - (c.oldFile ? 0 : 1));
+    }
     system.resetCounts();
-    handle.abandon();
-    EXPECT_FALSE(handle.isOpen());
-    EXPECT_EQ(ReadFileBytes(diskFile("resultfile6")), "INCOME STATEMENT\r\n");
-    EXPECT_EQ(system.calls(SysCall::Sync), 2);
-    EXPECT_EQ(system.calls(SysCall::Close), system.calls(SysCall::Open) + 1);
     handle.abandon();  // a closed handle: nothing happens
+    EXPECT_EQ(system.totalCalls(), 0);
     EXPECT_EQ(PendingFailure(layer), "");
 }
 
@@ -660,6 +909,8 @@ TEST_F(TextFileTest, AbandonIgnoresErrors)
     handle.WriteText("x");
     system.failEvery(SysCall::Write, ENOSPC);
     system.failEvery(SysCall::Sync, EIO);
+    system.failEvery(SysCall::Close, EIO);
+    system.failEvery(SysCall::Unlink, EIO);
     handle.abandon();
     EXPECT_FALSE(handle.isOpen());
     EXPECT_EQ(PendingFailure(layer), "");
@@ -674,7 +925,8 @@ TEST_F(TextFileTest, ANewOpenOnAHandleLeftOpenAbandonsTheOldFile)
     EXPECT_EQ(PendingFailure(layer), "");
     EXPECT_EQ(handle.mode(), TextFileHandle::Mode::Reading);
     EXPECT_EQ(handle.name(), "a:decisions");
-    EXPECT_EQ(ReadFileBytes(diskFile("resultfile8")), "half a line");
+    EXPECT_FALSE(PathExists(diskFile("resultfile8")));
+    EXPECT_EQ(diskListing(), std::vector<std::string>{"decisions"});
 
     // Even when the new open fails, the old file is given up first.
     handle.OpenForReading("a:missing");
@@ -689,8 +941,9 @@ TEST_F(TextFileTest, TheDestructorReleasesAnOpenFile)
         temporary.CreateForWriting("a:left");
         temporary.WriteText("left open");
     }
-    EXPECT_EQ(ReadFileBytes(diskFile("left")), "left open");
-    EXPECT_EQ(system.calls(SysCall::Close), system.calls(SysCall::Open));
+    EXPECT_EQ(diskListing(), std::vector<std::string>{});
+    // The look at the missing file is the one open that failed.
+    EXPECT_EQ(system.calls(SysCall::Close), system.calls(SysCall::Open) - 1);
 }
 
 // The file a pending failure concerns, as "name | path", or "none pending".

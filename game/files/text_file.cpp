@@ -1,7 +1,8 @@
 // The buffered text file. Writes collect in the handle's buffer and reach the
 // operating system only when it is full or at Close, so a result file of a
-// round costs one write; Close then makes the file and its name durable before
-// the next notice invites the operator to pull the disk.
+// round costs one write; Close then puts the file in place of the old one and
+// makes it and its name durable before the next notice invites the operator to
+// pull the disk.
 #include "game/files/text_file.h"
 
 #include <algorithm>
@@ -11,46 +12,9 @@
 #include <sys/stat.h>
 
 #include "game/files/integer_text.h"
+#include "game/files/replacement_file.h"
 #include "game/files/retry_interrupted.h"
 #include "game/files/value_forms.h"
-
-namespace {
-
-constexpr unsigned CreatedFileMode = 0644;
-
-// fsync says EINVAL for a file that does not support synchronization (a
-// device, a pipe): there is nothing to wait for, so that is no failure.
-bool SyncUnsupported(int error)
-{
-    return error == EINVAL;
-}
-
-// Closes a descriptor once. EINTR is not retried: Linux has released the
-// descriptor already, and a second close could hit another file.
-int CloseOnce(FileSystem& system, int fd)
-{
-    SysResult closed = system.close(fd);
-    if (closed.ok() || closed.error == EINTR)
-        return 0;
-    return closed.error;
-}
-
-// Syncs a directory so that a newly created name in it is on the disk too.
-int SyncDirectory(FileSystem& system, const std::string& directory)
-{
-    SysResult opened =
-        RetryInterrupted([&] { return system.open(directory, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC, 0); });
-    if (!opened.ok())
-        return opened.error;
-    int fd = static_cast<int>(opened.value);
-    SysResult synced = RetryInterrupted([&] { return system.sync(fd); });
-    int closeError = CloseOnce(system, fd);
-    if (!synced.ok() && !SyncUnsupported(synced.error))
-        return synced.error;
-    return closeError;
-}
-
-} // namespace
 
 TextFileHandle::TextFileHandle(FileLayer& layer) : layer_(&layer) {}
 
@@ -61,41 +25,36 @@ TextFileHandle::~TextFileHandle()
 
 void TextFileHandle::CreateForWriting(const std::string& name)
 {
-    // No O_TRUNC: the file is emptied only once it has proved a regular file,
-    // so that a name standing for a device never has the truncation reach it.
-    open(name, Mode::Writing, O_WRONLY | O_CREAT | O_CLOEXEC);
+    if (!prepare(name))
+        return;
+    // Every failure is recorded against the file of the game's name: the
+    // replacement is a detail of how it is written.
+    ReplacementStart started = StartReplacement(layer_->system(), path_);
+    if (started.notRegular) {
+        layer_->record(FileErrorCode::NotARegularFile, name_, path_);
+        return;
+    }
+    if (!started.ok()) {
+        layer_->recordSystemError(started.error, path_, name_);
+        return;
+    }
+    fd_ = started.fd;
+    lostWrite_ = 0;
+    mode_ = Mode::Writing;
 }
 
 void TextFileHandle::OpenForReading(const std::string& name)
 {
-    open(name, Mode::Reading, O_RDONLY | O_CLOEXEC);
-}
-
-void TextFileHandle::open(const std::string& name, Mode mode, int flags)
-{
-    // A handle that a failed command left open gives up its old file first.
-    abandon();
-    name_ = name;
-    std::optional<std::string> path = layer_->resolve(name);
-    // No disk in drive a:: the layer has recorded it, and nothing is opened.
-    if (!path) {
-        path_.clear();
+    if (!prepare(name))
         return;
-    }
-    path_ = std::move(*path);
-    position_ = 0;
-    end_ = 0;
-    atEnd_ = false;
-    if (buffer_.size() != BufferSize)
-        buffer_.resize(BufferSize);
-    // O_NONBLOCK so that a FIFO without a writer (or reader) cannot hold the
-    // open for ever; O_NOCTTY so that a terminal named here never becomes the
-    // process's controlling terminal. Neither changes anything for a regular file.
+    // O_NONBLOCK so that a FIFO without a writer cannot hold the open for
+    // ever; O_NOCTTY so that a terminal named here never becomes the process's
+    // controlling terminal. Neither changes anything for a regular file.
     SysResult opened =
-        RetryInterrupted([&] { return layer_->system().open(path_, flags | O_NONBLOCK | O_NOCTTY, CreatedFileMode); });
+        RetryInterrupted([&] { return layer_->system().open(path_, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0); });
     if (!opened.ok()) {
-        // ENXIO from an open means a FIFO opened for writing with no reader,
-        // a device that is not there, or a socket: never a regular file.
+        // ENXIO from an open means a device that is not there or a socket:
+        // never a regular file.
         if (opened.error == ENXIO) {
             layer_->record(FileErrorCode::NotARegularFile, name_, path_);
             return;
@@ -104,13 +63,33 @@ void TextFileHandle::open(const std::string& name, Mode mode, int flags)
         return;
     }
     const int fd = static_cast<int>(opened.value);
-    if (!acceptOpened(fd, mode))
+    if (!acceptReading(fd))
         return;
     fd_ = fd;
-    mode_ = mode;
+    mode_ = Mode::Reading;
 }
 
-bool TextFileHandle::acceptOpened(int fd, Mode mode)
+bool TextFileHandle::prepare(const std::string& name)
+{
+    // A handle that a failed command left open gives up its old file first.
+    abandon();
+    name_ = name;
+    std::optional<std::string> path = layer_->resolve(name);
+    // No disk in drive a:: the layer has recorded it, and nothing is opened.
+    if (!path) {
+        path_.clear();
+        return false;
+    }
+    path_ = std::move(*path);
+    position_ = 0;
+    end_ = 0;
+    atEnd_ = false;
+    if (buffer_.size() != BufferSize)
+        buffer_.resize(BufferSize);
+    return true;
+}
+
+bool TextFileHandle::acceptReading(int fd)
 {
     FileSystem& system = layer_->system();
     SysResult status = RetryInterrupted([&] { return system.fstat(fd); });
@@ -120,20 +99,12 @@ bool TextFileHandle::acceptOpened(int fd, Mode mode)
         return false;
     }
     const auto type = static_cast<mode_t>(status.value);
-    // A directory opened for reading passes, so that it fails at its first
-    // read with EISDIR as it always has; the decisions file is never read, so
-    // a directory of that name passes the round as before.
+    // A directory passes, so that it fails at its first read with EISDIR as
+    // it always has; the decisions file is never read, so a directory of that
+    // name passes the round as before.
     if (!S_ISREG(type) && !S_ISDIR(type)) {
         CloseOnce(system, fd);
         layer_->record(FileErrorCode::NotARegularFile, name_, path_);
-        return false;
-    }
-    if (mode != Mode::Writing)
-        return true;
-    SysResult emptied = RetryInterrupted([&] { return system.truncate(fd); });
-    if (!emptied.ok()) {
-        CloseOnce(system, fd);
-        layer_->recordSystemError(emptied.error, path_, name_);
         return false;
     }
     return true;
@@ -159,8 +130,12 @@ void TextFileHandle::append(std::string_view bytes)
         if (position_ < BufferSize)
             continue;
         int error = writeOut();
-        if (error != 0)
-            layer_->recordSystemError(error, path_, name_);
+        if (error == 0)
+            continue;
+        // The file has lost bytes: Close must not put it in place.
+        if (lostWrite_ == 0)
+            lostWrite_ = error;
+        layer_->recordSystemError(error, path_, name_);
     }
 }
 
@@ -306,58 +281,54 @@ void TextFileHandle::Close()
         return;
     }
     if (mode_ == Mode::Writing) {
-        finishWriting(true);
+        closeWriting();
         return;
     }
-    int error = CloseOnce(layer_->system(), fd_);
+    // Closed before the call, so that nothing thrown past it leaves the
+    // handle holding a descriptor the system may give to another file.
+    const int fd = fd_;
     release();
+    int error = CloseOnce(layer_->system(), fd);
     if (error != 0)
         layer_->recordSystemError(error, path_, name_);
 }
 
-void TextFileHandle::finishWriting(bool report)
+void TextFileHandle::closeWriting()
 {
-    // Within one Close the first failure is the one reported: it is the cause,
-    // what follows is its consequence.
-    int error = writeOut();
-    SysResult synced = RetryInterrupted([&] { return layer_->system().sync(fd_); });
-    if (error == 0 && !synced.ok() && !SyncUnsupported(synced.error))
-        error = synced.error;
-    int closeError = CloseOnce(layer_->system(), fd_);
-    if (error == 0)
-        error = closeError;
-    std::string path = path_;
+    // A buffer lost earlier is the file's first failure; otherwise the last
+    // write-out's.
+    int error = lostWrite_ != 0 ? lostWrite_ : writeOut();
+    const int fd = fd_;
     release();
-    // The directory is synced even after a failure, so that whatever did reach
-    // the file keeps its name on the disk.
-    std::string directory = FileLayer::containingDirectory(path);
-    int directoryError = SyncDirectory(layer_->system(), directory);
-    if (!report)
-        return;
-    if (error != 0) {
-        layer_->recordSystemError(error, path, name_);
+    ReplacementEnd ended = FinishReplacement(layer_->system(), fd, path_, error);
+    if (ended.error != 0) {
+        layer_->recordSystemError(ended.error, path_, name_);
         return;
     }
-    if (directoryError != 0)
-        layer_->recordSystemError(directoryError, directory);
+    // The directory is no file of the game: only its path is known.
+    if (ended.directoryError != 0)
+        layer_->recordSystemError(ended.directoryError, FileLayer::containingDirectory(path_));
 }
 
 void TextFileHandle::abandon()
 {
     if (mode_ == Mode::Closed)
         return;
-    if (mode_ == Mode::Writing) {
-        finishWriting(false);
+    const int fd = fd_;
+    const bool writing = mode_ == Mode::Writing;
+    release();
+    if (writing) {
+        DiscardReplacement(layer_->system(), fd, path_);
         return;
     }
-    CloseOnce(layer_->system(), fd_);
-    release();
+    CloseOnce(layer_->system(), fd);
 }
 
 void TextFileHandle::release()
 {
     fd_ = -1;
     mode_ = Mode::Closed;
+    lostWrite_ = 0;
     position_ = 0;
     end_ = 0;
     atEnd_ = false;

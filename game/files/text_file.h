@@ -35,6 +35,10 @@ public:
     bool isOpen() const { return mode_ != Mode::Closed; }
     const std::string& name() const { return name_; }
 
+    // Opens the named file for writing anew. The bytes go to a replacement
+    // beside it (see game/files/replacement_file.h) and replace it at Close,
+    // so that until then the file stays as it was. Only a regular file, or
+    // none, is replaced.
     void CreateForWriting(const std::string& name);
     void OpenForReading(const std::string& name);
 
@@ -87,37 +91,43 @@ public:
     std::int32_t ReadInt32();
     void SkipLine();
 
-    // A written file is written out, fsynced, closed, and its directory fsynced,
-    // so that it is on the disk before the next notice; the first failure of
-    // these is the Close's failure. The handle is closed whatever happened.
+    // A written file is written out, fsynced, closed, renamed over the file of
+    // its name and its directory fsynced, so that it is on the disk, whole,
+    // before the next notice. The first failure of these is the Close's
+    // failure; a failure before the rename, or a buffer lost earlier, leaves
+    // the old file as it was. The handle is closed whatever happened.
     void Close();
 
-    // Closes a file that a failed command left open: what was buffered is
-    // written out and synced as by Close, all errors ignored. Nothing happens
-    // to a closed handle. A new open and the destructor do this too.
+    // Closes a file that a failed command left open, all errors ignored. A
+    // written file is given up: what was written goes, the old file stays as
+    // it was. Nothing happens to a closed handle. A new open and the
+    // destructor do this too.
     void abandon();
 
 private:
     FileLayer* layer_;
     std::string name_;
     Mode mode_ = Mode::Closed;
-    int fd_ = -1;
-    std::string path_;              // the name as handed to the operating system
+    int fd_ = -1;        // writing: the replacement's descriptor
+    std::string path_;   // the name as handed to the operating system
+    int lostWrite_ = 0;  // writing: the errno of the first write-out that lost a buffer
     std::vector<char> buffer_;
-    std::size_t position_ = 0;      // writing: bytes buffered; reading: next byte
-    std::size_t end_ = 0;           // end of the valid bytes when reading
-    bool atEnd_ = false;            // reading hit the end of the file (or a read failure)
+    std::size_t position_ = 0;  // writing: bytes buffered; reading: next byte
+    std::size_t end_ = 0;       // end of the valid bytes when reading
+    bool atEnd_ = false;        // reading hit the end of the file (or a read failure)
 
-    void open(const std::string& name, Mode mode, int flags);
-    // Makes sure a new descriptor is a regular file (or, for reading, a
-    // directory) and empties it for writing. On a refusal it closes the
-    // descriptor, records the failure and returns false.
-    bool acceptOpened(int fd, Mode mode);
+    // Gives up the old file, takes the name, resolves it and readies the
+    // buffer; false when drive a: has no disk (the layer has recorded that).
+    bool prepare(const std::string& name);
+    // Makes sure a descriptor opened for reading is a regular file or a
+    // directory. On a refusal it closes the descriptor, records the failure
+    // and returns false.
+    bool acceptReading(int fd);
     bool requireWriting();
     void append(std::string_view bytes);
-    int writeOut();                 // 0, or the errno of the failed write-out
-    void finishWriting(bool report); // writes out, syncs, closes, syncs the directory
+    int writeOut();       // 0, or the errno of the failed write-out
+    void closeWriting();  // the Close of a written file
     bool fill();
-    int peekByte();                 // 0 to 255, or -1 at the end of the file
+    int peekByte();  // 0 to 255, or -1 at the end of the file
     void release();
 };

@@ -113,10 +113,12 @@ TEST(RecordedCommand, ARoundThatFailsHalfWayLeavesAnIncompleteRecord)
     EXPECT_TRUE(description->files[0].complete);
     EXPECT_EQ(description->files[1].name, "resultfile2");
     EXPECT_FALSE(description->files[1].complete);
-    // The copies hold what reached the disk, up to the failure.
+    // The copies hold what the command wrote, up to the failure: resultfile2's
+    // only write failed. The disk keeps the result file the Initialize wrote
+    // in its place, whole.
     EXPECT_EQ(room.record().fileBytes(round, 1, "resultfile1"), ReadFileBytes(room.disk + "/resultfile1"));
-    EXPECT_EQ(room.record().fileBytes(round, 2, "resultfile2"), ReadFileBytes(room.disk + "/resultfile2"));
     EXPECT_EQ(room.record().fileBytes(round, 2, "resultfile2"), "");
+    EXPECT_EQ(room.record().fileBytes(commands[0].folder, 2, "resultfile2"), ReadFileBytes(room.disk + "/resultfile2"));
     EXPECT_FALSE(PathExists(round + "/firm3"));
     EXPECT_EQ(room.record().seeds(round).size(), 4u);
     const std::optional<std::vector<CsvRow>> figures = ParseCsv(ReadFileBytes(round + "/figures.csv"));
@@ -130,9 +132,10 @@ TEST(RecordedCommand, AResultFileLeftOpenByAFailureIsCutShort)
     ASSERT_EQ(TextOf(room.run(GameCommand::Initialize, true).failure), std::nullopt);
     // The round reads the balance file once before any result file, then again
     // for each firm after its income statement: the opens are the parameters,
-    // three decisions files, that first read, firm 1's result file, and then
-    // firm 1's read of the balance file, which finds it gone.
-    room.failing.failCall(SysCall::Open, room.failing.calls(SysCall::Open) + 7, ENOENT);
+    // three decisions files, that first read, the look at firm 1's result file
+    // and the creation of its replacement, and then firm 1's read of the
+    // balance file, which finds it gone.
+    room.failing.failCall(SysCall::Open, room.failing.calls(SysCall::Open) + 8, ENOENT);
 
     EXPECT_EQ(TextOf(room.run(GameCommand::ReadStudentsDisks, true).failure), "File not found.");
 
@@ -140,12 +143,13 @@ TEST(RecordedCommand, AResultFileLeftOpenByAFailureIsCutShort)
     const std::optional<CommandDescription> description = room.record().describe(round);
     ASSERT_TRUE(description);
     ASSERT_EQ(description->files.size(), 1u);
-    // Closed without a fault when the failure abandoned it, yet not whole.
+    // Given up when the failure abandoned it: not whole, and with nothing
+    // written, since its income statement was still in the buffer. The disk
+    // keeps the result file the Initialize wrote, whole.
     EXPECT_FALSE(description->files[0].complete);
-    const std::string onDisk = ReadFileBytes(room.disk + "/resultfile1");
-    EXPECT_NE(onDisk.find("profit after taxes"), std::string::npos);
-    EXPECT_EQ(onDisk.find("BALANCE"), std::string::npos);
-    EXPECT_EQ(room.record().fileBytes(round, 1, "resultfile1"), onDisk);
+    EXPECT_EQ(room.record().fileBytes(round, 1, "resultfile1"), "");
+    const std::string initialize = room.record().commands(room.record().markets().at(0).folder).at(0).folder;
+    EXPECT_EQ(room.record().fileBytes(initialize, 1, "resultfile1"), ReadFileBytes(room.disk + "/resultfile1"));
 }
 
 TEST(RecordedCommand, ARecordThatCannotBeWrittenChangesNothing)
@@ -194,4 +198,4 @@ TEST(RecordedCommand, TheTextModeTellsOnceAfterTheCommand)
     EXPECT_EQ(ReadFileBytes(room.disk + "/firmfile"), "bay11");
 }
 
-} // namespace
+}  // namespace
