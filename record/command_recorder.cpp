@@ -155,6 +155,7 @@ void CommandRecorder::begin(const std::string& kind, const GameState& state)
     writer_.emplace(record_);
     problem_.reset();
     stopped_ = false;
+    notCopied_.reset();
     kept_.clear();
     lastResultFirm_ = 0;
     inputsKept_.clear();
@@ -250,5 +251,6 @@ std::optional<std::string> CommandRecorder::finish(const GameState& state, const
                         files, FiguresCsv(files, round ? &figures_ : nullptr));
     });
     state_ = nullptr;
-    return problem_;
+    // What could not be written at all says more than a copy left out.
+    return problem_ ? problem_ : notCopied_;
 }

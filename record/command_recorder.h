@@ -56,6 +56,8 @@ private:
     std::optional<std::string> problem_;
     // The record could not be written: nothing more is tried for this command.
     bool stopped_ = false;
+    // A file read that was too large to keep; the rest of the command is kept.
+    std::optional<std::string> notCopied_;
     // The files kept so far and the firm of the last result file among them.
     std::vector<RecordedFile> kept_;
     int lastResultFirm_ = 0;
