@@ -182,10 +182,8 @@ void CommandRecorder::keepInput(const std::string& name, const std::string& byte
     // A student's hand-made parameters file may be of any size; the record
     // keeps no more than the program ever writes, and goes on without it.
     if (bytes.size() > RecordLimit::CopyBytes) {
-        if (!problem_)
-            problem_ = "The " + name +
-                       " file this round read was not kept in the instructor's record: it is larger "
-                       "than the program ever writes it.";
+        notCopied_ = "The " + name + " file this round read was not kept in the instructor's record: it is larger "
+                     "than the program ever writes it.";
         return;
     }
     keep([&] {
