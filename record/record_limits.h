@@ -20,9 +20,9 @@ inline constexpr std::size_t DescriptionBytes = 16 * 1024;
 // seeds.txt: a seed per firm and one for the demand, each at most 20 digits.
 inline constexpr std::size_t SeedsBytes = 4 * 1024;
 // A copy of a file of the disks or of the balance file: a result file of ten
-// firms is about 6 KiB, the other files far smaller.
+// firms is about 5 KiB, the other files far smaller.
 inline constexpr std::size_t CopyBytes = 64 * 1024;
-// figures.csv: a header and a row for each of ten firms, about 5 KiB.
+// figures.csv: a header and a row for each of ten firms, under 3 KiB.
 inline constexpr std::size_t FiguresBytes = 64 * 1024;
 } // namespace RecordLimit
 
