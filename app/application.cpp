@@ -399,7 +399,8 @@ int Application::runReplay(const QString& program, const QCommandLineParser& par
     const std::optional<CommandError> failure =
         RunCommandReporting(state_, [&] { outcome = ReplayRound(folder, state_.files.diskDirectory(), fileSystem_); });
     if (failure) {
-        PrintCommandError(std::cerr, CommandError{program.toLocal8Bit().toStdString() + ": " + failure->text, failure->detail});
+        const std::string prefix = program.toLocal8Bit().toStdString() + ": ";
+        PrintCommandError(std::cerr, CommandError{prefix + failure->text, failure->detail});
         return FailureStatus;
     }
     for (const std::string& line : outcome.comparisons)
@@ -426,13 +427,10 @@ int Application::runResults(const QString& program, const QCommandLineParser& pa
     std::string text;
     const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
         const std::string folder = ChooseResultsCommand(record, RawOptionValue(argc_, argv_, "market"), round);
-        std::optional<std::vector<LeagueRow>> rows = ReadLeagueTable(record, folder);
+        const std::optional<std::vector<LeagueRow>> rows = ReadLeagueTable(record, folder);
         if (!rows)
             throw CommandFailure("The record in " + folder + " holds no figures");
-        // The share is the one cell read as text; escaped before the table is
-        // laid out, its columns stay aligned and its line ends our own.
-        for (LeagueRow& row : *rows)
-            row.share = TerminalText(row.share);
+        // The table holds numbers only; the heading names the market.
         text = TerminalText(ResultsHeading(record, folder)) + '\n' + LeagueTableText(*rows);
     });
     if (failure) {
