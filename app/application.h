@@ -16,8 +16,7 @@
 #include "record/seed_log_random.h"
 #include "round/clock_random.h"
 
-class QCommandLineParser;
-class QString;
+struct CommandLine;
 
 class Application {
 public:
@@ -28,12 +27,15 @@ public:
     int run();
 
 private:
+    // Drive a: as the command line has it: the --disk folder, or the stick.
+    void useDrive(const CommandLine& line);
     int runWindow();
     int runConsole();
-    // The record's own modes: --reissue, --replay and --results.
-    int runReissue(const QString& program, const QCommandLineParser& parser);
-    int runReplay(const QString& program, const QCommandLineParser& parser);
-    int runResults(const QString& program, const QCommandLineParser& parser, bool textMode);
+    // The record's own modes: --reissue, --replay, --finish and --results.
+    int runReissue(const CommandLine& line);
+    int runReplay(const CommandLine& line);
+    int runFinish(const CommandLine& line);
+    int runResults(const CommandLine& line);
 
     int& argc_;
     char** argv_;

@@ -314,11 +314,11 @@ TEST_F(RecordProgramTest, TheRecordModesRefuseWhatTheyCannotDo)
          "hotelsim: --round needs a whole number from 0 up\n"},
         {{QStringLiteral("--market"), QStringLiteral("bay")},
          2,
-         "hotelsim: --market and --round go with --reissue or --results\n"},
+         "hotelsim: --market goes with --reissue, --results or --finish, and --round with --reissue or --results\n"},
         {{QStringLiteral("--replay"), QStringLiteral("x")}, 2, "hotelsim: --replay needs --disk DIR\n"},
         {{QStringLiteral("--results"), QStringLiteral("--reissue"), QStringLiteral("1")},
          2,
-         "hotelsim: --results, --reissue and --replay go one at a time\n"},
+         "hotelsim: --results, --reissue, --replay and --finish go one at a time\n"},
         {{QStringLiteral("--reissue"), QStringLiteral("1")}, 1, "The record holds no market yet.\n"},
         {{QStringLiteral("--results")}, 1, "The record holds no market yet.\n"},
     };
