@@ -1,10 +1,12 @@
 #include "app/results_window.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
 
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -132,15 +134,27 @@ ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOpe
         reissueButton->setEnabled(false);
         return;
     }
-    // Newest first: the market of this week is the one wanted most often.
-    for (auto it = markets_.rbegin(); it != markets_.rend(); ++it)
-        marketBox->addItem(FromLocal(it->name + "  (" + it->initialized + ")"));
+    // Newest first: the market of this week is the one wanted most often,
+    // unless it has no name and a market with one is there.
+    int preferred = -1;
+    {
+        const QSignalBlocker quiet(marketBox);
+        for (auto it = markets_.rbegin(); it != markets_.rend(); ++it) {
+            const std::string name = it->name.empty() ? std::string("(no name)") : it->name;
+            if (preferred < 0 && !it->name.empty())
+                preferred = marketBox->count();
+            marketBox->addItem(FromLocal(name + "  (" + it->initialized + ")"));
+        }
+    }
     if (markets_.empty())
         heading->setText(QStringLiteral("The record holds no market yet."));
     exportButton->setEnabled(!markets_.empty());
     reissueButton->setEnabled(false);
-    if (!markets_.empty())
-        showMarket(0);
+    if (markets_.empty())
+        return;
+    preferred = std::max(preferred, 0);
+    marketBox->setCurrentIndex(preferred);
+    showMarket(preferred);
 }
 
 std::string ResultsWindow::shownCommand() const

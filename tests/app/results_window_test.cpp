@@ -228,4 +228,21 @@ TEST_F(ResultsWindowTest, ARecordThatCannotBeReadIsSaidInTheHeading)
     EXPECT_FALSE(window->reissueButton->isEnabled());
 }
 
+TEST_F(ResultsWindowTest, AMarketWithoutANameIsNeverChosenOverOneWithAName)
+{
+    ASSERT_EQ(market.initialize("", 2), "");
+    ASSERT_EQ(market.playRound(), "");
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+
+    ASSERT_EQ(window->marketBox->count(), 2);
+    EXPECT_TRUE(window->marketBox->itemText(0).startsWith(QStringLiteral("(no name)  (")));
+    EXPECT_EQ(window->marketBox->currentIndex(), 1);
+    EXPECT_TRUE(window->heading->text().startsWith(QStringLiteral("Market bay, round 2 of ")))
+        << window->heading->text().toStdString();
+
+    window->marketBox->setCurrentIndex(0);
+    EXPECT_TRUE(window->heading->text().startsWith(QStringLiteral("Market (no name), round 1 of ")))
+        << window->heading->text().toStdString();
+}
+
 } // namespace
