@@ -204,7 +204,9 @@ int Application::runReplay(const CommandLine& line)
     const std::optional<CommandError> failure = RunCommandReporting(
         state_, [&] { outcome = ReplayRound(line.replayFolder, state_.files.diskDirectory(), fileSystem_); });
     if (failure) {
-        PrintCommandError(std::cerr, CommandError{line.program + ": " + failure->text, failure->detail});
+        CommandError named = *failure;
+        named.text = line.program + ": " + failure->text;
+        PrintCommandError(std::cerr, named);
         return FailureStatus;
     }
     for (const std::string& comparison : outcome.comparisons)

@@ -127,14 +127,14 @@ void TForm1::runCommand(const std::function<void()>& command)
 {
     const std::optional<CommandError> failure = RunCommandReporting(state_, command);
     if (failure)
-        operator_.showError(failure->text, failure->detail);
+        operator_.showError(*failure);
 }
 
 void TForm1::runGameCommand(GameCommand command)
 {
     const GameCommandOutcome outcome = RunGameCommand(state_, operator_, random_, command, recorder_);
     if (outcome.failure)
-        operator_.showError(outcome.failure->text, outcome.failure->detail);
+        operator_.showError(*outcome.failure);
     if (outcome.recordProblem)
         operator_.ShowNotice(*outcome.recordProblem);
 }

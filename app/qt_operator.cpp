@@ -1,10 +1,14 @@
 #include "app/qt_operator.h"
 
+#include <limits>
+
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringList>
 #include <QTimer>
 
@@ -24,19 +28,45 @@ std::string ToGameText(const QString& text)
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
+// The share of the screen's width a path may take before it is elided.
+constexpr double PathScreenShare = 0.8;
+
+// Shows the path on the last line of the informative label as it is, never
+// broken: where it is wider than the screen allows, it is elided in the
+// middle, whole in the tooltip; the text can be selected and copied.
+void ShowPathUnbroken(QLabel& label, const QString& lead, const QString& path)
+{
+    label.setWordWrap(false);
+    label.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const QScreen* screen = label.screen() != nullptr ? label.screen() : QGuiApplication::primaryScreen();
+    const int widest = screen != nullptr ? static_cast<int>(screen->availableGeometry().width() * PathScreenShare)
+                                         : std::numeric_limits<int>::max();
+    const QString shown = label.fontMetrics().elidedText(path, Qt::ElideMiddle, widest);
+    label.setText(lead + shown);
+    if (shown != path)
+        label.setToolTip(path);
+}
+
 // A box with one "OK" that Enter, Escape and the close button all choose. With
-// no parent it is application modal and Qt centres it on the screen.
-void ShowBox(QMessageBox::Icon icon, const QString& title, const std::string& text, const QString& detail = QString())
+// no parent it is application modal and Qt centres it on the screen. The
+// detail goes below the text; a path, when given, on a line of its own after
+// the detail.
+void ShowBox(QMessageBox::Icon icon, const QString& title, const std::string& text, const QString& detail = QString(),
+             const QString& path = QString())
 {
     QMessageBox box(icon, title, FromGameText(text), QMessageBox::NoButton);
     // Texts come from files and from what the operator typed; never markup.
     box.setTextFormat(Qt::PlainText);
-    if (!detail.isEmpty()) {
-        box.setInformativeText(detail);
+    if (!detail.isEmpty() || !path.isEmpty()) {
+        const QString lead = path.isEmpty() || detail.isEmpty() ? detail : detail + QLatin1Char('\n');
+        box.setInformativeText(lead + path);
         // The informative text shares the text's format only by a label's
         // guess; a path may hold a "<".
-        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
             label->setTextFormat(Qt::PlainText);
+            if (!path.isEmpty())
+                ShowPathUnbroken(*label, lead, path);
+        }
     }
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     box.setDefaultButton(ok);
@@ -69,6 +99,17 @@ void QtOperator::showError(const std::string& text, const std::string& detail)
 {
     // The detail names a path, which is in the system's own encoding.
     ShowBox(QMessageBox::Critical, applicationTitle_, text, QString::fromLocal8Bit(detail));
+}
+
+void QtOperator::showError(const CommandError& failure)
+{
+    if (failure.path.empty()) {
+        showError(failure.text, failure.detail);
+        return;
+    }
+    // "a:resultfile1 is", then the path on a line of its own.
+    const QString name = failure.fileName.empty() ? QString() : FromGameText(failure.fileName) + QStringLiteral(" is");
+    ShowBox(QMessageBox::Critical, applicationTitle_, failure.text, name, QString::fromLocal8Bit(failure.path));
 }
 
 DiskWaitEnd QtOperator::WaitForDisk(const std::string& text, bool offerUseThisDisk,

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "app/command_runner.h"
 #include "game/operator.h"
 
 class QtOperator : public Operator {
@@ -28,6 +29,10 @@ public:
     // stop icon and one "OK"; the detail, when there is one, as the box's
     // informative text below it.
     void showError(const std::string& text, const std::string& detail = {});
+    // The error box of a failed command: below the text, the file's name and,
+    // on a line of its own that is never broken, its path (elided in the
+    // middle, whole in the tooltip, where it is wider than the screen).
+    void showError(const CommandError& failure);
 
     const QString& applicationTitle() const { return applicationTitle_; }
 

@@ -300,5 +300,5 @@ void ResultsWindow::reissueSelectedFirm()
     const std::optional<CommandError> failure =
         RunCommandReporting(state_, [&] { ReissueFirm(state_, operator_, record_, folder, firm); });
     if (failure)
-        operator_.showError(failure->text, failure->detail);
+        operator_.showError(*failure);
 }

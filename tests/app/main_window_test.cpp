@@ -163,8 +163,9 @@ TEST_F(MainWindowTest, AFailedCommandIsShownAndTheNextOneRuns)
                         "notice [hotelsim] please insert a disk with enough space",
                         "error [hotelsim] Invalid filename.",
                     }));
-    // The box says which file, and the folder it was looked for in.
-    EXPECT_EQ(errorDetail.toStdString(), "a:parameters is " + scratch.file("A/parameters"));
+    // The box says which file, and, on a line of its own, the folder it was
+    // looked for in.
+    EXPECT_EQ(errorDetail.toStdString(), "a:parameters is\n" + scratch.file("A/parameters"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.Button1->isEnabled());

@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QScreen>
 
+#include "app/command_runner.h"
 #include "app/qt_operator.h"
 #include "tests/app/modal_script.h"
 
@@ -133,6 +134,57 @@ TEST(QtOperatorError, ShowsTheTextAsGivenWithTheStopIconAndOneOk)
     EXPECT_EQ(seen.format, Qt::PlainText);
     EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
     EXPECT_EQ(seen.informative, QString());
+}
+
+TEST(QtOperatorError, ShowsTheFilesPathOnALineOfItsOwnNeverBroken)
+{
+    const std::string longPath = "/media/teacher/" + std::string(600, 'x') + "/resultfile1";
+    struct Case {
+        const char* what;
+        CommandError failure;
+        QString informative;
+        QString toolTip;
+    };
+    const Case cases[] = {
+        {"a file of the game", {"File not found.", "", "a:resultfile1", "/media/teacher/FIRM-1/<b>resultfile1"},
+         QStringLiteral("a:resultfile1 is\n/media/teacher/FIRM-1/<b>resultfile1"), QString()},
+        {"a file of the record", {"Not a regular file.", "", "", "/home/t/.local/share/hotelsim/m/market.txt"},
+         QStringLiteral("/home/t/.local/share/hotelsim/m/market.txt"), QString()},
+        {"a path wider than the screen", {"File not found.", "", "a:resultfile1", longPath}, QString(),
+         QString::fromStdString(longPath)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QtOperator op(QStringLiteral("hotelsim"));
+        SeenMessageBox seen;
+        bool wraps = true;
+        bool selectable = false;
+        QString toolTip;
+        ModalScript script({[&](QWidget* box) {
+            seen = Inspect(box);
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+            wraps = label->wordWrap();
+            selectable = (label->textInteractionFlags() & Qt::TextSelectableByMouse) != 0;
+            toolTip = label->toolTip();
+            ClickOk(box);
+        }});
+        op.showError(c.failure);
+        ASSERT_EQ(script.stepsTaken(), 1u);
+        EXPECT_EQ(seen.text, QString::fromStdString(c.failure.text));
+        EXPECT_EQ(seen.informativeFormat, Qt::PlainText);
+        EXPECT_FALSE(wraps);
+        EXPECT_TRUE(selectable);
+        EXPECT_EQ(toolTip, c.toolTip);
+        if (!c.informative.isEmpty()) {
+            EXPECT_EQ(seen.informative, c.informative);
+        }
+        // Elided in the middle: its start and its end are there.
+        if (!c.toolTip.isEmpty()) {
+            EXPECT_TRUE(seen.informative.startsWith(QStringLiteral("a:resultfile1 is\n/media/teacher/xx")));
+            EXPECT_TRUE(seen.informative.endsWith(QStringLiteral("xx/resultfile1")));
+            EXPECT_TRUE(seen.informative.contains(QChar(0x2026)));
+        }
+    }
 }
 
 TEST(QtOperatorError, ShowsWhichFileAsTheInformativeTextInPlainText)
