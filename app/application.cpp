@@ -1,6 +1,8 @@
 #include "app/application.h"
 
+#include <ctime>
 #include <iostream>
+#include <memory>
 #include <unistd.h>
 #include <variant>
 
@@ -21,10 +23,13 @@
 #include "app/terminal_text.h"
 #include "app/window_probe.h"
 #include "game/drive_session.h"
+#include "game/drive_status.h"
 #include "game/files/command_failure.h"
 #include "record/command_choice.h"
 #include "record/league_table.h"
 #include "record/market_record.h"
+#include "record/market_status.h"
+#include "record/record_failure.h"
 #include "record/reissue.h"
 #include "record/replay.h"
 
@@ -146,7 +151,7 @@ int Application::run()
         SayTextModeInstead(line);
         return runConsole();
     }
-    return runWindow();
+    return runWindow(line);
 }
 
 void Application::useDrive(const CommandLine& line)
@@ -171,11 +176,38 @@ int Application::runConsole()
                       STDIN_FILENO);
 }
 
-int Application::runWindow()
+int Application::runWindow(const CommandLine& line)
 {
     QApplication application(argc_, argv_);
     QtOperator op(WindowTitle(argc_, argv_));
-    TForm1 form(state_, op, random_, nullptr, recorder_ ? &*recorder_ : nullptr);
+    const MarketRecord record(fileSystem_, RecordRoot());
+    std::unique_ptr<ResultsWindow> results;
+    ClassView view;
+    view.marketLine = [&record] {
+        try {
+            return MarketStatusLine(record, std::time(nullptr));
+        } catch (const RecordFailure& failure) {
+            return "The record cannot be read: " + failure.withPath();
+        } catch (const std::exception& failure) {
+            return std::string("The record cannot be read: ") + failure.what();
+        }
+    };
+    const std::optional<std::string> fixedFolder =
+        line.disk ? std::optional<std::string>(AbsolutePath(*line.disk)) : std::nullopt;
+    view.driveLine = [this, &line, fixedFolder] {
+        return DriveStatusLine(volumes_, fileSystem_, line.media.value_or(std::string()), fixedFolder);
+    };
+    view.mountChanges = volumes_.changeDescriptor();
+    // One results window at a time, made afresh when it was closed, so that
+    // it shows the record as it is now.
+    view.openResults = [&] {
+        if (!results || !results->isVisible())
+            results = std::make_unique<ResultsWindow>(record, state_, op);
+        results->show();
+        results->raise();
+        results->activateWindow();
+    };
+    TForm1 form(state_, op, random_, nullptr, recorder_ ? &*recorder_ : nullptr, view);
     form.show();
     return application.exec();
 }

@@ -29,7 +29,7 @@ public:
 private:
     // Drive a: as the command line has it: the --disk folder, or the stick.
     void useDrive(const CommandLine& line);
-    int runWindow();
+    int runWindow(const CommandLine& line);
     int runConsole();
     // The record's own modes: --reissue, --replay, --finish and --results.
     int runReissue(const CommandLine& line);
