@@ -298,6 +298,20 @@ TEST_F(RecordProgramTest, TwoProgramsInitializingOneNameAtOnceKeepTwoMarkets)
     EXPECT_EQ(std::unique(folders.begin(), folders.end()), folders.end());
 }
 
+TEST_F(RecordProgramTest, AMistypedInitializeLeavesTheRecordAsItWas)
+{
+    ASSERT_EQ(runOnDisk(InitializeThree).err, "");
+    const std::vector<MarketEntry> before = record().markets();
+
+    const ProgramOutcome mistyped = runOnDisk("1\n\nwest\nthree\n3\n\n");
+
+    EXPECT_EQ(mistyped.err, "'three' is not a valid integer value.\n");
+    const std::vector<MarketEntry> after = record().markets();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.back().name, "bay");
+    EXPECT_EQ(record().commands(after.back().folder).size(), 1u);
+}
+
 TEST_F(RecordProgramTest, TheRecordModesRefuseWhatTheyCannotDo)
 {
     struct Case {
