@@ -326,7 +326,7 @@ TEST(QtOperatorWait, ClosesByItselfOnceTheDiskIsThere)
     Watchdog watchdog;
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(op.WaitForDisk("Insert the disk of firm 3.", false, [&] { return inserted; }), DiskWaitEnd::Arrived);
+    EXPECT_EQ(op.WaitForDisk("Insert the disk of firm 3.", false, "", [&] { return inserted; }), DiskWaitEnd::Arrived);
     EXPECT_LE(clock.elapsed(), 2000);
     ASSERT_EQ(script.stepsTaken(), 1u);
     EXPECT_EQ(seen.title, QStringLiteral("hotelsim"));
@@ -339,7 +339,7 @@ TEST(QtOperatorWait, NoBoxWhenTheDiskIsThereAlready)
 {
     QtOperator op(QStringLiteral("hotelsim"));
     ModalScript script({});
-    EXPECT_EQ(op.WaitForDisk("Insert a disk.", true, [] { return true; }), DiskWaitEnd::Arrived);
+    EXPECT_EQ(op.WaitForDisk("Insert a disk.", true, "", [] { return true; }), DiskWaitEnd::Arrived);
     EXPECT_EQ(script.stepsTaken(), 0u);
 }
 
@@ -383,7 +383,7 @@ TEST(QtOperatorWait, CancelOrUseThisDiskEndsIt)
             c.act(box);
         }});
         Watchdog watchdog;
-        EXPECT_EQ(op.WaitForDisk("This disk holds firm 1 of market Bay. Insert the disk of firm 2.", c.offerUse,
+        EXPECT_EQ(op.WaitForDisk("This disk holds firm 1 of market Bay. Insert the disk of firm 2.", c.offerUse, "",
                                  [] { return false; }),
                   c.end);
         EXPECT_EQ(seen.buttons, c.buttons);
@@ -424,7 +424,7 @@ TEST(QtOperatorChoose, OffersEveryDiskByLabelAndFolder)
             c.act(box);
         }});
         Watchdog watchdog;
-        EXPECT_EQ(op.ChooseDisk("Which disk is drive a:?", options), c.choice);
+        EXPECT_EQ(op.ChooseDisk("Which disk is drive a:?", [&] { return options; }), c.choice);
         EXPECT_EQ(items, (QStringList{QStringLiteral("FIRM 1 (/media/ann/FIRM 1)"),
                                       QStringLiteral("sdc1 (/media/ann/sdc1)")}));
         EXPECT_EQ(label, QStringLiteral("Which disk is drive a:?"));
@@ -445,7 +445,11 @@ TEST(QtOperatorChoose, ShowsTheCaptionAsPlainText)
         ClickOk(box);
     }});
     Watchdog watchdog;
-    EXPECT_EQ(op.ChooseDisk("Which disk holds <b>bay</b>?", {{"FIRM 1", "/media/ann/FIRM 1"}}), 0u);
+    EXPECT_EQ(op.ChooseDisk("Which disk holds <b>bay</b>?",
+                            [] {
+                                return std::vector<DiskOption>{{"FIRM 1", "/media/ann/FIRM 1"}};
+                            }),
+              0u);
     EXPECT_EQ(text, QStringLiteral("Which disk holds <b>bay</b>?"));
     EXPECT_EQ(format, Qt::PlainText);
 }

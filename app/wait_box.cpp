@@ -1,0 +1,108 @@
+#include "app/wait_box.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include "app/box_frame.h"
+
+namespace {
+
+// How often the box looks for the disk.
+constexpr int PollMilliseconds = 250;
+
+// No button of the box is the default, nor becomes it when it takes the
+// focus: an Enter meant for the notice before must not end the wait.
+void ClearDefaults(QMessageBox& box)
+{
+    for (QPushButton* button : box.findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+}
+
+} // namespace
+
+WaitBox::WaitBox(const QString& title, const QString& text, bool offerUseThisDisk, const QString& stopText,
+                 std::function<bool()> arrived)
+    : QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::NoButton),
+      stopText_(stopText),
+      arrived_(std::move(arrived))
+{
+    setTextFormat(Qt::PlainText);
+    if (offerUseThisDisk)
+        use_ = addButton(QStringLiteral("Use this disk"), QMessageBox::AcceptRole);
+    QPushButton* cancel = addButton(QMessageBox::Cancel);
+    setEscapeButton(cancel);
+    ClearDefaults(*this);
+    UseDialogFrame(*this);
+    FitTitle(*this);
+    timer_.setInterval(PollMilliseconds);
+    connect(&timer_, &QTimer::timeout, this, [this] { look(); });
+}
+
+DiskWaitEnd WaitBox::run()
+{
+    timer_.start();
+    exec();
+    timer_.stop();
+    if (hasArrived_)
+        return DiskWaitEnd::Arrived;
+    if (use_ != nullptr && clickedButton() == use_)
+        return DiskWaitEnd::UseThisDisk;
+    return DiskWaitEnd::Cancelled;
+}
+
+void WaitBox::look()
+{
+    // While the stop question is open the operator decides first.
+    if (asking_ || hasArrived_ || !arrived_())
+        return;
+    hasArrived_ = true;
+    timer_.stop();
+    QMessageBox::done(QDialog::Accepted);
+}
+
+void WaitBox::showEvent(QShowEvent* event)
+{
+    // The button box makes its first accept button the default as it is
+    // shown; that is undone here, after it.
+    QMessageBox::showEvent(event);
+    ClearDefaults(*this);
+}
+
+void WaitBox::done(int result)
+{
+    const bool used = use_ != nullptr && clickedButton() == use_;
+    if (hasArrived_ || used || stopText_.isEmpty() || asking_) {
+        QMessageBox::done(result);
+        return;
+    }
+    // Cancel, Escape or the close button after files were written: the
+    // command stops only on a second word.
+    asking_ = true;
+    const bool stop = AskStop(windowTitle(), stopText_);
+    asking_ = false;
+    if (stop) {
+        QMessageBox::done(result);
+        return;
+    }
+    look();
+}
+
+bool WaitBox::AskStop(const QString& title, const QString& stopText)
+{
+    QMessageBox box(QMessageBox::Warning, title, stopText, QMessageBox::NoButton);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(QString::fromLatin1(StopQuestion));
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setTextFormat(Qt::PlainText);
+    QPushButton* keep = box.addButton(QStringLiteral("Keep waiting"), QMessageBox::RejectRole);
+    QPushButton* stop = box.addButton(QStringLiteral("Stop"), QMessageBox::AcceptRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    UseDialogFrame(box);
+    FitTitle(box);
+    box.exec();
+    return box.clickedButton() == stop;
+}
