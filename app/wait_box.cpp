@@ -44,23 +44,35 @@ WaitBox::WaitBox(const QString& title, const QString& text, bool offerUseThisDis
 DiskWaitEnd WaitBox::run()
 {
     timer_.start();
-    exec();
-    timer_.stop();
-    if (hasArrived_)
-        return DiskWaitEnd::Arrived;
-    if (use_ != nullptr && clickedButton() == use_)
-        return DiskWaitEnd::UseThisDisk;
-    return DiskWaitEnd::Cancelled;
+    for (;;) {
+        exec();
+        if (hasArrived_)
+            return DiskWaitEnd::Arrived;
+        if (use_ != nullptr && clickedButton() == use_)
+            return DiskWaitEnd::UseThisDisk;
+        if (stopText_.isEmpty())
+            return DiskWaitEnd::Cancelled;
+        // Cancel, Escape or the close button after files were written: the
+        // command stops only on a second word. The disk is not looked for
+        // meanwhile; the wait box comes again on "Keep waiting".
+        asking_ = true;
+        const bool stop = AskStop(windowTitle(), stopText_);
+        asking_ = false;
+        if (stop)
+            return DiskWaitEnd::Cancelled;
+        if (arrived_())
+            return DiskWaitEnd::Arrived;
+    }
 }
 
 void WaitBox::look()
 {
     // While the stop question is open the operator decides first.
-    if (asking_ || hasArrived_ || !arrived_())
+    if (asking_ || hasArrived_ || !isVisible() || !arrived_())
         return;
     hasArrived_ = true;
     timer_.stop();
-    QMessageBox::done(QDialog::Accepted);
+    done(QDialog::Accepted);
 }
 
 void WaitBox::showEvent(QShowEvent* event)
@@ -69,25 +81,6 @@ void WaitBox::showEvent(QShowEvent* event)
     // shown; that is undone here, after it.
     QMessageBox::showEvent(event);
     ClearDefaults(*this);
-}
-
-void WaitBox::done(int result)
-{
-    const bool used = use_ != nullptr && clickedButton() == use_;
-    if (hasArrived_ || used || stopText_.isEmpty() || asking_) {
-        QMessageBox::done(result);
-        return;
-    }
-    // Cancel, Escape or the close button after files were written: the
-    // command stops only on a second word.
-    asking_ = true;
-    const bool stop = AskStop(windowTitle(), stopText_);
-    asking_ = false;
-    if (stop) {
-        QMessageBox::done(result);
-        return;
-    }
-    look();
 }
 
 bool WaitBox::AskStop(const QString& title, const QString& stopText)

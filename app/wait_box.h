@@ -33,7 +33,6 @@ public:
     static bool AskStop(const QString& title, const QString& stopText);
 
 protected:
-    void done(int result) override;
     void showEvent(QShowEvent* event) override;
 
 private:
