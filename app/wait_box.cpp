@@ -1,7 +1,7 @@
 #include "app/wait_box.h"
 
-#include <QLabel>
 #include <QPushButton>
+#include <QRect>
 #include <QShowEvent>
 
 #include "app/box_frame.h"
@@ -56,8 +56,11 @@ DiskWaitEnd WaitBox::run()
         // command stops only on a second word. The disk is not looked for
         // meanwhile; the wait box comes again on "Keep waiting".
         asking_ = true;
+        // Shown again where it was: some window managers would place it anew.
+        const QRect where = geometry();
         const bool stop = AskStop(windowTitle(), stopText_);
         asking_ = false;
+        setGeometry(where);
         if (stop)
             return DiskWaitEnd::Cancelled;
         if (arrived_())
@@ -85,11 +88,11 @@ void WaitBox::showEvent(QShowEvent* event)
 
 bool WaitBox::AskStop(const QString& title, const QString& stopText)
 {
-    QMessageBox box(QMessageBox::Warning, title, stopText, QMessageBox::NoButton);
+    // The question goes in the text's own label, below the text: the label
+    // then sizes the box, and neither line is wrapped before it must be.
+    QMessageBox box(QMessageBox::Warning, title, stopText + QStringLiteral("\n\n") + QString::fromLatin1(StopQuestion),
+                    QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(QString::fromLatin1(StopQuestion));
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
-        label->setTextFormat(Qt::PlainText);
     QPushButton* keep = box.addButton(QStringLiteral("Keep waiting"), QMessageBox::RejectRole);
     QPushButton* stop = box.addButton(QStringLiteral("Stop"), QMessageBox::AcceptRole);
     box.setDefaultButton(keep);

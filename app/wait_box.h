@@ -28,8 +28,9 @@ public:
     // arrived() is asked four times a second while no question is open.
     DiskWaitEnd run();
 
-    // The box that asks before the command stops: stopText, the question,
-    // "Keep waiting" (the default, and Escape) and "Stop". True on "Stop".
+    // The box that asks before the command stops: stopText, a blank line and
+    // StopQuestion, "Keep waiting" (the default, and Escape) and "Stop". True
+    // on "Stop".
     static bool AskStop(const QString& title, const QString& stopText);
 
 protected:

@@ -514,7 +514,6 @@ TEST(QtOperatorWait, EnterAndReturnDoNothing)
 struct SeenStopBox {
     QString title;
     QString text;
-    QString question;
     QStringList buttons;
     QString defaultButton;
     QString escapeButton;
@@ -551,7 +550,6 @@ TEST(QtOperatorWait, CancelAfterAWrittenFileAsksOnceMore)
                                 ASSERT_NE(box, nullptr);
                                 seen.title = box->windowTitle();
                                 seen.text = box->text();
-                                seen.question = box->informativeText();
                                 for (QAbstractButton* button : box->buttons())
                                     seen.buttons << button->text().remove(QLatin1Char('&'));
                                 seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
@@ -568,8 +566,8 @@ TEST(QtOperatorWait, CancelAfterAWrittenFileAsksOnceMore)
                   c.end);
         ASSERT_EQ(script.stepsTaken(), 2u);
         EXPECT_EQ(seen.title, QStringLiteral("hotelsim"));
-        EXPECT_EQ(seen.text, QStringLiteral("Firm 1 has this round's results; firms 2 and 3 keep the last round's."));
-        EXPECT_EQ(seen.question, QStringLiteral("Stop here and leave the disks as they are?"));
+        EXPECT_EQ(seen.text, QStringLiteral("Firm 1 has this round's results; firms 2 and 3 keep the last round's.\n\n"
+                                            "Stop here and leave the disks as they are?"));
         EXPECT_TRUE(seen.buttons.contains(QStringLiteral("Keep waiting")));
         EXPECT_TRUE(seen.buttons.contains(QStringLiteral("Stop")));
         EXPECT_EQ(seen.buttons.size(), 2);
