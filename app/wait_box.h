@@ -1,9 +1,7 @@
-// The wait for a disk as the window shows it: a message box with the text,
-// "Cancel" and, where offered, "Use this disk", that closes by itself once
-// the disk is there. No button is the default, so Enter and Return do
-// nothing; Escape, Cancel and the close button end the wait, after a question
-// of its own where the command has written files. It looks for no disk
-// itself: the caller's arrived() does.
+// The window's wait for a disk: "Cancel" and maybe "Use this disk", none the
+// default, so Enter does nothing; it closes by itself once the disk is there,
+// and asks once more before Cancel ends it where files were written. It looks
+// for no disk itself (the caller's arrived() does) and runs no command.
 #pragma once
 
 #include <functional>
