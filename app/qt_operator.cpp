@@ -1,8 +1,11 @@
 #include "app/qt_operator.h"
 
+#include <algorithm>
 #include <limits>
 
 #include <QByteArray>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
@@ -14,6 +17,7 @@
 
 #include "app/box_frame.h"
 #include "app/input_box.h"
+#include "app/wait_box.h"
 
 namespace {
 
@@ -76,8 +80,17 @@ void ShowBox(QMessageBox::Icon icon, const QString& title, const std::string& te
     box.exec();
 }
 
-// How often a wait box looks for the disk.
+// How often the choice looks at the disks.
 constexpr int PollMilliseconds = 250;
+
+QStringList Items(const std::vector<DiskOption>& options)
+{
+    QStringList items;
+    for (const DiskOption& option : options)
+        items << QString::fromLocal8Bit(option.label.c_str()) + QStringLiteral(" (") +
+                     QString::fromLocal8Bit(option.folder.c_str()) + QStringLiteral(")");
+    return items;
+}
 
 } // namespace
 
@@ -112,46 +125,19 @@ void QtOperator::showError(const CommandError& failure)
     ShowBox(QMessageBox::Critical, applicationTitle_, failure.text, name, QString::fromLocal8Bit(failure.path));
 }
 
-DiskWaitEnd QtOperator::WaitForDisk(const std::string& text, bool offerUseThisDisk,
+DiskWaitEnd QtOperator::WaitForDisk(const std::string& text, bool offerUseThisDisk, const std::string& stopText,
                                     const std::function<bool()>& arrived)
 {
     if (arrived())
         return DiskWaitEnd::Arrived;
-    QMessageBox box(QMessageBox::NoIcon, applicationTitle_, FromGameText(text), QMessageBox::NoButton);
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* use =
-        offerUseThisDisk ? box.addButton(QStringLiteral("Use this disk"), QMessageBox::AcceptRole) : nullptr;
-    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    UseDialogFrame(box);
-    FitTitle(box);
-
-    bool hasArrived = false;
-    QTimer timer;
-    timer.setInterval(PollMilliseconds);
-    QObject::connect(&timer, &QTimer::timeout, &box, [&] {
-        if (hasArrived || !arrived())
-            return;
-        hasArrived = true;
-        timer.stop();
-        box.done(QDialog::Accepted);
-    });
-    timer.start();
-    box.exec();
-    if (hasArrived)
-        return DiskWaitEnd::Arrived;
-    if (use != nullptr && box.clickedButton() == use)
-        return DiskWaitEnd::UseThisDisk;
-    return DiskWaitEnd::Cancelled;
+    WaitBox box(applicationTitle_, FromGameText(text), offerUseThisDisk, FromGameText(stopText), arrived);
+    return box.run();
 }
 
-std::optional<std::size_t> QtOperator::ChooseDisk(const std::string& caption, const std::vector<DiskOption>& options)
+std::optional<std::size_t> QtOperator::ChooseDisk(const std::string& caption,
+                                                  const std::function<std::vector<DiskOption>()>& disks)
 {
-    QStringList items;
-    for (const DiskOption& option : options)
-        items << QString::fromLocal8Bit(option.label.c_str()) + QStringLiteral(" (") +
-                     QString::fromLocal8Bit(option.folder.c_str()) + QStringLiteral(")");
+    std::vector<DiskOption> shown = disks();
     QInputDialog box;
     box.setWindowTitle(applicationTitle_);
     box.setLabelText(FromGameText(caption));
@@ -161,13 +147,40 @@ std::optional<std::size_t> QtOperator::ChooseDisk(const std::string& caption, co
         label->setTextFormat(Qt::PlainText);
     box.setInputMode(QInputDialog::TextInput);
     box.setComboBoxEditable(false);
-    box.setComboBoxItems(items);
-    box.setTextValue(items.value(0));
+    box.setComboBoxItems(Items(shown));
+    box.setTextValue(Items(shown).value(0));
     UseDialogFrame(box);
-    if (box.exec() != QDialog::Accepted)
+    box.setMinimumWidth(TitleBarWidth(box, applicationTitle_));
+    auto* combo = box.findChild<QComboBox*>();
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    QPushButton* ok = buttons != nullptr ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+
+    // The list follows the disks as they come and go; the one selected stays
+    // selected while it is there.
+    QTimer timer;
+    timer.setInterval(PollMilliseconds);
+    QObject::connect(&timer, &QTimer::timeout, &box, [&] {
+        std::vector<DiskOption> now = disks();
+        if (now == shown || combo == nullptr)
+            return;
+        const int current = combo->currentIndex();
+        const std::optional<DiskOption> selected = current >= 0 && static_cast<std::size_t>(current) < shown.size()
+                                                       ? std::optional(shown[current])
+                                                       : std::nullopt;
+        shown = std::move(now);
+        box.setComboBoxItems(Items(shown));
+        const auto kept = selected ? std::find(shown.begin(), shown.end(), *selected) : shown.end();
+        combo->setCurrentIndex(kept != shown.end() ? static_cast<int>(kept - shown.begin()) : 0);
+        if (ok != nullptr)
+            ok->setEnabled(!shown.empty());
+    });
+    timer.start();
+    const int result = box.exec();
+    timer.stop();
+    if (result != QDialog::Accepted || combo == nullptr)
         return std::nullopt;
-    const qsizetype chosen = items.indexOf(box.textValue());
-    if (chosen < 0)
+    const int chosen = combo->currentIndex();
+    if (chosen < 0 || static_cast<std::size_t>(chosen) >= shown.size())
         return std::nullopt;
     return static_cast<std::size_t>(chosen);
 }

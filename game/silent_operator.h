@@ -10,7 +10,8 @@ class SilentOperator final : public Operator {
 public:
     void ShowNotice(const std::string& text) override;
     std::string AskText(const std::string& caption, const std::string& prompt, const std::string& defaultText) override;
-    DiskWaitEnd WaitForDisk(const std::string& text, bool offerUseThisDisk,
+    DiskWaitEnd WaitForDisk(const std::string& text, bool offerUseThisDisk, const std::string& stopText,
                             const std::function<bool()>& arrived) override;
-    std::optional<std::size_t> ChooseDisk(const std::string& caption, const std::vector<DiskOption>& options) override;
+    std::optional<std::size_t> ChooseDisk(const std::string& caption,
+                                          const std::function<std::vector<DiskOption>()>& disks) override;
 };

@@ -137,7 +137,10 @@ void ReadStudentsDisks(GameState& state, Operator& commandOperator, RandomSource
     ForEachFirm(state, [&](int) { ReadFirmDecisions(state, op, random); });
     AllocateMarket(state, figures, random);
     CheckBalanceFile(state);
-    ForEachFirm(state, [&](int) { WriteFirmResults(state, op, figures); });
+    ForEachFirm(state, [&](int) {
+        WriteFirmResults(state, op, figures);
+        op.resultsWritten(state.currentFirm);
+    });
 
     op.ShowNotice("All results computed.Now Press End and go into the resultfiles on the disk");
 }
