@@ -1,16 +1,9 @@
 #include "game/removable_drive.h"
 
 #include <algorithm>
-#include <fcntl.h>
-#include <sys/stat.h>
 
-#include "game/file_names.h"
-#include "game/files/retry_interrupted.h"
 
 namespace {
-
-// A firm file is one short line; anything longer is not one.
-constexpr std::size_t MaxFirmFileBytes = 1024;
 
 bool Holds(const std::vector<RemovableDisk>& disks, const std::string& key)
 {
@@ -168,33 +161,7 @@ std::optional<RemovableDisk> RemovableDrive::ask()
 
 std::optional<std::string> RemovableDrive::readFirmFile(const std::string& folder)
 {
-    const std::string path = folder + "/" + FirmFileName.substr(2);
-    // Only a plain file is read: a named pipe or a device on a stick must not
-    // hold the program up.
-    const SysResult kind = RetryInterrupted([&] { return files_->stat(path); });
-    if (!kind.ok() || !S_ISREG(static_cast<mode_t>(kind.value)))
-        return std::nullopt;
-    const SysResult opened = RetryInterrupted([&] { return files_->open(path, O_RDONLY | O_CLOEXEC, 0); });
-    if (!opened.ok())
-        return std::nullopt;
-    const int fd = static_cast<int>(opened.value);
-    std::string bytes;
-    char buffer[256];
-    bool failed = false;
-    while (bytes.size() <= MaxFirmFileBytes) {
-        const SysResult got = RetryInterrupted([&] { return files_->read(fd, buffer, sizeof buffer); });
-        if (!got.ok()) {
-            failed = true;
-            break;
-        }
-        if (got.value == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(got.value));
-    }
-    files_->close(fd);
-    if (failed || bytes.size() > MaxFirmFileBytes)
-        return std::nullopt;
-    return bytes;
+    return ReadFirmFileIn(*files_, folder);
 }
 
 bool RemovableDrive::namesDueFirm(const std::string& folder, const FirmFileRule& rule)
