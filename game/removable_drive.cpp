@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace {
 
 bool Holds(const std::vector<RemovableDisk>& disks, const std::string& key)
