@@ -21,16 +21,21 @@ bool IsEscape(const std::string& line)
     return line.size() == 1 && line.front() == EscapeCharacter;
 }
 
-bool IsUse(const std::string& line)
+// Whether the line is the word, in any case of its ASCII letters.
+bool IsWord(const std::string& line, const std::string& word)
 {
-    if (line.size() != 3)
+    if (line.size() != word.size())
         return false;
-    const std::string word = "use";
     for (std::size_t i = 0; i < word.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(line[i])) != word[i])
+        if (std::tolower(static_cast<unsigned char>(line[i])) != std::tolower(static_cast<unsigned char>(word[i])))
             return false;
     }
     return true;
+}
+
+bool IsUse(const std::string& line)
+{
+    return IsWord(line, "use");
 }
 
 std::string TrimBlanks(const std::string& text)
@@ -121,6 +126,16 @@ DiskWaitEnd ConsoleOperator::WaitForDisk(const std::string& text, bool offerUseT
         if (offerUseThisDisk && IsUse(line))
             return DiskWaitEnd::UseThisDisk;
     }
+}
+
+bool ConsoleOperator::Confirm(const std::string& text, const std::string& yesButton, const std::string& noButton)
+{
+    out_ << TerminalText(text) << '\n'
+         << TerminalText(yesButton) << '/' << TerminalText(noButton) << " [" << TerminalText(noButton) << "]\n";
+    std::string answer;
+    if (!readLine(answer))
+        return false;
+    return IsWord(answer, yesButton);
 }
 
 std::optional<std::size_t> ConsoleOperator::ChooseDisk(const std::string& caption,

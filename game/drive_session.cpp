@@ -3,7 +3,8 @@
 #include "game/files/file_layer.h"
 #include "game/state.h"
 
-DriveSession::DriveSession(GameState& state, Operator& op) : drive_(state.removableDrive), operator_(&op)
+DriveSession::DriveSession(GameState& state, Operator& op)
+    : drive_(state.removableDrive), operator_(&op), files_(&state.files)
 {
     if (drive_ != nullptr)
         drive_->setOperator(&op);
@@ -38,6 +39,11 @@ std::optional<std::size_t> DriveSession::ChooseDisk(const std::string& caption, 
     return operator_->ChooseDisk(caption, options);
 }
 
+bool DriveSession::Confirm(const std::string& text, const std::string& yesButton, const std::string& noButton)
+{
+    return operator_->Confirm(text, yesButton, noButton);
+}
+
 void DriveSession::expectFirm(int firm)
 {
     if (drive_ != nullptr)
@@ -50,6 +56,16 @@ void DriveSession::requireFirmDisk(const RemovableDrive::FirmFileRule& rule, boo
         return;
     if (!drive_->requireFirmDisk(rule, offerUseThisDisk))
         throw FileFailure(FileErrorCode::NoDisk);
+}
+
+std::string DriveSession::diskName() const
+{
+    if (drive_ == nullptr)
+        return files_->diskDirectory();
+    const std::optional<RemovableDisk>& disk = drive_->chosenDisk();
+    if (!disk)
+        return "drive a:";
+    return disk->label.empty() ? disk->folder : disk->label;
 }
 
 void UseRemovableDrive(GameState& state, RemovableDrive& drive)

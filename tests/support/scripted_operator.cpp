@@ -22,6 +22,11 @@ OperatorEvent Choose(std::string caption, std::vector<DiskOption> options)
     return {OperatorEvent::Kind::Choose, std::move(caption), {}, {}, false, std::move(options)};
 }
 
+OperatorEvent Question(std::string text, std::string yesButton, std::string noButton)
+{
+    return {OperatorEvent::Kind::Confirm, std::move(text), std::move(yesButton), std::move(noButton), false, {}};
+}
+
 ScriptedOperator::ScriptedOperator(std::vector<std::optional<std::string>> scripted)
     : answers(scripted.begin(), scripted.end())
 {
@@ -72,4 +77,14 @@ std::optional<std::size_t> ScriptedOperator::ChooseDisk(const std::string& capti
     const std::optional<std::size_t> choice = choices.front();
     choices.pop_front();
     return choice;
+}
+
+bool ScriptedOperator::Confirm(const std::string& text, const std::string& yesButton, const std::string& noButton)
+{
+    events.push_back(Question(text, yesButton, noButton));
+    if (confirmations.empty())
+        throw std::logic_error("the script has no answer to \"" + text + "\"");
+    const bool yes = confirmations.front();
+    confirmations.pop_front();
+    return yes;
 }
