@@ -1,8 +1,7 @@
 // The results window: the record's markets and commands; for the chosen one a
-// sortable league table, a bar chart of profit/loss by firm and a line chart
-// over the rounds; "Export CSV...", "Finish round" for a last round that
-// stopped, and "Replace a lost stick" for a firm. The figures, the finish and
-// the files come from record/; the window only shows and asks.
+// sortable league table and profit/loss charts by firm and over the rounds;
+// "Export CSV...", "Finish round" for a last round that stopped and "Replace a
+// lost stick". The figures and files come from record/; it shows and asks.
 #pragma once
 
 #include <string>

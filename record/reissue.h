@@ -1,8 +1,7 @@
-// A lost or broken disk: a firm's files are written again from the record,
-// byte for byte, through drive a: of the game state, as the file layer gives
-// it: one recorded command's files, or everything the firm's stick should hold
-// now (stick_files.h). Which command or market is chosen is command_choice.h's
-// business. It changes nothing recorded.
+// A lost or broken disk: a firm's files written again from the record, byte
+// for byte, through drive a: of the game state: one recorded command's files,
+// or everything the firm's stick should hold now (stick_files.h). Choosing the
+// command or market is command_choice.h's business; nothing recorded changes.
 #pragma once
 
 #include <string>

@@ -176,6 +176,6 @@ RoundFinishOutcome FinishRound(GameState& state, Operator& commandOperator, cons
     RoundFinishOutcome outcome;
     outcome.summary = Summary(finish);
     if (problem)
-        outcome.recordProblem = "The instructor's record could not keep this: " + *problem + ".";
+        outcome.recordProblem = "The finished round was not kept in the instructor's record: " + *problem + ".";
     return outcome;
 }

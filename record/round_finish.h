@@ -1,8 +1,7 @@
-// A round that stopped part-way after its decision pass, finished with the
-// same figures: computed again in memory from its recorded parameters,
-// balance file and seeds, checked against the result files it kept whole, and
-// the rest written through drive a: as the round writes them. Its command in
-// the record then becomes complete; no new command is made.
+// A round that stopped after its decision pass, finished with the same figures:
+// computed again in memory from its recorded parameters, balance file and
+// seeds, checked against the copies it kept whole, the rest written through
+// drive a: as the round writes them. Its command becomes complete; none is new.
 #pragma once
 
 #include <map>

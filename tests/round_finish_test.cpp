@@ -4,6 +4,7 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "game/removable_drive.h"
 #include "record/market_record.h"
 #include "record/round_finish.h"
+#include "tests/support/failing_file_system.h"
 #include "tests/support/fake_volumes.h"
 #include "tests/support/recorded_market.h"
 #include "tests/support/scratch_directory.h"
@@ -257,6 +259,25 @@ TEST_F(RoundFinishTest, ADiskThatFailsKeepsWhatWasWrittenForTheNextFinish)
         "Round 2 of market 'bay' is finished: resultfile3 written; resultfile1, resultfile2 were written before.");
     EXPECT_EQ(ReadFileBytes(resultFile(3)), whole[3]);
     EXPECT_EQ(ReadFileBytes(round + "/command.txt"), wholeDescription);
+}
+
+TEST_F(RoundFinishTest, ARecordThatCannotBeWrittenIsToldAfterEveryDiskHasItsFile)
+{
+    stopAfter(1);
+    const RoundFinish finish = plan();
+    FailingFileSystem failing(market.posix);
+    failing.failEvery(SysCall::Rename, EROFS);
+    const MarketRecord readOnly(failing, market.root);
+
+    const RoundFinishOutcome outcome = FinishRound(market.state, market.op, readOnly, finish);
+
+    EXPECT_EQ(outcome.summary,
+              "Round 2 of market 'bay' is finished: resultfile2, resultfile3 written; resultfile1 was written before.");
+    EXPECT_EQ(outcome.recordProblem, "The finished round was not kept in the instructor's record: cannot write " +
+                                         round + "/firm2/resultfile2 (Read-only file system).");
+    for (int firm = 1; firm <= Firms; ++firm)
+        EXPECT_EQ(ReadFileBytes(resultFile(firm)), whole[firm]) << firm;
+    EXPECT_TRUE(market.record().describe(round)->interrupted());
 }
 
 TEST_F(RoundFinishTest, TakesEachFirmsStickWithTheRoundsCheck)
