@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "app/box_frame.h"
@@ -51,6 +52,13 @@ QTableWidgetItem* Cell(const std::string& text)
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     return item;
+}
+
+// A tooltip shows what looks like markup as markup; a text that holds a market
+// name or a path must show as it is.
+QString PlainToolTip(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text;
 }
 
 QString CommandCaption(const CommandEntry& command, int round)
@@ -253,7 +261,7 @@ void ResultsWindow::offerFinish(int row)
     }
     std::optional<RoundFinish> finish;
     if (const std::optional<std::string> problem = Attempt([&] { finish = PlanRoundFinish(record_, *market); })) {
-        finishButton->setToolTip(FromLocal(*problem));
+        finishButton->setToolTip(PlainToolTip(FromLocal(*problem)));
         return;
     }
     finishButton->setEnabled(true);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTextDocument>
 
 #include "app/profit_chart.h"
 #include "app/qt_operator.h"
@@ -390,6 +391,11 @@ TEST_F(ResultsWindowTest, AMarketNamedInMarkupShowsItsNameAsTyped)
     EXPECT_EQ(window->heading->textFormat(), Qt::PlainText);
     EXPECT_TRUE(window->heading->text().startsWith(QString::fromStdString("Market " + name + ", round 1 of ")))
         << window->heading->text().toStdString();
+    // A tooltip takes what looks like markup for markup; the name is escaped.
+    const QString tip =
+        QString::fromStdString("Round 1 of market '" + name + "' is complete: there is nothing to finish.");
+    EXPECT_EQ(window->finishButton->toolTip(), Qt::convertFromPlainText(tip));
+    EXPECT_TRUE(window->finishButton->toolTip().contains(QStringLiteral("&lt;h1")));
 }
 
 TEST_F(ResultsWindowTest, AnEmptyRecordSaysSo)
