@@ -32,6 +32,7 @@
 #include "record/record_failure.h"
 #include "record/reissue.h"
 #include "record/replay.h"
+#include "record/round_finish.h"
 
 namespace {
 
@@ -219,14 +220,22 @@ int Application::runReissue(const CommandLine& line)
     DescriptorInput buffer(STDIN_FILENO);
     std::istream input(&buffer);
     ConsoleOperator op(input, std::cout, isatty(STDIN_FILENO) == 1, STDIN_FILENO);
+    ReissueOutcome outcome;
     const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
-        const std::string folder = ChooseRecordedCommand(record, line.market, line.round);
-        ReissueFirm(state_, op, record, folder, line.firm);
+        // With a round, that command's files as it wrote them; without, the
+        // lost stick replaced with everything it should hold now.
+        if (line.round) {
+            const std::string folder = ChooseRecordedCommand(record, line.market, line.round);
+            outcome = ReissueFirm(state_, op, record, folder, line.firm);
+            return;
+        }
+        outcome = ReplaceLostStick(state_, op, record, ChooseRecordedMarket(record, line.market), line.firm);
     });
     if (failure) {
         PrintCommandError(std::cerr, *failure);
         return FailureStatus;
     }
+    std::cout << TerminalText(ReissueLine(outcome)) << '\n' << std::flush;
     return 0;
 }
 
@@ -284,7 +293,26 @@ int Application::runResults(const CommandLine& line)
 
 int Application::runFinish(const CommandLine& line)
 {
-    (void)line;
-    std::cerr << "--finish is not built yet\n" << std::flush;
-    return FailureStatus;
+    const MarketRecord record(fileSystem_, RecordRoot());
+    // The same input as the text mode's, so that a wait for a stick can poll it.
+    DescriptorInput buffer(STDIN_FILENO);
+    std::istream input(&buffer);
+    ConsoleOperator op(input, std::cout, isatty(STDIN_FILENO) == 1, STDIN_FILENO);
+    RoundFinishOutcome outcome;
+    const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
+        const RoundFinish finish = PlanRoundFinish(record, ChooseRecordedMarket(record, line.market));
+        outcome = FinishRound(state_, op, record, finish);
+    });
+    if (failure) {
+        PrintCommandError(std::cerr, *failure);
+        return FailureStatus;
+    }
+    std::cout << TerminalText(outcome.summary) << '\n' << std::flush;
+    // The students have their files; the record that could not keep them is
+    // still a failure of the command.
+    if (outcome.recordProblem) {
+        std::cerr << TerminalText(*outcome.recordProblem) << '\n' << std::flush;
+        return FailureStatus;
+    }
+    return 0;
 }

@@ -87,8 +87,10 @@ struct Options {
                                               "--console or no display: prints the league table of the "
                                               "market's last round).")};
     QCommandLineOption reissue{QStringLiteral("reissue"),
-                               QStringLiteral("Writes the files of firm FIRM from the market's last command "
-                                              "again to drive A:, as the record keeps them."),
+                               QStringLiteral("Replaces the lost stick of firm FIRM: writes its firmfile, its "
+                                              "latest result file and, for firm 1, the parameters to drive A:, "
+                                              "asking before it writes over other results (with --round: that "
+                                              "command's files of the firm)."),
                                QStringLiteral("FIRM")};
     QCommandLineOption finish{QStringLiteral("finish"),
                               QStringLiteral("Finishes the market's last round where it stopped after its "

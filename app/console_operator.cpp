@@ -21,13 +21,13 @@ bool IsEscape(const std::string& line)
     return line.size() == 1 && line.front() == EscapeCharacter;
 }
 
-// Whether the line is the word, in any case.
+// Whether the line is the word, in any case of its ASCII letters.
 bool IsWord(const std::string& line, const std::string& word)
 {
     if (line.size() != word.size())
         return false;
     for (std::size_t i = 0; i < word.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(line[i])) != word[i])
+        if (std::tolower(static_cast<unsigned char>(line[i])) != std::tolower(static_cast<unsigned char>(word[i])))
             return false;
     }
     return true;
@@ -162,6 +162,17 @@ DiskWaitEnd ConsoleOperator::WaitForDisk(const std::string& text, bool offerUseT
         if (!line.empty())
             out_ << "Not understood; still waiting. " << WaitHint(offerUseThisDisk) << '\n';
     }
+}
+
+bool ConsoleOperator::Confirm(const std::string& text, const std::string& yesButton, const std::string& noButton)
+{
+    out_ << TerminalText(text) << '\n'
+         << TerminalText(yesButton) << '/' << TerminalText(noButton) << " [" << TerminalText(noButton) << "]";
+    endPrompt();
+    std::string answer;
+    if (!readLine(answer))
+        return false;
+    return IsWord(answer, yesButton);
 }
 
 void ConsoleOperator::printChoice(const std::string& caption, const std::vector<DiskOption>& options)

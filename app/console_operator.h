@@ -54,6 +54,12 @@ public:
     std::optional<std::size_t> ChooseDisk(const std::string& caption,
                                           const std::function<std::vector<DiskOption>()>& disks) override;
 
+    // Prints the text on a line of its own, then "YES/NO [NO]" with the two
+    // buttons' captions ("Replace/Keep it [Keep it]"), and reads one line: the
+    // yes caption typed in any case is yes; anything else, an empty line and
+    // the end of input are no.
+    bool Confirm(const std::string& text, const std::string& yesButton, const std::string& noButton) override;
+
     // Flushes the output and reads one line without its line end (LF, or
     // CR LF); false at the end of input, after which, at a terminal, the
     // output goes on at the start of a line.

@@ -134,6 +134,21 @@ DiskWaitEnd QtOperator::WaitForDisk(const std::string& text, bool offerUseThisDi
     return box.run();
 }
 
+bool QtOperator::Confirm(const std::string& text, const std::string& yesButton, const std::string& noButton)
+{
+    QMessageBox box(QMessageBox::Question, applicationTitle_, FromGameText(text), QMessageBox::NoButton);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(FromGameText(yesButton), QMessageBox::AcceptRole);
+    QPushButton* no = box.addButton(FromGameText(noButton), QMessageBox::RejectRole);
+    // Enter on a box that just popped up must not replace anything.
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    UseDialogFrame(box);
+    FitTitle(box);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 std::optional<std::size_t> QtOperator::ChooseDisk(const std::string& caption,
                                                   const std::function<std::vector<DiskOption>()>& disks)
 {

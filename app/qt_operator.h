@@ -25,6 +25,9 @@ public:
     // a timer refreshes the list four times a second while it is open.
     std::optional<std::size_t> ChooseDisk(const std::string& caption,
                                           const std::function<std::vector<DiskOption>()>& disks) override;
+    // A question box with the text as plain text and the two buttons; the no
+    // button is the default, and Escape and the close button choose it too.
+    bool Confirm(const std::string& text, const std::string& yesButton, const std::string& noButton) override;
 
     // The error box: the text as given (the full stop is already there), the
     // stop icon and one "OK"; the detail, when there is one, as the box's

@@ -5,7 +5,7 @@
 #include "game/written_firms.h"
 
 DriveSession::DriveSession(GameState& state, Operator& op)
-    : state_(&state), drive_(state.removableDrive), operator_(&op)
+    : state_(&state), drive_(state.removableDrive), operator_(&op), files_(&state.files)
 {
     if (drive_ != nullptr)
         drive_->setOperator(&op);
@@ -43,6 +43,11 @@ std::optional<std::size_t> DriveSession::ChooseDisk(const std::string& caption,
     return operator_->ChooseDisk(caption, disks);
 }
 
+bool DriveSession::Confirm(const std::string& text, const std::string& yesButton, const std::string& noButton)
+{
+    return operator_->Confirm(text, yesButton, noButton);
+}
+
 void DriveSession::expectFirm(int firm)
 {
     if (drive_ != nullptr)
@@ -67,6 +72,16 @@ void DriveSession::requireFirmDisk(const RemovableDrive::FirmFileRule& rule, boo
         return;
     if (!drive_->requireFirmDisk(rule, offerUseThisDisk))
         throw FileFailure(FileErrorCode::NoDisk);
+}
+
+std::string DriveSession::diskName() const
+{
+    if (drive_ == nullptr)
+        return files_->diskDirectory();
+    const std::optional<RemovableDisk>& disk = drive_->chosenDisk();
+    if (!disk)
+        return "drive a:";
+    return disk->label.empty() ? disk->folder : disk->label;
 }
 
 void UseRemovableDrive(GameState& state, RemovableDrive& drive)

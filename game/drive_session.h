@@ -8,6 +8,7 @@
 #include "game/operator.h"
 #include "game/removable_drive.h"
 
+class FileLayer;
 struct GameState;
 
 class DriveSession final : public Operator {
@@ -23,6 +24,7 @@ public:
                             const std::function<bool()>& arrived) override;
     std::optional<std::size_t> ChooseDisk(const std::string& caption,
                                           const std::function<std::vector<DiskOption>()>& disks) override;
+    bool Confirm(const std::string& text, const std::string& yesButton, const std::string& noButton) override;
 
     // The firm whose disk is due; 0 while the parameters file is.
     void expectFirm(int firm);
@@ -35,10 +37,16 @@ public:
     // the operator cancels.
     void requireFirmDisk(const RemovableDrive::FirmFileRule& rule, bool offerUseThisDisk);
 
+    // The disk in drive a: as the operator knows it: the stick's label (its
+    // folder where it has none), or the fixed folder of --disk. To be asked
+    // after a file statement or requireFirmDisk has found the disk.
+    std::string diskName() const;
+
 private:
     GameState* state_;
     RemovableDrive* drive_;
     Operator* operator_;
+    const FileLayer* files_;
 };
 
 // Makes the drive drive a: of the game: the file layer asks it where the disk

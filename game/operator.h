@@ -1,7 +1,7 @@
 // The operator as the commands see it: a notice to dismiss, a text to ask
-// for, a wait for a disk and a choice among disks. The window, the text mode
-// and the tests' scripted operator implement it; the commands use nothing
-// else of the user interface.
+// for, a yes/no question, a wait for a disk and a choice among disks. The
+// window, the text mode and the tests' scripted operator implement it; the
+// commands use nothing else of the user interface.
 #pragma once
 
 #include <cstddef>
@@ -52,6 +52,11 @@ public:
     // disks() gave, or nothing on Cancel.
     virtual std::optional<std::size_t> ChooseDisk(const std::string& caption,
                                                   const std::function<std::vector<DiskOption>()>& disks) = 0;
+
+    // Asks the question with two buttons; true for yesButton. noButton is the
+    // default, and every other way out (Escape, closing the box, the end of
+    // the input) means no, so that nothing is done by accident.
+    virtual bool Confirm(const std::string& text, const std::string& yesButton, const std::string& noButton) = 0;
 };
 
 // The question after the text of what stays, when the operator cancels a

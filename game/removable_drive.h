@@ -53,6 +53,9 @@ public:
     // without asking. False when the operator cancelled.
     bool requireFirmDisk(const FirmFileRule& rule, bool offerUseThisDisk);
 
+    // The disk drive a: has been since the last notice, once one was found.
+    const std::optional<RemovableDisk>& chosenDisk() const { return chosen_; }
+
     // "Insert the disk of firm N." or, for the parameters file, "Insert a disk.".
     static std::string InsertText(int dueFirm);
     // "Which disk is drive a: for firm N?" or, for the parameters file,

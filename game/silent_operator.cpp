@@ -17,3 +17,8 @@ std::optional<std::size_t> SilentOperator::ChooseDisk(const std::string&,
 {
     return std::nullopt;
 }
+
+bool SilentOperator::Confirm(const std::string&, const std::string&, const std::string&)
+{
+    return false;
+}

@@ -1,6 +1,6 @@
 // An operator nobody sits at: every notice passes unseen, every question
-// keeps its default text, a wait for a disk is cancelled at once and no disk
-// is chosen. For runs that must go through without a person, such as a
+// keeps its default text or is answered no, a wait for a disk is cancelled at
+// once and no disk is chosen. For runs that must go through without a person, such as a
 // replayed round; it never blocks and never looks at a disk.
 #pragma once
 
@@ -14,4 +14,5 @@ public:
                             const std::function<bool()>& arrived) override;
     std::optional<std::size_t> ChooseDisk(const std::string& caption,
                                           const std::function<std::vector<DiskOption>()>& disks) override;
+    bool Confirm(const std::string& text, const std::string& yesButton, const std::string& noButton) override;
 };

@@ -97,6 +97,11 @@ TEST(ConsoleOperatorOutsideText, EveryTextPrintsWithItsControlsEscaped)
              });
          },
          "Which disk is drive a:?\n1 FIRM\\x1b (/media/\\x07x)\nchoice [1]\n"},
+        {"a question naming a disk label",
+         [](ConsoleOperator& op) {
+             op.Confirm("resultfile2 on FIRM\x1b[2J holds other results. Replace it?", "Replace", "Keep\x07");
+         },
+         "resultfile2 on FIRM\\x1b[2J holds other results. Replace it?\nReplace/Keep\\x07 [Keep\\x07]\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,6 +337,37 @@ TEST(ConsoleOperatorWait, SeesALineAlreadyReadIntoTheBuffer)
     EXPECT_EQ(op.WaitForDisk("Insert the disk of firm 2.", true, "", [] { return false; }), DiskWaitEnd::UseThisDisk);
     pipe.closeWriting();
     EXPECT_EQ(op.WaitForDisk("Insert the disk of firm 2.", true, "", [] { return false; }), DiskWaitEnd::Cancelled);
+}
+
+TEST(ConsoleOperatorConfirm, OnlyTheYesWordIsYes)
+{
+    struct Case {
+        const char* name;
+        std::string input;
+        bool yes;
+        std::string left;
+    };
+    const Case cases[] = {
+        {"the yes word", "Replace\nnext\n", true, "next\n"},
+        {"in any case", "rEPLACE\r\n", true, ""},
+        {"an empty line is the default", "\nnext\n", false, "next\n"},
+        {"the no word", "Keep it\n", false, ""},
+        {"yes with blanks is no", " Replace\n", false, ""},
+        {"a part of the word is no", "Rep\n", false, ""},
+        {"y is no", "y\n", false, ""},
+        {"the escape line", "\x1b\nnext\n", false, "next\n"},
+        {"end of input", "", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(c.input);
+        std::ostringstream out;
+        ConsoleOperator op(in, out);
+        EXPECT_EQ(op.Confirm("resultfile2 on FIRM2 holds other results. Replace it?", "Replace", "Keep it"), c.yes);
+        EXPECT_EQ(out.str(), "resultfile2 on FIRM2 holds other results. Replace it?\nReplace/Keep it [Keep it]\n");
+        std::string left(std::istreambuf_iterator<char>(in), {});
+        EXPECT_EQ(left, c.left);
+    }
 }
 
 struct ChoiceCase {

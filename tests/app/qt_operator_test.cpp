@@ -323,6 +323,8 @@ TEST(Boxes, AreDialogsWithACloseButtonOnlyAndShowTheirWholeTitle)
          QStringLiteral("hotelsim")},
         {"the error box", QStringLiteral("hotelsim"), [](QtOperator& op) { op.showError("x", "a:x is /x"); },
          QStringLiteral("hotelsim")},
+        {"a yes/no question", QStringLiteral("hotelsim"), [](QtOperator& op) { op.Confirm("x", "Replace", "Keep it"); },
+         QStringLiteral("hotelsim")},
         {"the firm count's question", QStringLiteral("hotelsim"),
          [](QtOperator& op) { op.AskText("how many firms are there in this market?", "number", "number"); },
          QStringLiteral("how many firms are there in this market?")},
@@ -456,6 +458,48 @@ TEST(QtOperatorWait, CancelOrUseThisDiskEndsIt)
                                  [] { return false; }),
                   c.end);
         EXPECT_EQ(seen.buttons, c.buttons);
+    }
+}
+
+TEST(QtOperatorConfirm, OnlyTheYesButtonIsYes)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QWidget*)> act;
+        bool yes;
+    };
+    const Case cases[] = {
+        {"Replace", [](QWidget* box) { ClickButton(box, QStringLiteral("Replace")); }, true},
+        {"Keep it", [](QWidget* box) { ClickButton(box, QStringLiteral("Keep it")); }, false},
+        {"Enter", [](QWidget* box) { PressKey(box, Qt::Key_Return); }, false},
+        {"Escape", [](QWidget* box) { PressKey(box, Qt::Key_Escape); }, false},
+        {"the close button", [](QWidget* box) { box->close(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QtOperator op(QStringLiteral("hotelsim"));
+        SeenMessageBox seen;
+        QString defaultButton;
+        QString escapeButton;
+        ModalScript script({[&](QWidget* box) {
+            seen = Inspect(box);
+            auto* message = qobject_cast<QMessageBox*>(box);
+            defaultButton = message->defaultButton()->text();
+            escapeButton = message->escapeButton()->text();
+            c.act(box);
+        }});
+        Watchdog watchdog;
+        EXPECT_EQ(op.Confirm("resultfile2 on <b>FIRM2</b> holds other results. Replace it?", "Replace", "Keep it"),
+                  c.yes);
+        ASSERT_EQ(script.stepsTaken(), 1u);
+        EXPECT_EQ(seen.title, QStringLiteral("hotelsim"));
+        EXPECT_EQ(seen.text, QStringLiteral("resultfile2 on <b>FIRM2</b> holds other results. Replace it?"));
+        EXPECT_EQ(seen.format, Qt::PlainText);
+        EXPECT_EQ(seen.icon, QMessageBox::Question);
+        EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("Replace"), QStringLiteral("Keep it")}));
+        EXPECT_EQ(defaultButton, QStringLiteral("Keep it"));
+        EXPECT_EQ(escapeButton, QStringLiteral("Keep it"));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 }
 

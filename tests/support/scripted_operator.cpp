@@ -4,9 +4,9 @@
 
 void PrintTo(const OperatorEvent& event, std::ostream* out)
 {
-    static const char* const kinds[] = {"Notice", "Ask", "Wait", "Choose"};
+    static const char* const kinds[] = {"Notice", "Ask", "Wait", "Choose", "Question"};
     *out << kinds[static_cast<int>(event.kind)] << "(\"" << event.text << "\"";
-    if (event.kind == OperatorEvent::Kind::Ask)
+    if (event.kind == OperatorEvent::Kind::Ask || event.kind == OperatorEvent::Kind::Confirm)
         *out << ", \"" << event.prompt << "\", \"" << event.defaultText << "\"";
     if (event.kind == OperatorEvent::Kind::Wait)
         *out << ", " << (event.offerUseThisDisk ? "use" : "no use") << ", \"" << event.stopText << "\"";
@@ -33,6 +33,11 @@ OperatorEvent Wait(std::string text, bool offerUseThisDisk, std::string stopText
 OperatorEvent Choose(std::string caption, std::vector<DiskOption> options)
 {
     return {OperatorEvent::Kind::Choose, std::move(caption), {}, {}, false, std::move(options), {}};
+}
+
+OperatorEvent Question(std::string text, std::string yesButton, std::string noButton)
+{
+    return {OperatorEvent::Kind::Confirm, std::move(text), std::move(yesButton), std::move(noButton), false, {}, {}};
 }
 
 ScriptedOperator::ScriptedOperator(std::vector<std::optional<std::string>> scripted)
@@ -97,4 +102,14 @@ std::optional<std::size_t> ScriptedOperator::ChooseDisk(const std::string& capti
     const std::optional<std::size_t> choice = choices.front();
     choices.pop_front();
     return choice;
+}
+
+bool ScriptedOperator::Confirm(const std::string& text, const std::string& yesButton, const std::string& noButton)
+{
+    events.push_back(Question(text, yesButton, noButton));
+    if (confirmations.empty())
+        throw std::logic_error("the script has no answer to \"" + text + "\"");
+    const bool yes = confirmations.front();
+    confirmations.pop_front();
+    return yes;
 }

@@ -1,8 +1,8 @@
-// An operator for the tests: it records every notice, input box, wait and
-// choice in order and answers the input boxes, choices and stop questions
-// from a script. A scripted answer of nullopt leaves the box like Cancel, so
-// the default text comes back; a scripted choice of nullopt cancels the
-// choice.
+// An operator for the tests: it records every notice, input box, question,
+// wait and choice in order and answers the input boxes, questions, choices
+// and stop questions from a script. A scripted answer of nullopt leaves the
+// box like Cancel, so the default text comes back; a scripted choice of
+// nullopt cancels the choice.
 #pragma once
 
 #include <deque>
@@ -15,11 +15,11 @@
 #include "game/operator.h"
 
 struct OperatorEvent {
-    enum class Kind { Notice, Ask, Wait, Choose };
+    enum class Kind { Notice, Ask, Wait, Choose, Confirm };
     Kind kind;
-    std::string text;         // the notice's or the wait's text, or the caption
-    std::string prompt;       // input box only
-    std::string defaultText;  // input box only
+    std::string text;                 // the notice's, the wait's or the question's text, or the caption
+    std::string prompt;               // input box: the prompt; question: the yes button
+    std::string defaultText;          // input box: the default text; question: the no button
     bool offerUseThisDisk = false;    // wait only
     std::vector<DiskOption> options;  // choice only: the disks it opened with
     std::string stopText;             // wait only: what stays if the operator stops
@@ -34,6 +34,7 @@ OperatorEvent Notice(std::string text);
 OperatorEvent Ask(std::string caption, std::string prompt, std::string defaultText);
 OperatorEvent Wait(std::string text, bool offerUseThisDisk = false, std::string stopText = {});
 OperatorEvent Choose(std::string caption, std::vector<DiskOption> options);
+OperatorEvent Question(std::string text, std::string yesButton, std::string noButton);
 
 class ScriptedOperator : public Operator {
 public:
@@ -54,6 +55,9 @@ public:
     // disks as they are then.
     std::optional<std::size_t> ChooseDisk(const std::string& caption,
                                           const std::function<std::vector<DiskOption>()>& disks) override;
+    // Answers from confirmations, front first; a question the script has no
+    // answer for fails the test.
+    bool Confirm(const std::string& text, const std::string& yesButton, const std::string& noButton) override;
 
     // Runs after a notice is recorded, as if the operator acted before
     // dismissing it (swapped a disk, pulled it out, ...).
@@ -70,4 +74,5 @@ public:
     std::deque<bool> stopAnswers;
     // How many times the stop question was asked.
     int stopQuestions = 0;
+    std::deque<bool> confirmations;
 };
