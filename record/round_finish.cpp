@@ -3,6 +3,7 @@
 #include "game/drive_session.h"
 #include "game/file_names.h"
 #include "game/files/command_failure.h"
+#include "game/files/memory_file_system.h"
 #include "game/firm_file.h"
 #include "game/silent_operator.h"
 #include "game/state.h"
@@ -10,7 +11,6 @@
 #include "record/command_writer.h"
 #include "record/listed_seed_random.h"
 #include "record/market_record.h"
-#include "record/memory_disk_file_system.h"
 #include "record/record_failure.h"
 #include "round/round_driver.h"
 
@@ -89,7 +89,8 @@ RoundFinish PlanRoundFinish(const MarketRecord& record, const MarketEntry& marke
 
     // The whole round again, in memory: the same parameters and balance file,
     // the same seeds, no student's disk.
-    MemoryDiskFileSystem disk({ComputedDisk});
+    MemoryFileSystem disk;
+    disk.addDirectory(ComputedDisk);
     FileLayer names(disk, ComputedDisk);
     disk.setFile(names.resolve(ParametersFileName).value(), *parameters);
     disk.setFile(names.resolve(BalanceFileName).value(), *balance);

@@ -9,7 +9,7 @@
 #include "app/console.h"
 #include "game/state.h"
 #include "tests/support/fixed_seed_random.h"
-#include "tests/support/memory_file_system.h"
+#include "game/files/memory_file_system.h"
 
 namespace {
 

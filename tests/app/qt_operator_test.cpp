@@ -15,7 +15,7 @@
 #include "game/removable_drive.h"
 #include "tests/app/modal_script.h"
 #include "tests/support/fake_volumes.h"
-#include "tests/support/memory_file_system.h"
+#include "game/files/memory_file_system.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The in-memory seam. A file written through a descriptor is changed in the
 // map at once (no buffering of its own), so a test sees exactly what the
 // layer has written out so far.
-#include "tests/support/memory_file_system.h"
+#include "game/files/memory_file_system.h"
 
 #include <algorithm>
 #include <cerrno>
