@@ -213,15 +213,23 @@ int Application::runWindow(const CommandLine& line)
     return application.exec();
 }
 
-int Application::runReissue(const CommandLine& line)
+std::optional<CommandError> Application::runOnStick(const std::function<void(const MarketRecord&, Operator&)>& mode)
 {
     const MarketRecord record(fileSystem_, RecordRoot());
     // The same input as the text mode's, so that a wait for a stick can poll it.
     DescriptorInput buffer(STDIN_FILENO);
     std::istream input(&buffer);
     ConsoleOperator op(input, std::cout, isatty(STDIN_FILENO) == 1, STDIN_FILENO);
+    std::optional<CommandError> failure = RunCommandReporting(state_, [&] { mode(record, op); });
+    if (failure)
+        PrintCommandError(std::cerr, *failure);
+    return failure;
+}
+
+int Application::runReissue(const CommandLine& line)
+{
     ReissueOutcome outcome;
-    const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
+    const std::optional<CommandError> failure = runOnStick([&](const MarketRecord& record, Operator& op) {
         // With a round, that command's files as it wrote them; without, the
         // lost stick replaced with everything it should hold now.
         if (line.round) {
@@ -231,10 +239,8 @@ int Application::runReissue(const CommandLine& line)
         }
         outcome = ReplaceLostStick(state_, op, record, ChooseRecordedMarket(record, line.market), line.firm);
     });
-    if (failure) {
-        PrintCommandError(std::cerr, *failure);
+    if (failure)
         return FailureStatus;
-    }
     std::cout << TerminalText(ReissueLine(outcome)) << '\n' << std::flush;
     return 0;
 }
@@ -293,20 +299,13 @@ int Application::runResults(const CommandLine& line)
 
 int Application::runFinish(const CommandLine& line)
 {
-    const MarketRecord record(fileSystem_, RecordRoot());
-    // The same input as the text mode's, so that a wait for a stick can poll it.
-    DescriptorInput buffer(STDIN_FILENO);
-    std::istream input(&buffer);
-    ConsoleOperator op(input, std::cout, isatty(STDIN_FILENO) == 1, STDIN_FILENO);
     RoundFinishOutcome outcome;
-    const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
+    const std::optional<CommandError> failure = runOnStick([&](const MarketRecord& record, Operator& op) {
         const RoundFinish finish = PlanRoundFinish(record, ChooseRecordedMarket(record, line.market));
         outcome = FinishRound(state_, op, record, finish);
     });
-    if (failure) {
-        PrintCommandError(std::cerr, *failure);
+    if (failure)
         return FailureStatus;
-    }
     std::cout << TerminalText(outcome.summary) << '\n' << std::flush;
     // The students have their files; the record that could not keep them is
     // still a failure of the command.

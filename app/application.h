@@ -4,8 +4,10 @@
 // window system is touched, so they work with no display.
 #pragma once
 
+#include <functional>
 #include <optional>
 
+#include "app/command_runner.h"
 #include "game/files/fixed_folder_drive.h"
 #include "game/files/posix_file_system.h"
 #include "game/files/system_volumes.h"
@@ -16,6 +18,8 @@
 #include "record/seed_log_random.h"
 #include "round/clock_random.h"
 
+class MarketRecord;
+class Operator;
 struct CommandLine;
 
 class Application {
@@ -31,6 +35,9 @@ private:
     void useDrive(const CommandLine& line);
     int runWindow(const CommandLine& line);
     int runConsole();
+    // Runs a record mode that writes to drive a: with the text mode's operator,
+    // so that it can wait for a stick; prints its failure, and returns it.
+    std::optional<CommandError> runOnStick(const std::function<void(const MarketRecord&, Operator&)>& mode);
     // The record's own modes: --reissue, --replay, --finish and --results.
     int runReissue(const CommandLine& line);
     int runReplay(const CommandLine& line);
