@@ -16,7 +16,7 @@ shift
 case "$action" in start | test | package) ;; *) usage ;; esac
 
 # What the build, the tests and the window need; only the missing ones are installed.
-packages=(g++ cmake make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
+packages=(g++ cmake make qt6-base-dev libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
 # MPFR: the software form of the round's 80-bit reals.
 packages+=(libmpfr-dev)
 # The fuzz targets: Clang and its runtimes (libFuzzer, the sanitizers).

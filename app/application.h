@@ -4,8 +4,10 @@
 // window system is touched, so they work with no display.
 #pragma once
 
+#include <functional>
 #include <optional>
 
+#include "app/command_runner.h"
 #include "game/files/fixed_folder_drive.h"
 #include "game/files/posix_file_system.h"
 #include "game/files/system_volumes.h"
@@ -16,8 +18,9 @@
 #include "record/seed_log_random.h"
 #include "round/clock_random.h"
 
-class QCommandLineParser;
-class QString;
+class MarketRecord;
+class Operator;
+struct CommandLine;
 
 class Application {
 public:
@@ -28,12 +31,18 @@ public:
     int run();
 
 private:
-    int runWindow();
+    // Drive a: as the command line has it: the --disk folder, or the stick.
+    void useDrive(const CommandLine& line);
+    int runWindow(const CommandLine& line);
     int runConsole();
-    // The record's own modes: --reissue, --replay and --results.
-    int runReissue(const QString& program, const QCommandLineParser& parser);
-    int runReplay(const QString& program, const QCommandLineParser& parser);
-    int runResults(const QString& program, const QCommandLineParser& parser, bool textMode);
+    // Runs a record mode that writes to drive a: with the text mode's operator,
+    // so that it can wait for a stick; prints its failure, and returns it.
+    std::optional<CommandError> runOnStick(const std::function<void(const MarketRecord&, Operator&)>& mode);
+    // The record's own modes: --reissue, --replay, --finish and --results.
+    int runReissue(const CommandLine& line);
+    int runReplay(const CommandLine& line);
+    int runFinish(const CommandLine& line);
+    int runResults(const CommandLine& line);
 
     int& argc_;
     char** argv_;

@@ -8,11 +8,15 @@
 class QMessageBox;
 class QWidget;
 
-// A dialog frame with a title and a close button, no minimize or maximize.
+// A dialog frame with a title and a close button, no minimize or maximize:
+// the window flags make Qt write _MOTIF_WM_HINTS with the close function and
+// no minimize or maximize button. Openbox lets no Motif hint remove a button,
+// so under openbox the box is also listed as a toolbar window, which openbox
+// draws with a close button only. Harmless without X.
 void UseDialogFrame(QWidget& box);
 
 // The outer width a title bar needs to show the whole title beside the window
-// manager's icon and close button, at most the width of the box's screen.
+// manager's icon and buttons, at most the width of the box's screen.
 int TitleBarWidth(const QWidget& box, const QString& title);
 
 // A message box sizes itself when shown; this makes it at least as wide as

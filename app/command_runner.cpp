@@ -22,15 +22,20 @@ std::string WithFullStop(std::string text)
     return text;
 }
 
+std::string AbsolutePath(const std::string& path)
+{
+    if (path.empty())
+        return path;
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.string();
+}
+
 std::string FileDetail(const std::string& name, const std::string& path)
 {
     if (path.empty())
         return name;
-    // Made absolute by the working directory's name alone: the file may not
-    // exist, and a link on the way is the operator's own business.
-    std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    const std::string shown = error ? path : absolute.string();
+    const std::string shown = AbsolutePath(path);
     if (name.empty())
         return shown;
     return name + " is " + shown;
@@ -39,16 +44,18 @@ std::string FileDetail(const std::string& name, const std::string& path)
 std::optional<CommandError> RunCommandReporting(GameState& state, const std::function<void()>& command)
 {
     std::string message;
-    std::string detail;
+    std::string fileName;
+    std::string path;
     try {
         command();
         return std::nullopt;
     } catch (const FileFailure& failure) {
         message = failure.message();
-        detail = FileDetail(failure.fileName(), failure.path());
+        fileName = failure.fileName();
+        path = failure.path();
     } catch (const RecordFailure& failure) {
         message = failure.message();
-        detail = FileDetail(std::string(), failure.path());
+        path = failure.path();
     } catch (const CommandFailure& failure) {
         message = failure.message();
     } catch (const std::exception& failure) {
@@ -61,7 +68,8 @@ std::optional<CommandError> RunCommandReporting(GameState& state, const std::fun
     // The next command must find no file of this one still open and no
     // failure still pending.
     state.abandonOpenFiles();
-    return CommandError{WithFullStop(std::move(message)), std::move(detail)};
+    const std::string detail = FileDetail(fileName, path);
+    return CommandError{WithFullStop(std::move(message)), detail, fileName, AbsolutePath(path)};
 }
 
 std::optional<std::string> RunCommand(GameState& state, const std::function<void()>& command)

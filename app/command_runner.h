@@ -18,11 +18,18 @@ struct GameState;
 std::string WithFullStop(std::string text);
 
 // What a failed command leaves for the operator: the error box text, and the
-// file and folder a failed file statement concerns ("" when none).
+// file and folder a failed file statement concerns ("" when none): as one
+// line for the text mode (see FileDetail), and as its parts for the window.
 struct CommandError {
     std::string text;
     std::string detail;
+    std::string fileName;  // the game's name of the file, such as "a:resultfile3"
+    std::string path;      // its path, made absolute
 };
+
+// The path made absolute against the working directory by its name alone:
+// the file may not exist, and a link on the way is the operator's business.
+std::string AbsolutePath(const std::string& path);
 
 // "a:resultfile3 is /media/teacher/FIRM3/resultfile3": the file's name as the
 // game gave it and its path made absolute against the working directory, so

@@ -2,8 +2,8 @@
 // pair, so the game can be played in a terminal or driven by a script. Every
 // text it is handed is printed through TerminalText; every line ends in LF,
 // and the output is flushed before every read; at a terminal a notice instead
-// ends in " [Enter]" on the line it waits on. It knows nothing of the menu;
-// see console.h.
+// ends in " [Enter]" and a prompt in ": " on the line it waits on. It knows
+// nothing of the menu; see console.h.
 #pragma once
 
 #include <iosfwd>
@@ -30,21 +30,35 @@ public:
 
     // Prints the caption, then the prompt with the default text in brackets,
     // and reads one line: the answer as typed, cut to 255 characters. A line
-    // holding only the escape character, or the end of input, is Cancel.
+    // holding only the escape character, or the end of input, is Cancel. At a
+    // terminal the prompt ends in ": " and the answer is typed on its line.
     std::string AskText(const std::string& caption, const std::string& prompt, const std::string& defaultText) override;
 
-    // Prints the text on a line of its own, then looks for the disk at least
-    // twice a second. A line read meanwhile makes it look again at once; the
-    // line "use" (any case) takes the disk that is in, where offered; a line
-    // holding only the escape character, or the end of input, is Cancel.
-    DiskWaitEnd WaitForDisk(const std::string& text, bool offerUseThisDisk,
+    // Prints the text on a line of its own (at a terminal followed by what
+    // may be typed), then looks for the disk at least twice a second. A line
+    // read meanwhile makes it look again at once; the line "use" (any case)
+    // takes the disk that is in, where offered; a line holding only the
+    // escape character is Cancel, the end of input too. Any other line that
+    // is not empty says it is not understood. Where stopText is not empty,
+    // Cancel prints it, StopQuestion and "stop or keep waiting [keep
+    // waiting]", and stops only on the line "stop" (any case) or the end of
+    // input; otherwise the wait line comes again.
+    DiskWaitEnd WaitForDisk(const std::string& text, bool offerUseThisDisk, const std::string& stopText,
                             const std::function<bool()>& arrived) override;
 
     // Prints the caption, one line "N LABEL (FOLDER)" per disk numbered from
     // 1, then "choice [1]", and reads one line: a number picks that disk, an
     // empty line the first; the escape character or the end of input is
-    // Cancel. Anything else is asked again.
-    std::optional<std::size_t> ChooseDisk(const std::string& caption, const std::vector<DiskOption>& options) override;
+    // Cancel. Anything else is asked again. When the disks change, the list
+    // is printed again, and a line read just then is not taken.
+    std::optional<std::size_t> ChooseDisk(const std::string& caption,
+                                          const std::function<std::vector<DiskOption>()>& disks) override;
+
+    // Prints the text on a line of its own, then "YES/NO [NO]" with the two
+    // buttons' captions ("Replace/Keep it [Keep it]"), and reads one line: the
+    // yes caption typed in any case is yes; anything else, an empty line and
+    // the end of input are no.
+    bool Confirm(const std::string& text, const std::string& yesButton, const std::string& noButton) override;
 
     // Flushes the output and reads one line without its line end (LF, or
     // CR LF); false at the end of input, after which, at a terminal, the
@@ -60,4 +74,10 @@ private:
     // Whether a line (or the end of input) can be read without waiting longer
     // than the given time.
     bool inputReady(int milliseconds);
+    // Ends a prompt: with LF, or at a terminal with ": " on the same line.
+    void endPrompt();
+    void printWaitLine(const std::string& text, bool offerUseThisDisk);
+    // The stop question; true on "stop".
+    bool askStop(const std::string& stopText);
+    void printChoice(const std::string& caption, const std::vector<DiskOption>& options);
 };

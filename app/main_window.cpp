@@ -1,9 +1,11 @@
 #include "app/main_window.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include "app/command_runner.h"
@@ -39,10 +41,39 @@ QPushButton* MakeButton(const QString& caption, int top, QWidget* parent)
     return button;
 }
 
+// Where the class view goes: below the group of buttons, which keep their
+// designed places.
+constexpr int StatusLeft = 88;
+constexpr int StatusTop = 312;
+constexpr int StatusWidth = 380;
+constexpr int StatusLineHeight = 22;
+constexpr int ResultsLeft = 480;
+constexpr int ResultsWidth = 112;
+constexpr int ResultsHeight = 44;
+
+QLabel* MakeStatusLine(int top, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    // The lines name markets and sticks as their owners wrote them.
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(StatusLeft, top, StatusWidth, StatusLineHeight);
+    return label;
+}
+
+// The line as it fits the label, the whole of it in the tooltip.
+void ShowLine(QLabel& label, const std::string& line)
+{
+    const QString text = QString::fromLocal8Bit(line.c_str());
+    const QString shown = label.fontMetrics().elidedText(text, Qt::ElideRight, label.width());
+    label.setText(shown);
+    label.setToolTip(shown == text ? QString() : text);
+}
+
 } // namespace
 
-TForm1::TForm1(GameState& state, QtOperator& op, RandomSource& random, QWidget* parent, CommandRecorder* recorder)
-    : QWidget(parent), state_(state), operator_(op), random_(random), recorder_(recorder)
+TForm1::TForm1(GameState& state, QtOperator& op, RandomSource& random, QWidget* parent, CommandRecorder* recorder,
+               ClassView view)
+    : QWidget(parent), state_(state), operator_(op), random_(random), recorder_(recorder), view_(std::move(view))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Hotel simulation Velm programme"));
@@ -75,6 +106,27 @@ TForm1::TForm1(GameState& state, QtOperator& op, RandomSource& random, QWidget* 
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
 
+    marketStatus = MakeStatusLine(StatusTop, this);
+    marketStatus->setObjectName(QStringLiteral("marketStatus"));
+    driveStatus = MakeStatusLine(StatusTop + StatusLineHeight, this);
+    driveStatus->setObjectName(QStringLiteral("driveStatus"));
+    resultsButton = new QPushButton(QStringLiteral("Results"), this);
+    resultsButton->setObjectName(QStringLiteral("resultsButton"));
+    resultsButton->setGeometry(ResultsLeft, StatusTop, ResultsWidth, ResultsHeight);
+    resultsButton->setAutoDefault(false);
+    resultsButton->setVisible(static_cast<bool>(view_.openResults));
+    connect(resultsButton, &QPushButton::clicked, this, [this] {
+        if (view_.openResults)
+            view_.openResults();
+    });
+    QWidget::setTabOrder(Button3, resultsButton);
+    // A stick that comes or goes shows at once, and costs nothing meanwhile.
+    if (view_.mountChanges >= 0) {
+        mountNotifier_ = new QSocketNotifier(view_.mountChanges, QSocketNotifier::Exception, this);
+        connect(mountNotifier_, &QSocketNotifier::activated, this, &TForm1::refreshDriveStatus);
+    }
+    refreshStatus();
+
     // The designed size is the outer one, but the frame is only known once the
     // window is shown: the client gets the whole size until then.
     move(FormLeft, FormTop);
@@ -104,6 +156,26 @@ void TForm1::fitOuterSize()
     resize(FormOuterWidth - frame.width(), FormOuterHeight - frame.height());
 }
 
+void TForm1::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        refreshStatus();
+}
+
+void TForm1::refreshStatus()
+{
+    if (view_.marketLine)
+        ShowLine(*marketStatus, view_.marketLine());
+    refreshDriveStatus();
+}
+
+void TForm1::refreshDriveStatus()
+{
+    if (view_.driveLine)
+        ShowLine(*driveStatus, view_.driveLine());
+}
+
 void TForm1::Button1Click()
 {
     runGameCommand(GameCommand::Initialize);
@@ -127,14 +199,15 @@ void TForm1::runCommand(const std::function<void()>& command)
 {
     const std::optional<CommandError> failure = RunCommandReporting(state_, command);
     if (failure)
-        operator_.showError(failure->text, failure->detail);
+        operator_.showError(*failure);
 }
 
 void TForm1::runGameCommand(GameCommand command)
 {
     const GameCommandOutcome outcome = RunGameCommand(state_, operator_, random_, command, recorder_);
     if (outcome.failure)
-        operator_.showError(outcome.failure->text, outcome.failure->detail);
+        operator_.showError(*outcome.failure);
     if (outcome.recordProblem)
         operator_.ShowNotice(*outcome.recordProblem);
+    refreshStatus();
 }

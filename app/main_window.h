@@ -1,16 +1,20 @@
 // The main window Form1: a title label and a group of three buttons placed at
-// fixed pixel positions, with no layout manager. Each click runs one command;
-// a failure that ends it is shown in the error box here, so no exception ever
-// reaches Qt's event loop. The commands themselves live in game/ and round/.
+// fixed pixel positions, with no layout manager; below them, where the class
+// stands and a way to the results. Each click runs one command; a failure that
+// ends it is shown in the error box here, so no exception ever reaches Qt's
+// event loop. The commands live in game/ and round/, the lines it shows are
+// made in record/ and game/.
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <QWidget>
 
 #include "app/command_runner.h"
 
 class QGroupBox;
+class QSocketNotifier;
 class QLabel;
 class QPushButton;
 class CommandRecorder;
@@ -18,28 +22,52 @@ class QtOperator;
 class RandomSource;
 struct GameState;
 
+// What the window shows of where the class stands, and the way to the
+// results. Each part may be left empty: the window then shows nothing of it.
+struct ClassView {
+    // The market and its last command, from the record.
+    std::function<std::string()> marketLine;
+    // What drive a: holds now.
+    std::function<std::string()> driveLine;
+    // Shows an exceptional condition when the mount table changes (see
+    // VolumeSource::changeDescriptor); -1 for none.
+    int mountChanges = -1;
+    // Opens the results window.
+    std::function<void()> openResults;
+};
+
 class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
     // With a recorder, every command is kept in the instructor's record.
     TForm1(GameState& state, QtOperator& op, RandomSource& random, QWidget* parent = nullptr,
-           CommandRecorder* recorder = nullptr);
+           CommandRecorder* recorder = nullptr, ClassView view = {});
 
     QLabel* Label1;
     QGroupBox* GroupBox1;
     QPushButton* Button1;
     QPushButton* Button2;
     QPushButton* Button3;
+    // Below the three buttons: where the class stands, and the results.
+    QLabel* marketStatus;
+    QLabel* driveStatus;
+    QPushButton* resultsButton;
 
 public slots:
     void Button1Click();
     void Button2Click();
     void Button3Click();
+    // Shows the lines of the class view afresh.
+    void refreshStatus();
+    void refreshDriveStatus();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    // The results window may have changed the record: the line follows when
+    // the operator comes back.
+    void changeEvent(QEvent* event) override;
 
 private:
     // Makes the outer size, frame included, the designed one, once: as soon
@@ -56,5 +84,7 @@ private:
     QtOperator& operator_;
     RandomSource& random_;
     CommandRecorder* recorder_;
+    ClassView view_;
+    QSocketNotifier* mountNotifier_ = nullptr;
     bool outerSizeFitted_ = false;
 };

@@ -1,26 +1,34 @@
 #include "app/results_window.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
 
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "app/box_frame.h"
 #include "app/command_runner.h"
 #include "app/profit_chart.h"
 #include "app/qt_operator.h"
+#include "game/state.h"
 #include "record/league_table.h"
 #include "record/market_export.h"
 #include "record/record_failure.h"
 #include "record/reissue.h"
+#include "record/round_finish.h"
+#include "record/stick_files.h"
 
 namespace {
 
@@ -46,6 +54,13 @@ QTableWidgetItem* Cell(const std::string& text)
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     return item;
+}
+
+// A tooltip shows what looks like markup as markup; a text that holds a market
+// name or a path must show as it is.
+QString PlainToolTip(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text;
 }
 
 QString CommandCaption(const CommandEntry& command, int round)
@@ -90,7 +105,10 @@ ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOpe
     barChart = new ProfitChart(ProfitChart::Kind::Bars, QStringLiteral("Profit/loss by firm"), this);
     lineChart = new ProfitChart(ProfitChart::Kind::Lines, QStringLiteral("Profit/loss over the rounds"), this);
     exportButton = new QPushButton(QStringLiteral("Export CSV..."), this);
-    reissueButton = new QPushButton(QStringLiteral("Write files again"), this);
+    finishButton = new QPushButton(QStringLiteral("Finish round"), this);
+    reissueButton = new QPushButton(QStringLiteral("Replace a lost stick"), this);
+    reissueButton->setToolTip(QStringLiteral("Writes everything the selected firm's stick should hold now: its "
+                                             "firmfile, its latest result file and, for firm 1, the parameters."));
 
     table->setColumnCount(static_cast<int>(LeagueColumns.size()));
     QStringList titles;
@@ -107,6 +125,7 @@ ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOpe
     side->addWidget(marketBox);
     side->addWidget(commandList, 1);
     side->addWidget(exportButton);
+    side->addWidget(finishButton);
     side->addWidget(reissueButton);
     auto* charts = new QHBoxLayout;
     charts->addWidget(barChart);
@@ -123,24 +142,39 @@ ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOpe
     connect(marketBox, &QComboBox::currentIndexChanged, this, &ResultsWindow::showMarket);
     connect(commandList, &QListWidget::currentRowChanged, this, &ResultsWindow::showCommand);
     connect(exportButton, &QPushButton::clicked, this, &ResultsWindow::exportCsvAsked);
-    connect(reissueButton, &QPushButton::clicked, this, &ResultsWindow::reissueSelectedFirm);
+    connect(finishButton, &QPushButton::clicked, this, &ResultsWindow::finishRound);
+    connect(reissueButton, &QPushButton::clicked, this, &ResultsWindow::replaceLostStick);
 
     // A record that cannot be read is said in the heading; the window stays.
     if (const std::optional<std::string> problem = Attempt([&] { markets_ = record_.markets(); })) {
         heading->setText(FromLocal(*problem));
         exportButton->setEnabled(false);
+        finishButton->setEnabled(false);
         reissueButton->setEnabled(false);
         return;
     }
-    // Newest first: the market of this week is the one wanted most often.
-    for (auto it = markets_.rbegin(); it != markets_.rend(); ++it)
-        marketBox->addItem(FromLocal(it->name + "  (" + it->initialized + ")"));
+    // Newest first: the market of this week is the one wanted most often,
+    // unless it has no name and a market with one is there.
+    int preferred = -1;
+    {
+        const QSignalBlocker quiet(marketBox);
+        for (auto it = markets_.rbegin(); it != markets_.rend(); ++it) {
+            const std::string name = it->name.empty() ? std::string("(no name)") : it->name;
+            if (preferred < 0 && !it->name.empty())
+                preferred = marketBox->count();
+            marketBox->addItem(FromLocal(name + "  (" + it->initialized + ")"));
+        }
+    }
     if (markets_.empty())
         heading->setText(QStringLiteral("The record holds no market yet."));
     exportButton->setEnabled(!markets_.empty());
+    finishButton->setEnabled(false);
     reissueButton->setEnabled(false);
-    if (!markets_.empty())
-        showMarket(0);
+    if (markets_.empty())
+        return;
+    preferred = std::max(preferred, 0);
+    marketBox->setCurrentIndex(preferred);
+    showMarket(preferred);
 }
 
 std::string ResultsWindow::shownCommand() const
@@ -151,10 +185,19 @@ std::string ResultsWindow::shownCommand() const
     return commands_[static_cast<std::size_t>(row)].folder;
 }
 
+std::optional<MarketEntry> ResultsWindow::shownMarket() const
+{
+    const int index = marketBox->currentIndex();
+    if (index < 0 || index >= static_cast<int>(markets_.size()))
+        return std::nullopt;
+    return markets_[markets_.size() - 1 - static_cast<std::size_t>(index)];
+}
+
 void ResultsWindow::showMarket(int index)
 {
     commands_.clear();
     commandList->clear();
+    reissueButton->setEnabled(false);
     if (index < 0 || index >= static_cast<int>(markets_.size()))
         return;
     const MarketEntry& market = markets_[markets_.size() - 1 - static_cast<std::size_t>(index)];
@@ -162,6 +205,9 @@ void ResultsWindow::showMarket(int index)
         heading->setText(FromLocal(*problem));
         return;
     }
+    // A stick is replaced with the market's latest files, whichever command
+    // is shown.
+    reissueButton->setEnabled(!commands_.empty());
     int round = 0;
     int lastRound = -1;
     for (std::size_t i = 0; i < commands_.size(); ++i) {
@@ -181,7 +227,7 @@ void ResultsWindow::showCommand(int row)
     table->setSortingEnabled(false);
     table->setRowCount(0);
     barChart->setData({}, {});
-    reissueButton->setEnabled(false);
+    offerFinish(row);
     if (row < 0 || row >= static_cast<int>(commands_.size()))
         return;
     const std::string& folder = commands_[static_cast<std::size_t>(row)].folder;
@@ -214,7 +260,35 @@ void ResultsWindow::showCommand(int row)
     table->setSortingEnabled(true);
     table->resizeColumnsToContents();
     barChart->setData(labels, {profit});
-    reissueButton->setEnabled(!rows->empty());
+}
+
+void ResultsWindow::offerFinish(int row)
+{
+    finishButton->setEnabled(false);
+    finishButton->setToolTip(QString());
+    const std::optional<MarketEntry> market = shownMarket();
+    if (!market || row < 0 || row >= static_cast<int>(commands_.size()))
+        return;
+    if (row != static_cast<int>(commands_.size()) - 1) {
+        finishButton->setToolTip(QStringLiteral("Only the market's last round can be finished."));
+        return;
+    }
+    std::optional<RoundFinish> finish;
+    if (const std::optional<std::string> problem = Attempt([&] { finish = PlanRoundFinish(record_, *market); })) {
+        finishButton->setToolTip(PlainToolTip(FromLocal(*problem)));
+        return;
+    }
+    finishButton->setEnabled(true);
+    if (finish->remaining.empty()) {
+        finishButton->setToolTip(QStringLiteral("Every result file of this round was written; finishing completes "
+                                                "its record."));
+        return;
+    }
+    QStringList names;
+    for (int firm : finish->remaining)
+        names << QStringLiteral("resultfile%1").arg(firm);
+    finishButton->setToolTip(QStringLiteral("Writes ") + names.join(QStringLiteral(", ")) +
+                             QStringLiteral(" to the firms' sticks: the bytes the whole round would have written."));
 }
 
 void ResultsWindow::showLineChart()
@@ -276,15 +350,63 @@ void ResultsWindow::exportCsvAsked()
         operator_.showError(WithFullStop(*problem));
 }
 
-void ResultsWindow::reissueSelectedFirm()
+void ResultsWindow::finishRound()
 {
-    const std::string folder = shownCommand();
-    const int row = table->currentRow();
-    if (folder.empty() || row < 0 || table->item(row, 0) == nullptr)
+    const std::optional<MarketEntry> market = shownMarket();
+    if (!market)
         return;
-    const int firm = table->item(row, 0)->data(Qt::DisplayRole).toInt();
+    RoundFinishOutcome outcome;
+    const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
+        const RoundFinish finish = PlanRoundFinish(record_, *market);
+        outcome = FinishRound(state_, operator_, record_, finish);
+    });
+    // The record has changed even where the finish failed on a disk: the
+    // copies kept so far, and the button's offer.
+    showMarket(marketBox->currentIndex());
+    if (failure) {
+        operator_.showError(*failure);
+        return;
+    }
+    operator_.ShowNotice(outcome.summary);
+    if (outcome.recordProblem)
+        operator_.ShowNotice(*outcome.recordProblem);
+}
+
+std::optional<int> ResultsWindow::chooseFirm(const MarketEntry& market)
+{
+    const QModelIndexList selected = table->selectionModel()->selectedRows();
+    if (selected.size() == 1 && table->item(selected.front().row(), 0) != nullptr)
+        return table->item(selected.front().row(), 0)->data(Qt::DisplayRole).toInt();
+    int firms = 0;
+    Attempt([&] { firms = MarketFirmCount(record_, market.folder); });
+    QInputDialog box;
+    box.setWindowTitle(operator_.applicationTitle());
+    box.setLabelText(QStringLiteral("Which firm's stick is lost?"));
+    for (QLabel* label : box.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    box.setInputMode(QInputDialog::IntInput);
+    box.setIntRange(1, firms > 0 ? firms : MaxFirms);
+    box.setIntValue(1);
+    UseDialogFrame(box);
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return box.intValue();
+}
+
+void ResultsWindow::replaceLostStick()
+{
+    const std::optional<MarketEntry> market = shownMarket();
+    if (!market)
+        return;
+    const std::optional<int> firm = chooseFirm(*market);
+    if (!firm)
+        return;
+    ReissueOutcome outcome;
     const std::optional<CommandError> failure =
-        RunCommandReporting(state_, [&] { ReissueFirm(state_, operator_, record_, folder, firm); });
-    if (failure)
-        operator_.showError(failure->text, failure->detail);
+        RunCommandReporting(state_, [&] { outcome = ReplaceLostStick(state_, operator_, record_, *market, *firm); });
+    if (failure) {
+        operator_.showError(*failure);
+        return;
+    }
+    operator_.ShowNotice(ReissueLine(outcome));
 }

@@ -1,7 +1,7 @@
 // The results window: the record's markets and commands; for the chosen one a
-// sortable league table, a bar chart of profit/loss by firm and a line chart
-// over the rounds; "Export CSV..." and "Write files again" for the selected
-// firm. It only reads the record; the figures come from record/.
+// sortable league table and profit/loss charts by firm and over the rounds;
+// "Export CSV...", "Finish round" for a last round that stopped and "Replace a
+// lost stick". The figures and files come from record/; it shows and asks.
 #pragma once
 
 #include <string>
@@ -33,6 +33,8 @@ public:
     ProfitChart* barChart;
     ProfitChart* lineChart;
     QPushButton* exportButton;
+    QPushButton* finishButton;
+    // "Replace a lost stick".
     QPushButton* reissueButton;
 
     // The folder of the command shown, empty when none.
@@ -45,11 +47,23 @@ public slots:
     void showMarket(int index);
     void showCommand(int row);
     void exportCsvAsked();
-    // Writes the files of the firm in the table's current row again.
-    void reissueSelectedFirm();
+    // Finishes the market's last round where it stopped, then shows the
+    // market again.
+    void finishRound();
+    // Writes everything the stick of the firm in the selected row should
+    // hold now; asks for the firm when no row is selected.
+    void replaceLostStick();
 
 private:
     void showLineChart();
+    // Offers "Finish round" for the command in the row when it is the
+    // market's last and can be finished, and says why not otherwise.
+    void offerFinish(int row);
+    // The market chosen in the box; nothing when none is.
+    std::optional<MarketEntry> shownMarket() const;
+    // The firm of the table's selected row, else the one the operator names;
+    // nothing when the operator cancels.
+    std::optional<int> chooseFirm(const MarketEntry& market);
 
     MarketRecord record_;
     GameState& state_;

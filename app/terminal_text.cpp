@@ -106,3 +106,9 @@ std::string TerminalText(std::string_view text)
     }
     return out;
 }
+
+QString TerminalText(const QString& text)
+{
+    const std::string shown = TerminalText(text.toLocal8Bit().toStdString());
+    return QString::fromLocal8Bit(shown.data(), static_cast<qsizetype>(shown.size()));
+}

@@ -8,7 +8,7 @@
 #include "game/report_lines.h"
 #include "game/state.h"
 #include "game/files/value_forms.h"
-#include "tests/support/memory_file_system.h"
+#include "game/files/memory_file_system.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "round/round_driver.h"
 #include "round/x87_extended.h"
 #include "tests/support/fixed_seed_random.h"
-#include "tests/support/memory_file_system.h"
+#include "game/files/memory_file_system.h"
 #include "tests/support/opening_balance.h"
 
 namespace {

@@ -135,8 +135,10 @@ void InitializeMarket(GameState& state, Operator& commandOperator)
     // A local counter, not currentFirm: the initialization leaves the round's
     // loop counter as it found it.
     std::vector<std::string> writtenFirmFiles;
-    for (std::int32_t firm = 1; firm <= state.firmCount; ++firm)
+    for (std::int32_t firm = 1; firm <= state.firmCount; ++firm) {
         PrepareFirm(state, op, firm, writtenFirmFiles);
+        op.firmInitialized(firm);
+    }
 
     op.ShowNotice("Now press the button read students disk");
 }

@@ -1,7 +1,7 @@
 // The operator as the commands see it: a notice to dismiss, a text to ask
-// for, a wait for a disk and a choice among disks. The window, the text mode
-// and the tests' scripted operator implement it; the commands use nothing
-// else of the user interface.
+// for, a yes/no question, a wait for a disk and a choice among disks. The
+// window, the text mode and the tests' scripted operator implement it; the
+// commands use nothing else of the user interface.
 #pragma once
 
 #include <cstddef>
@@ -36,14 +36,32 @@ public:
     // Shows the text until arrived() says the awaited disk is there (asked at
     // least twice a second, and at once whenever the operator acts), or until
     // the operator cancels or, where offerUseThisDisk, chooses "Use this disk".
-    virtual DiskWaitEnd WaitForDisk(const std::string& text, bool offerUseThisDisk,
+    // Nothing the operator types or presses by accident ends it: there is no
+    // default answer. stopText, when not empty, says what the command has
+    // already written (see WrittenFirmsText): Cancel then asks once more, with
+    // stopText and StopQuestion, and the wait ends only on "Stop"; "Keep
+    // waiting" is that question's default. The disk is not looked for while
+    // the question is open.
+    virtual DiskWaitEnd WaitForDisk(const std::string& text, bool offerUseThisDisk, const std::string& stopText,
                                     const std::function<bool()>& arrived) = 0;
 
-    // Asks which of the disks (at least two) is drive a:. Returns the index of
-    // the one chosen, or nothing on Cancel.
+    // Asks which disk is drive a:. disks() gives the disks in the computer
+    // now (at least two when the question opens); the operator asks it again
+    // while the question is open and shows the disks as they come and go.
+    // Returns the index of the one chosen in the list that the last call of
+    // disks() gave, or nothing on Cancel.
     virtual std::optional<std::size_t> ChooseDisk(const std::string& caption,
-                                                  const std::vector<DiskOption>& options) = 0;
+                                                  const std::function<std::vector<DiskOption>()>& disks) = 0;
+
+    // Asks the question with two buttons; true for yesButton. noButton is the
+    // default, and every other way out (Escape, closing the box, the end of
+    // the input) means no, so that nothing is done by accident.
+    virtual bool Confirm(const std::string& text, const std::string& yesButton, const std::string& noButton) = 0;
 };
+
+// The question after the text of what stays, when the operator cancels a
+// wait after the command has written files.
+inline constexpr const char* StopQuestion = "Stop here and leave the disks as they are?";
 
 // The longest text an input box accepts.
 inline constexpr std::size_t MaxAskTextLength = 255;

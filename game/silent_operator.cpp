@@ -7,12 +7,18 @@ std::string SilentOperator::AskText(const std::string&, const std::string&, cons
     return defaultText;
 }
 
-DiskWaitEnd SilentOperator::WaitForDisk(const std::string&, bool, const std::function<bool()>&)
+DiskWaitEnd SilentOperator::WaitForDisk(const std::string&, bool, const std::string&, const std::function<bool()>&)
 {
     return DiskWaitEnd::Cancelled;
 }
 
-std::optional<std::size_t> SilentOperator::ChooseDisk(const std::string&, const std::vector<DiskOption>&)
+std::optional<std::size_t> SilentOperator::ChooseDisk(const std::string&,
+                                                      const std::function<std::vector<DiskOption>()>&)
 {
     return std::nullopt;
+}
+
+bool SilentOperator::Confirm(const std::string&, const std::string&, const std::string&)
+{
+    return false;
 }

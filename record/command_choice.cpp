@@ -5,9 +5,7 @@
 #include "game/files/command_failure.h"
 #include "record/market_record.h"
 
-namespace {
-
-MarketEntry ChooseMarket(const MarketRecord& record, const std::optional<std::string>& market)
+MarketEntry ChooseRecordedMarket(const MarketRecord& record, const std::optional<std::string>& market)
 {
     if (market) {
         std::optional<MarketEntry> chosen = record.findMarket(*market);
@@ -21,12 +19,10 @@ MarketEntry ChooseMarket(const MarketRecord& record, const std::optional<std::st
     return all.back();
 }
 
-} // namespace
-
 std::string ChooseRecordedCommand(const MarketRecord& record, const std::optional<std::string>& market,
                                   std::optional<int> round)
 {
-    const MarketEntry chosen = ChooseMarket(record, market);
+    const MarketEntry chosen = ChooseRecordedMarket(record, market);
     const std::vector<CommandEntry> commands = record.commands(chosen.folder);
     if (commands.empty())
         throw CommandFailure("The record of market '" + chosen.name + "' holds no command");
@@ -50,11 +46,23 @@ std::string ChooseResultsCommand(const MarketRecord& record, const std::optional
 {
     if (round)
         return ChooseRecordedCommand(record, market, round);
-    const MarketEntry chosen = ChooseMarket(record, market);
+    const MarketEntry chosen = ChooseRecordedMarket(record, market);
     const std::vector<CommandEntry> commands = record.commands(chosen.folder);
     for (auto it = commands.rbegin(); it != commands.rend(); ++it) {
         if (it->kind == "round")
             return it->folder;
     }
     throw CommandFailure("The record of this market holds no round yet");
+}
+
+int RoundNumber(const MarketRecord& record, const std::string& marketFolder, const std::string& commandFolder)
+{
+    int round = 0;
+    for (const CommandEntry& command : record.commands(marketFolder)) {
+        if (command.kind == "round")
+            ++round;
+        if (command.folder == commandFolder)
+            return command.kind == "round" ? round : 0;
+    }
+    return 0;
 }

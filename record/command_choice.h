@@ -8,6 +8,12 @@
 #include <string>
 
 class MarketRecord;
+struct MarketEntry;
+
+// The market the record's modes work on: the one named (by its name or its
+// folder's name), else the newest. Throws CommandFailure with the operator's
+// text when there is none.
+MarketEntry ChooseRecordedMarket(const MarketRecord& record, const std::optional<std::string>& market);
 
 // The folder of the chosen command: the newest market unless one is named
 // (by its name or its folder's name), and its last command unless a round is
@@ -19,3 +25,8 @@ std::string ChooseRecordedCommand(const MarketRecord& record, const std::optiona
 // The same for the results: without a round, the market's last round.
 std::string ChooseResultsCommand(const MarketRecord& record, const std::optional<std::string>& market,
                                  std::optional<int> round);
+
+// The command's number as --round counts: N for the market's Nth round (a
+// round stopped part-way counts too), 0 for its initialization and for a
+// folder that is none of its commands.
+int RoundNumber(const MarketRecord& record, const std::string& marketFolder, const std::string& commandFolder);

@@ -142,8 +142,15 @@ void CommandRecorder::keep(Step step)
 
 void CommandRecorder::start()
 {
-    if (!writer_->started())
-        writer_->start(kind_, state_->marketName, time_);
+    if (writer_->started())
+        return;
+    writer_->start(kind_, state_->marketName, time_);
+    for (const RecordedFile& input : inputsWaiting_)
+        writer_->keepFile(input);
+    inputsWaiting_.clear();
+    if (seedsWaiting_)
+        writer_->keepSeeds(random_->seeds());
+    seedsWaiting_ = false;
 }
 
 void CommandRecorder::begin(const std::string& kind, const GameState& state)
@@ -159,17 +166,24 @@ void CommandRecorder::begin(const std::string& kind, const GameState& state)
     kept_.clear();
     lastResultFirm_ = 0;
     inputsKept_.clear();
+    inputsWaiting_.clear();
+    seedsWaiting_ = false;
     random_->clearSeeds();
+    // Seeds drawn before the folder is made go into it when it is.
     if (kind_ == "round")
         random_->watchSeeds([this](const std::vector<std::uint64_t>& seeds) {
-            keep([&] {
-                start();
-                writer_->keepSeeds(seeds);
-            });
+            if (!writer_->started()) {
+                seedsWaiting_ = true;
+                return;
+            }
+            keep([&] { writer_->keepSeeds(seeds); });
         });
     RecordingFileSystem::Watcher watcher;
     // The command's folder comes before anything a disk receives.
-    watcher.beforeWriting = [this](const std::string&) { keep([&] { start(); }); };
+    watcher.beforeWriting = [this](const std::string& path) {
+        if (path != BalanceFileName)
+            keep([&] { start(); });
+    };
     watcher.finished = [this](const CapturedFile& file) { fileFinished(file); };
     files_->startCapture(std::move(watcher));
 }
@@ -186,10 +200,11 @@ void CommandRecorder::keepInput(const std::string& name, const std::string& byte
                      "than the program ever writes it.";
         return;
     }
-    keep([&] {
-        start();
-        writer_->keepFile(RecordedFile{0, name, bytes, true});
-    });
+    if (!writer_->started()) {
+        inputsWaiting_.push_back(RecordedFile{0, name, bytes, true});
+        return;
+    }
+    keep([&] { writer_->keepFile(RecordedFile{0, name, bytes, true}); });
 }
 
 void CommandRecorder::fileFinished(const CapturedFile& file)
@@ -231,6 +246,16 @@ std::optional<std::string> CommandRecorder::finish(const GameState& state, const
             if (!file.written)
                 keepInput(BaseName(file.path), file.bytes);
         }
+    }
+    // A command that never came to write a file of the disks (a number of
+    // firms mistyped, a round that failed reading its parameters) leaves
+    // nothing in the record.
+    const bool wroteToADisk = std::any_of(captured.begin(), captured.end(), [](const CapturedFile& file) {
+        return file.written && file.path != BalanceFileName;
+    });
+    if (!writer_->started() && !wroteToADisk) {
+        state_ = nullptr;
+        return problem_ ? problem_ : notCopied_;
     }
     keep([&] {
         start();

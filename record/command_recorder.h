@@ -33,8 +33,9 @@ public:
     const MarketRecord& record() const { return record_; }
 
     // kind is "initialize" or "round"; the state is read for the market's
-    // name when the command's folder is made, which is before the first file
-    // of the disks is written. It must outlive the command.
+    // name when the command's folder is made, which is just before the first
+    // file of the disks is written: a command that writes none leaves the
+    // record as it was. The state must outlive the command.
     void begin(const std::string& kind, const GameState& state);
     // To be called when the command fails, before its open files are
     // abandoned: what they hold so far is kept as cut short.
@@ -62,12 +63,16 @@ private:
     std::vector<RecordedFile> kept_;
     int lastResultFirm_ = 0;
     std::vector<std::string> inputsKept_;
+    // The files read and the seeds drawn before the folder was made, kept for it.
+    std::vector<RecordedFile> inputsWaiting_;
+    bool seedsWaiting_ = false;
 
     // Runs one step of writing the record, unless an earlier one failed; a
     // failure becomes the problem told after the command.
     template <typename Step>
     void keep(Step step);
-    // Makes the command's folder where it is not made yet.
+    // Makes the command's folder where it is not made yet, with what was
+    // read and drawn before it.
     void start();
     void fileFinished(const CapturedFile& file);
     // Keeps a copy of a file the round read, the first of each name.

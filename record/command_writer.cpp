@@ -101,6 +101,12 @@ void CommandWriter::start(const std::string& kind, const std::string& marketName
     }
 }
 
+void CommandWriter::resume(const std::string& folder, const CommandDescription& description)
+{
+    folder_ = folder;
+    description_ = description;
+}
+
 void CommandWriter::keepFile(const RecordedFile& file)
 {
     const RecordStore& store = record_->store();
@@ -110,6 +116,10 @@ void CommandWriter::keepFile(const RecordedFile& file)
     // The files read are what a replay needs, not what a disk received.
     if (file.firm == 0)
         return;
+    // The copy just written replaced any earlier one of that name, which its
+    // listing no longer describes.
+    std::erase_if(description_.files,
+                  [&](const ListedFile& listed) { return listed.firm == file.firm && listed.name == file.name; });
     description_.files.push_back(ListedFile{file.firm, file.name, file.complete, file.bytes.size()});
     writeDescription();
 }

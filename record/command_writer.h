@@ -23,8 +23,12 @@ public:
     // Makes the command's folder: an "initialize" in a new market, a round in
     // the newest market of its name, or in a new one where there is none.
     void start(const std::string& kind, const std::string& marketName, const std::string& time);
+    // Takes up a command kept earlier, whose folder holds this description,
+    // so that what is kept from now on joins it: a round finished later.
+    void resume(const std::string& folder, const CommandDescription& description);
     // Keeps a file that a firm's disk received (or, with firm 0, one the
-    // command read): its copy first, then the description that lists it.
+    // command read): its copy first, then the description that lists it, in
+    // place of a listing of the same firm's file of that name.
     void keepFile(const RecordedFile& file);
     void keepSeeds(const std::vector<std::uint64_t>& seeds);
     // The command's end: its figures, then its outcome, then one commit of

@@ -150,7 +150,8 @@ std::string ResultsHeading(const MarketRecord& record, const std::string& comman
     }
     if (!description)
         return "Round " + std::to_string(round) + " (interrupted)";
-    std::string heading = "Market " + description->marketName + ", ";
+    const std::string name = description->marketName.empty() ? std::string("(no name)") : description->marketName;
+    std::string heading = "Market " + name + ", ";
     heading += description->kind == "round" ? "round " + std::to_string(round) : std::string("initialization");
     heading += " of " + description->time;
     if (description->interrupted())

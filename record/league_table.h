@@ -35,7 +35,8 @@ std::optional<std::vector<LeagueRow>> ReadLeagueTable(const MarketRecord& record
 // A row's cells as text, in the order of LeagueColumns ("" for a missing figure).
 std::vector<std::string> LeagueCells(const LeagueRow& row);
 
-// The line above the table: "Market NAME, round N of 2026-12-16T03:43:19Z",
+// The line above the table: "Market NAME, round N of 2026-12-16T03:43:19Z"
+// ("(no name)" for a market with an empty name),
 // with the error text of a command that did not finish, or "(interrupted)"
 // for one that a stopped program left running.
 std::string ResultsHeading(const MarketRecord& record, const std::string& commandFolder);

@@ -8,8 +8,10 @@ ListedSeedRandom::ListedSeedRandom(std::vector<std::uint64_t> seeds) : seeds_(st
 
 void ListedSeedRandom::reseedFromClock()
 {
-    if (next_ >= seeds_.size())
+    if (next_ >= seeds_.size()) {
+        ranOut_ = true;
         throw CommandFailure("The record holds fewer seeds than the round draws");
+    }
     generator_.seed(seeds_[next_++]);
 }
 

@@ -20,9 +20,12 @@ public:
 
     // How many of the listed seeds were used.
     std::size_t used() const { return next_; }
+    // Whether a re-seed found no seed left: the round drew more than was kept.
+    bool ranOut() const { return ranOut_; }
 
 private:
     std::vector<std::uint64_t> seeds_;
     std::size_t next_ = 0;
+    bool ranOut_ = false;
     SeededRandom generator_;
 };

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <tuple>
 
+#include "record/record_failure.h"
 #include "record/record_limits.h"
 
 namespace {
@@ -170,6 +171,21 @@ std::optional<std::string> MarketRecord::fileBytes(const std::string& commandFol
 {
     return store_.read(RecordStore::join(RecordStore::join(commandFolder, firmFolder(firm)), name),
                        RecordLimit::CopyBytes);
+}
+
+std::string MarketRecord::listedCopy(const std::string& commandFolder, const ListedFile& file) const
+{
+    const std::string path = RecordStore::join(RecordStore::join(commandFolder, firmFolder(file.firm)), file.name);
+    const std::string lost = "The record has lost its copy of " + file.name;
+    std::optional<std::string> bytes;
+    try {
+        bytes = fileBytes(commandFolder, file.firm, file.name);
+    } catch (const RecordFailure& failure) {
+        throw RecordFailure(lost, failure.path());
+    }
+    if (!bytes || (file.size && bytes->size() != *file.size))
+        throw RecordFailure(lost, path);
+    return std::move(*bytes);
 }
 
 std::vector<std::uint64_t> MarketRecord::seeds(const std::string& commandFolder) const

@@ -66,6 +66,11 @@ public:
     std::optional<CommandDescription> describe(const std::string& commandFolder) const;
     // The bytes of a kept file: firm 0 for the files the command read.
     std::optional<std::string> fileBytes(const std::string& commandFolder, int firm, const std::string& name) const;
+    // The copy of a file the description lists, read whole. A copy that is
+    // missing, is no regular file, cannot be read or is not as long as the
+    // listing says is lost: RecordFailure "The record has lost its copy of
+    // NAME", with the copy's path.
+    std::string listedCopy(const std::string& commandFolder, const ListedFile& file) const;
     std::vector<std::uint64_t> seeds(const std::string& commandFolder) const;
     // The command's figures.csv.
     std::optional<std::string> figures(const std::string& commandFolder) const;

@@ -128,6 +128,16 @@ CommandDescription ParseDescription(std::string_view text)
     return description;
 }
 
+std::optional<ListedFile> LastListing(const CommandDescription& description, int firm, std::string_view name)
+{
+    std::optional<ListedFile> found;
+    for (const ListedFile& file : description.files) {
+        if (file.firm == firm && file.name == name)
+            found = file;
+    }
+    return found;
+}
+
 std::string MarketFileText(const MarketFile& market)
 {
     return KeptName(market.name) + "\n" + OneLine(market.created, TimeBytes) + "\nsequence " +

@@ -48,6 +48,10 @@ struct CommandDescription {
 std::string DescriptionText(const CommandDescription& description);
 CommandDescription ParseDescription(std::string_view text);
 
+// The last listing of the firm's file of that name, which describes the copy
+// that is there now; nothing where the description lists none.
+std::optional<ListedFile> LastListing(const CommandDescription& description, int firm, std::string_view name);
+
 // What market.txt holds.
 struct MarketFile {
     std::string name;

@@ -1,15 +1,19 @@
 #include "record/reissue.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <vector>
 
 #include "game/drive_session.h"
 #include "game/file_names.h"
 #include "game/files/command_failure.h"
+#include "game/files/retry_interrupted.h"
 #include "game/firm_file.h"
 #include "game/operator.h"
 #include "game/state.h"
+#include "record/command_choice.h"
 #include "record/market_record.h"
-#include "record/record_failure.h"
+#include "record/stick_files.h"
 
 namespace {
 
@@ -20,40 +24,156 @@ bool IsDiskFileOf(const std::string& name, int firm)
     return "a:" + name == ParametersFileName || "a:" + name == FirmFileName || "a:" + name == ResultFileName(firm);
 }
 
-// The copy of a listed file, read whole: a copy that is missing, is no
-// regular file, cannot be read or is not as long as the description says is
-// lost, and nothing of the firm's files is written.
-std::string RecordedCopy(const MarketRecord& record, const std::string& commandFolder, const ListedFile& file)
+bool IsResultFile(const std::string& name)
 {
-    const std::string path =
-        RecordStore::join(RecordStore::join(commandFolder, MarketRecord::firmFolder(file.firm)), file.name);
-    const std::string lost = "The record has lost its copy of " + file.name;
-    std::optional<std::string> bytes;
-    try {
-        bytes = record.fileBytes(commandFolder, file.firm, file.name);
-    } catch (const RecordFailure& failure) {
-        throw RecordFailure(lost, failure.path());
+    return name.starts_with("resultfile");
+}
+
+// One file to be written, read whole from the record before any is written.
+struct Planned {
+    std::string name;
+    std::string bytes;
+    int round = 0;
+};
+
+// What the question says a file of the disk holds instead.
+std::string OtherContents(const std::string& name)
+{
+    if (IsResultFile(name))
+        return "other results";
+    if ("a:" + name == FirmFileName)
+        return "another firm";
+    return "other parameters";
+}
+
+// Whether the disk's file of that name holds other bytes than these: a regular
+// file that differs, or that cannot be read. Where there is no such file, or
+// one that is no regular file (whose write then fails with its own text),
+// there is nothing to ask.
+bool HoldsOtherBytes(GameState& state, const std::string& name, const std::string& bytes)
+{
+    const std::optional<std::string> path = state.files.resolve("a:" + name);
+    state.files.CheckIo();
+    FileSystem& system = state.files.system();
+    const SysResult kind = RetryInterrupted([&] { return system.stat(*path); });
+    if (!kind.ok() || !S_ISREG(static_cast<mode_t>(kind.value)))
+        return false;
+    const SysResult opened =
+        RetryInterrupted([&] { return system.open(*path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0); });
+    if (!opened.ok())
+        return true;
+    const int fd = static_cast<int>(opened.value);
+    // One byte more than the copy is enough to tell a longer file.
+    std::string held;
+    char buffer[4096];
+    bool failed = false;
+    while (held.size() <= bytes.size()) {
+        const SysResult got = RetryInterrupted([&] { return system.read(fd, buffer, sizeof buffer); });
+        if (!got.ok()) {
+            failed = true;
+            break;
+        }
+        if (got.value == 0)
+            break;
+        held.append(buffer, static_cast<std::size_t>(got.value));
     }
-    if (!bytes || (file.size && bytes->size() != *file.size))
-        throw RecordFailure(lost, path);
-    return std::move(*bytes);
+    system.close(fd);
+    return failed || held != bytes;
+}
+
+// Writes the planned files after the notice, on the firm's disk: a disk that
+// holds another firm or another market waits for the right one, and may still
+// be used, since the instructor knows which stick is meant. With ask, a file
+// of the disk that holds other bytes is replaced only when the operator says so.
+ReissueOutcome WritePlanned(GameState& state, Operator& commandOperator, const std::string& marketName, int firm,
+                            const std::vector<Planned>& planned, bool ask)
+{
+    DriveSession op(state, commandOperator);
+    const std::string firmText = std::to_string(firm);
+    op.ShowNotice("I am writing the files of students firm " + firmText + " again now");
+    op.expectFirm(firm);
+    op.requireFirmDisk(
+        [&](const std::string& firmFile) -> std::optional<FirmFileNames> {
+            const std::optional<FirmFileNames> names = ParseFirmFile(firmFile);
+            if (names && (names->market != marketName || names->firm != firm))
+                return names;
+            return std::nullopt;
+        },
+        true);
+
+    ReissueOutcome outcome;
+    outcome.firm = firm;
+    TextFileHandle& file = state.resultFile;
+    for (const Planned& one : planned) {
+        bool write = true;
+        if (ask && HoldsOtherBytes(state, one.name, one.bytes)) {
+            write =
+                op.Confirm(one.name + " on " + op.diskName() + " holds " + OtherContents(one.name) + ". Replace it?",
+                           "Replace", "Keep it");
+        }
+        outcome.files.push_back(ReissuedFile{one.name, one.round, write});
+        if (!write)
+            continue;
+        file.CreateForWriting("a:" + one.name);
+        state.files.CheckIo();
+        file.WriteText(one.bytes);
+        state.files.CheckIo();
+        file.Close();
+        state.files.CheckIo();
+    }
+    outcome.disk = op.diskName();
+    return outcome;
+}
+
+std::string Listed(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+// The folder of the market that holds a command's folder.
+std::string MarketFolderOf(const std::string& commandFolder)
+{
+    const std::size_t slash = commandFolder.rfind('/');
+    return slash == std::string::npos ? std::string() : commandFolder.substr(0, slash);
 }
 
 } // namespace
 
-void ReissueFirm(GameState& state, Operator& commandOperator, const MarketRecord& record,
-                 const std::string& commandFolder, int firm)
+std::string ReissueLine(const ReissueOutcome& outcome)
 {
-    DriveSession op(state, commandOperator);
+    std::vector<std::string> written;
+    std::vector<std::string> kept;
+    for (const ReissuedFile& file : outcome.files) {
+        if (!file.written) {
+            kept.push_back(file.name);
+            continue;
+        }
+        if (!IsResultFile(file.name)) {
+            written.push_back(file.name);
+            continue;
+        }
+        written.push_back(file.name +
+                          (file.round == 0 ? " (initialization)" : " (round " + std::to_string(file.round) + ")"));
+    }
+    std::string line = "Firm " + std::to_string(outcome.firm) + ": ";
+    line += (written.empty() ? std::string("nothing") : Listed(written)) + " written to " + outcome.disk;
+    if (!kept.empty())
+        line += "; " + Listed(kept) + (kept.size() == 1 ? " kept as it was" : " kept as they were");
+    return line + ".";
+}
+
+ReissueOutcome ReissueFirm(GameState& state, Operator& commandOperator, const MarketRecord& record,
+                           const std::string& commandFolder, int firm)
+{
     const std::optional<CommandDescription> description = record.describe(commandFolder);
     if (!description)
         throw CommandFailure("The record in " + commandFolder + " is not complete enough to write again");
     const std::string firmText = std::to_string(firm);
+    const int round = RoundNumber(record, MarketFolderOf(commandFolder), commandFolder);
 
-    struct Planned {
-        std::string name;
-        std::string bytes;
-    };
     std::vector<Planned> planned;
     for (const ListedFile& file : description->files) {
         if (file.firm != firm)
@@ -63,31 +183,18 @@ void ReissueFirm(GameState& state, Operator& commandOperator, const MarketRecord
         if (!file.complete)
             throw CommandFailure("The record holds only part of " + file.name + " of firm " + firmText +
                                  ": the command failed while writing it");
-        planned.push_back(Planned{file.name, RecordedCopy(record, commandFolder, file)});
+        planned.push_back(Planned{file.name, record.listedCopy(commandFolder, file), round});
     }
     if (planned.empty())
         throw CommandFailure("The record of this command holds no files of firm " + firmText);
+    return WritePlanned(state, commandOperator, description->marketName, firm, planned, false);
+}
 
-    op.ShowNotice("I am writing the files of students firm " + firmText + " again now");
-    // With sticks: the firm's stick, or a fresh one in place of the lost one.
-    // A stick that holds another firm or another market waits for the right
-    // one, and may still be used: the instructor knows which stick is meant.
-    op.expectFirm(firm);
-    op.requireFirmDisk(
-        [&](const std::string& firmFile) -> std::optional<FirmFileNames> {
-            const std::optional<FirmFileNames> names = ParseFirmFile(firmFile);
-            if (names && (names->market != description->marketName || names->firm != firm))
-                return names;
-            return std::nullopt;
-        },
-        true);
-    TextFileHandle& file = state.resultFile;
-    for (const Planned& one : planned) {
-        file.CreateForWriting("a:" + one.name);
-        state.files.CheckIo();
-        file.WriteText(one.bytes);
-        state.files.CheckIo();
-        file.Close();
-        state.files.CheckIo();
-    }
+ReissueOutcome ReplaceLostStick(GameState& state, Operator& commandOperator, const MarketRecord& record,
+                                const MarketEntry& market, int firm)
+{
+    std::vector<Planned> planned;
+    for (const StickFile& file : LatestStickFiles(record, market, firm))
+        planned.push_back(Planned{file.listed.name, record.listedCopy(file.commandFolder, file.listed), file.round});
+    return WritePlanned(state, commandOperator, market.name, firm, planned, true);
 }

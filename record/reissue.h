@@ -1,17 +1,47 @@
-// A lost or broken disk: the files a firm received from a recorded command
-// are written again, byte for byte, through drive a: of the game state, as
-// the file layer gives it. Which command is chosen is command_choice.h's
-// business. It changes nothing recorded.
+// A lost or broken disk: a firm's files written again from the record, byte
+// for byte, through drive a: of the game state: one recorded command's files,
+// or everything the firm's stick should hold now (stick_files.h). Choosing the
+// command or market is command_choice.h's business; nothing recorded changes.
 #pragma once
 
 #include <string>
+#include <vector>
 
 class MarketRecord;
 class Operator;
 struct GameState;
+struct MarketEntry;
+
+// One file a re-issue gave the disk, or kept on it.
+struct ReissuedFile {
+    std::string name;      // as on the disk: "resultfile2"
+    int round = 0;         // the command its copy comes from: 0 for the initialization
+    bool written = false;  // false: the disk's own file was kept, as the operator chose
+};
+
+struct ReissueOutcome {
+    int firm = 0;
+    std::string disk;  // the stick's label, or the folder of --disk
+    std::vector<ReissuedFile> files;
+};
+
+// What a re-issue did, in one sentence: "Firm 2: firmfile, resultfile2 (round
+// 3) written to FIRM2." A result file names its command, "(initialization)"
+// for round 0; files kept name themselves after a semicolon ("; resultfile2
+// kept as it was"), and "nothing written" says that none was.
+std::string ReissueLine(const ReissueOutcome& outcome);
 
 // Writes the firm's files of the command again to drive a:, after a notice
 // naming the firm. Refuses a file the command did not finish writing, and
 // writes nothing unless every copy could be read whole.
-void ReissueFirm(GameState& state, Operator& op, const MarketRecord& record, const std::string& commandFolder,
-                 int firm);
+ReissueOutcome ReissueFirm(GameState& state, Operator& op, const MarketRecord& record, const std::string& commandFolder,
+                           int firm);
+
+// Writes everything the firm's stick should hold now in the market, after the
+// same notice: its firm file (and the parameters file for the first firm) and
+// its latest result file. Before it writes over a file of the disk that holds
+// other bytes, it asks ("resultfile2 on FIRM2 holds other results. Replace
+// it?"); a file kept so stays as it was. Writes nothing unless every copy
+// could be read whole.
+ReissueOutcome ReplaceLostStick(GameState& state, Operator& op, const MarketRecord& record, const MarketEntry& market,
+                                int firm);

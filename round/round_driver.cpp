@@ -64,11 +64,17 @@ void RequireFirmDisk(GameState& state, DriveSession& drive)
         false);
 }
 
-void ReadFirmDecisions(GameState& state, DriveSession& op, RandomSource& random)
+// Whether a round opens the students' decisions files, or only draws.
+enum class DecisionsFiles { Opened, NotOpened };
+
+void ReadFirmDecisions(GameState& state, DriveSession& op, RandomSource& random, DecisionsFiles files)
 {
     const std::string firmNumber = std::to_string(state.currentFirm);
-    RequireFirmDisk(state, op);
-    const bool decisionsOpen = OpenDecisionsFile(state);
+    bool decisionsOpen = false;
+    if (files == DecisionsFiles::Opened) {
+        RequireFirmDisk(state, op);
+        decisionsOpen = OpenDecisionsFile(state);
+    }
     op.ShowNotice("I am reading the decisions of students group " + firmNumber + " now");
     SimulateDecisions(state, random);
     if (!decisionsOpen)
@@ -113,16 +119,8 @@ void CheckBalanceFile(GameState& state)
     ReadBalanceFile(state);
 }
 
-} // namespace
-
-void ReadStudentsDisks(GameState& state, Operator& commandOperator, RandomSource& random)
-{
-    // The figures of this run only: nothing carries over from an earlier run.
-    RoundFigures figures{};
-    ReadStudentsDisks(state, commandOperator, random, figures);
-}
-
-void ReadStudentsDisks(GameState& state, Operator& commandOperator, RandomSource& random, RoundFigures& figures)
+void PlayRound(GameState& state, Operator& commandOperator, RandomSource& random, RoundFigures& figures,
+               DecisionsFiles decisionsFiles)
 {
     DriveSession op(state, commandOperator);
     figures = RoundFigures{};
@@ -134,10 +132,32 @@ void ReadStudentsDisks(GameState& state, Operator& commandOperator, RandomSource
     // firm table; refused before any disk is touched.
     RefuseTooManyFirms(state.firmCount);
 
-    ForEachFirm(state, [&](int) { ReadFirmDecisions(state, op, random); });
+    ForEachFirm(state, [&](int) { ReadFirmDecisions(state, op, random, decisionsFiles); });
     AllocateMarket(state, figures, random);
     CheckBalanceFile(state);
-    ForEachFirm(state, [&](int) { WriteFirmResults(state, op, figures); });
+    ForEachFirm(state, [&](int) {
+        WriteFirmResults(state, op, figures);
+        op.resultsWritten(state.currentFirm);
+    });
 
     op.ShowNotice("All results computed.Now Press End and go into the resultfiles on the disk");
+}
+
+} // namespace
+
+void ReadStudentsDisks(GameState& state, Operator& commandOperator, RandomSource& random)
+{
+    // The figures of this run only: nothing carries over from an earlier run.
+    RoundFigures figures{};
+    ReadStudentsDisks(state, commandOperator, random, figures);
+}
+
+void ReadStudentsDisks(GameState& state, Operator& commandOperator, RandomSource& random, RoundFigures& figures)
+{
+    PlayRound(state, commandOperator, random, figures, DecisionsFiles::Opened);
+}
+
+void ComputeStudentsResults(GameState& state, Operator& commandOperator, RandomSource& random, RoundFigures& figures)
+{
+    PlayRound(state, commandOperator, random, figures, DecisionsFiles::NotOpened);
 }

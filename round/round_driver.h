@@ -14,3 +14,11 @@ void ReadStudentsDisks(GameState& state, Operator& op, RandomSource& random);
 // (zero-filled first), so that the instructor's record can keep the share and
 // the guests, which no file holds. After a failure they hold what was reached.
 void ReadStudentsDisks(GameState& state, Operator& op, RandomSource& random, RoundFigures& figures);
+
+// The same round where the students' disks are not at hand, as when a round
+// that stopped is finished from the instructor's record: each firm's decisions
+// are drawn in the same order from the same re-seeds, after the same notice,
+// but no decisions file is opened and no disk is checked for its firm before
+// the draws. The parameters, the balance file and the result files are read
+// and written as in the round, so every figure and every byte is the same.
+void ComputeStudentsResults(GameState& state, Operator& op, RandomSource& random, RoundFigures& figures);

@@ -10,7 +10,7 @@
 
 #include "game/state.h"
 #include "round/round_figures.h"
-#include "tests/support/memory_file_system.h"
+#include "game/files/memory_file_system.h"
 #include "tests/support/scripted_random.h"
 
 namespace {

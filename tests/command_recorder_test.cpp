@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,33 @@ TEST(MarketRecord, ATypedNameNeverLeavesTheRecord)
         EXPECT_EQ(folder.parent_path(), market.root);
         EXPECT_TRUE(folder.filename().string().ends_with(c.folderEnd)) << folder;
         EXPECT_EQ(market.record().markets().at(0).name, c.name);
+    }
+}
+
+TEST(CommandRecorder, ACommandThatWroteNothingToADiskLeavesTheRecordAsItWas)
+{
+    RecordedMarket market;
+    ASSERT_EQ(market.initialize("east", 2), "");
+    const std::string before = market.commandFolder(1);
+    struct Case {
+        const char* what;
+        std::function<std::string()> command;
+    };
+    const Case cases[] = {
+        {"a number of firms the game refuses", [&] { return market.initialize("west", 11); }},
+        {"a round whose parameters are gone",
+         [&] {
+             std::filesystem::remove(market.disk + "/parameters");
+             return market.playRound();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(c.command(), "");
+        const std::vector<MarketEntry> markets = market.record().markets();
+        ASSERT_EQ(markets.size(), 1u);
+        EXPECT_EQ(market.record().commands(markets[0].folder).size(), 1u);
+        EXPECT_EQ(market.commandFolder(1), before);
     }
 }
 

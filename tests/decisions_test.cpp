@@ -12,7 +12,7 @@
 
 #include "game/state.h"
 #include "tests/support/fixed_seed_random.h"
-#include "tests/support/memory_file_system.h"
+#include "game/files/memory_file_system.h"
 #include "tests/support/scripted_random.h"
 
 namespace {

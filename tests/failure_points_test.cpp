@@ -30,7 +30,7 @@
 #include "round/round_driver.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/fixed_seed_random.h"
-#include "tests/support/memory_file_system.h"
+#include "game/files/memory_file_system.h"
 #include "tests/support/opening_balance.h"
 #include "tests/support/scripted_operator.h"
 

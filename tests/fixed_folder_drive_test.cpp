@@ -6,7 +6,7 @@
 
 #include "game/files/text_file.h"
 #include "tests/support/fake_volumes.h"
-#include "tests/support/memory_file_system.h"
+#include "game/files/memory_file_system.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "game/state.h"
 #include "round/round_figures.h"
 #include "round/extended_arithmetic.h"
-#include "tests/support/memory_file_system.h"
+#include "game/files/memory_file_system.h"
 
 namespace {
 

@@ -401,8 +401,9 @@ TEST_F(StickInitializationTest, AStickOfAnotherMarketOrOfAFirmJustWrittenIsQueri
         std::string firmFileAfter;
     };
     const OperatorEvent otherMarket = Wait("This disk holds firm 1 of market Sea. Insert the disk of firm 1.", true);
-    const OperatorEvent firmJustWritten =
-        Wait("This disk holds firm 1 of market Bay. Insert the disk of firm 2.", true);
+    // Firm 1 is on the stick by then: Cancel would ask before it stops.
+    const OperatorEvent firmJustWritten = Wait("This disk holds firm 1 of market Bay. Insert the disk of firm 2.", true,
+                                               "Firm 1 is initialized; firm 2 is not.");
     const Case cases[] = {
         // One stick for the whole market: only the firm just written is queried.
         {"an earlier run of the same market",
@@ -455,6 +456,30 @@ TEST_F(StickInitializationTest, AStickOfAnotherMarketOrOfAFirmJustWrittenIsQueri
         EXPECT_EQ(ReadFileBytes(stick1 + "/firmfile"), c.firmFileAfter);
         state.abandonOpenFiles();
     }
+}
+
+// Two firms are on their sticks when the third one's wait is cancelled: the
+// stop question names them before the command stops.
+TEST_F(StickInitializationTest, CancelAfterAFirmAsksBeforeItStops)
+{
+    ScriptedOperator op({"Bay", "3"});
+    op.onNotice = [&](const std::string& notice) {
+        if (notice == DiskNotice.text)
+            volumes.plug(stick1);
+        if (notice == FirmNotice(2).text)
+            swap(stick1, stick2);
+    };
+    op.onWait = [](const std::string&) { return DiskWaitEnd::Cancelled; };
+
+    EXPECT_EQ(FailureText([&] { InitializeMarket(state, op); }), "No disk in drive a:");
+
+    EXPECT_EQ(op.events, (std::vector<OperatorEvent>{
+                             StartNotice, NameBox, CountBox, DiskNotice, FirmNotice(1), FirmNotice(2), FirmNotice(3),
+                             Wait("This disk holds firm 2 of market Bay. Insert the disk of firm 3.", true,
+                                  "Firms 1 and 2 are initialized; firm 3 is not.")}));
+    EXPECT_EQ(op.stopQuestions, 1);
+    EXPECT_EQ(ReadFileBytes(stick2 + "/firmfile"), "Bay32");
+    state.abandonOpenFiles();
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 
+#include "game/drive_session.h"
 #include "game/files/command_failure.h"
+#include "game/removable_drive.h"
 #include "record/command_choice.h"
 #include "record/market_record.h"
 #include "record/reissue.h"
+#include "tests/support/fake_volumes.h"
 #include "tests/support/recorded_market.h"
 #include "tests/support/scratch_directory.h"
 
@@ -159,6 +164,187 @@ TEST_F(ReissueTest, ARoundStoppedHalfWayGivesWhatItListed)
     EXPECT_EQ(ReadFileBytes(market.disk + "/resultfile2"), record.fileBytes(round, 2, "resultfile2"));
     EXPECT_EQ(failureOf([&] { ReissueFirm(market.state, market.op, record, round, 3); }),
               "The record of this command holds no files of firm 3");
+}
+
+TEST(ReissueLine, NamesWhatWasWrittenAndWhatWasKept)
+{
+    struct Case {
+        ReissueOutcome outcome;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{2, "FIRM2", {{"firmfile", 0, true}, {"resultfile2", 3, true}}},
+         "Firm 2: firmfile, resultfile2 (round 3) written to FIRM2."},
+        {{1, "/media/ann/disk", {{"parameters", 0, true}, {"firmfile", 0, true}, {"resultfile1", 0, true}}},
+         "Firm 1: parameters, firmfile, resultfile1 (initialization) written to /media/ann/disk."},
+        {{2, "FIRM2", {{"firmfile", 0, true}, {"resultfile2", 3, false}}},
+         "Firm 2: firmfile written to FIRM2; resultfile2 kept as it was."},
+        {{10, "A", {{"firmfile", 0, false}, {"resultfile10", 1, false}}},
+         "Firm 10: nothing written to A; firmfile, resultfile10 kept as they were."},
+        {{3, "A", {{"resultfile3", 1, true}}}, "Firm 3: resultfile3 (round 1) written to A."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(ReissueLine(c.outcome), c.line);
+    }
+}
+
+TEST_F(ReissueTest, AChosenCommandTellsWhatItWrote)
+{
+    const MarketRecord record = market.record();
+    struct Case {
+        int round;
+        int firm;
+        std::string line;
+    };
+    const Case cases[] = {
+        {1, 3, "Firm 3: resultfile3 (round 1) written to " + market.disk + "."},
+        {0, 1, "Firm 1: parameters, firmfile, resultfile1 (initialization) written to " + market.disk + "."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string folder = ChooseRecordedCommand(record, std::nullopt, c.round);
+        EXPECT_EQ(ReissueLine(ReissueFirm(market.state, market.op, record, folder, c.firm)), c.line);
+    }
+}
+
+TEST_F(ReissueTest, ALostStickGetsTheFirmFileAndTheLatestResultFile)
+{
+    const MarketRecord record = market.record();
+    struct Case {
+        int firm;
+        std::vector<std::string> files;
+        std::string line;
+    };
+    const Case cases[] = {
+        {1,
+         {"firmfile", "parameters", "resultfile1"},
+         "Firm 1: parameters, firmfile, resultfile1 (round 2) written to " + market.disk + "."},
+        {3, {"firmfile", "resultfile3"}, "Firm 3: firmfile, resultfile3 (round 2) written to " + market.disk + "."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firm);
+        std::filesystem::remove_all(market.disk);
+        std::filesystem::create_directory(market.disk);
+        market.op.events.clear();
+
+        const ReissueOutcome outcome =
+            ReplaceLostStick(market.state, market.op, record, record.markets().back(), c.firm);
+
+        EXPECT_EQ(ReissueLine(outcome), c.line);
+        EXPECT_EQ(market.op.events, std::vector<OperatorEvent>{Notice("I am writing the files of students firm " +
+                                                                      std::to_string(c.firm) + " again now")});
+        EXPECT_EQ(diskFiles(), c.files);
+        for (const std::string& name : c.files) {
+            const std::string folder =
+                name == "resultfile" + std::to_string(c.firm) ? market.commandFolder(3) : market.commandFolder(1);
+            EXPECT_EQ(ReadFileBytes(market.disk + "/" + name), record.fileBytes(folder, c.firm, name)) << name;
+        }
+    }
+}
+
+TEST_F(ReissueTest, AsksBeforeItWritesOverOtherBytes)
+{
+    const MarketRecord record = market.record();
+    const std::string latest = *record.fileBytes(market.commandFolder(3), 2, "resultfile2");
+    const std::string question = "resultfile2 on " + market.disk + " holds other results. Replace it?";
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> disk;  // the files on the disk before
+        int firm;
+        std::deque<bool> answers;
+        std::vector<std::string> questions;
+        std::string line;
+        std::map<std::string, std::string> after;  // the files that must hold these bytes after
+    };
+    const Case cases[] = {
+        {"other results kept",
+         {{"resultfile2", "other"}},
+         2,
+         {false},
+         {question},
+         "Firm 2: firmfile written to " + market.disk + "; resultfile2 kept as it was.",
+         {{"resultfile2", "other"}, {"firmfile", "south32"}}},
+        {"other results replaced",
+         {{"resultfile2", "other"}},
+         2,
+         {true},
+         {question},
+         "Firm 2: firmfile, resultfile2 (round 2) written to " + market.disk + ".",
+         {{"resultfile2", latest}}},
+        {"a longer file that begins alike",
+         {{"resultfile2", latest + "x"}},
+         2,
+         {false},
+         {question},
+         "Firm 2: firmfile written to " + market.disk + "; resultfile2 kept as it was.",
+         {{"resultfile2", latest + "x"}}},
+        {"the same bytes need no question",
+         {{"resultfile2", latest}, {"firmfile", "south32"}},
+         2,
+         {},
+         {},
+         "Firm 2: firmfile, resultfile2 (round 2) written to " + market.disk + ".",
+         {{"resultfile2", latest}}},
+        {"another firm's stick kept whole",
+         {{"resultfile2", "other"}, {"firmfile", "south33"}},
+         2,
+         {false, false},
+         {"firmfile on " + market.disk + " holds another firm. Replace it?", question},
+         "Firm 2: nothing written to " + market.disk + "; firmfile, resultfile2 kept as they were.",
+         {{"resultfile2", "other"}, {"firmfile", "south33"}}},
+        {"another market's parameters",
+         {{"parameters", "north\r\n2\r\n"}},
+         1,
+         {true},
+         {"parameters on " + market.disk + " holds other parameters. Replace it?"},
+         "Firm 1: parameters, firmfile, resultfile1 (round 2) written to " + market.disk + ".",
+         {{"parameters", "south\r\n3\r\n"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(market.disk);
+        std::filesystem::create_directory(market.disk);
+        for (const auto& [name, bytes] : c.disk)
+            WriteFileBytes(market.disk + "/" + name, bytes);
+        market.op.events.clear();
+        market.op.confirmations = c.answers;
+
+        const ReissueOutcome outcome =
+            ReplaceLostStick(market.state, market.op, record, record.markets().back(), c.firm);
+
+        EXPECT_EQ(ReissueLine(outcome), c.line);
+        std::vector<OperatorEvent> events{
+            Notice("I am writing the files of students firm " + std::to_string(c.firm) + " again now")};
+        for (const std::string& text : c.questions)
+            events.push_back(Question(text, "Replace", "Keep it"));
+        EXPECT_EQ(market.op.events, events);
+        EXPECT_TRUE(market.op.confirmations.empty());
+        for (const auto& [name, bytes] : c.after)
+            EXPECT_EQ(ReadFileBytes(market.disk + "/" + name), bytes) << name;
+    }
+}
+
+TEST_F(ReissueTest, AStickIsNamedByItsLabel)
+{
+    FakeVolumes volumes;
+    RemovableDrive drive(volumes, market.posix, "");
+    UseRemovableDrive(market.state, drive);
+    const std::string stick = market.scratch.makeDirectory("sdb1");
+    WriteFileBytes(stick + "/resultfile2", "other");
+    market.op.onNotice = [&](const std::string&) { volumes.plug(stick, "FIRM2"); };
+    market.op.confirmations = {false};
+    const MarketRecord record = market.record();
+
+    const ReissueOutcome outcome = ReplaceLostStick(market.state, market.op, record, record.markets().back(), 2);
+
+    EXPECT_EQ(ReissueLine(outcome), "Firm 2: firmfile written to FIRM2; resultfile2 kept as it was.");
+    EXPECT_EQ(market.op.events,
+              (std::vector<OperatorEvent>{
+                  Notice("I am writing the files of students firm 2 again now"),
+                  Question("resultfile2 on FIRM2 holds other results. Replace it?", "Replace", "Keep it")}));
+    EXPECT_EQ(ReadFileBytes(stick + "/firmfile"), "south32");
+    EXPECT_EQ(ReadFileBytes(stick + "/resultfile2"), "other");
 }
 
 } // namespace

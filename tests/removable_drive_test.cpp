@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/fake_volumes.h"
-#include "tests/support/memory_file_system.h"
+#include "game/files/memory_file_system.h"
 #include "tests/support/scripted_operator.h"
 
 namespace {
@@ -80,7 +80,7 @@ TEST_F(RemovableDriveTest, TakesTheDiskMountedLastSinceThePreviousNotice)
     op.choices.push_back(1);
     EXPECT_EQ(drive.diskFolder(), "media/s3");
     EXPECT_EQ(op.events, (std::vector<OperatorEvent>{Choose(
-                             "Which disk is drive a:?",
+                             "Which disk is drive a: for the parameters file?",
                              {{"s1", "media/s1"}, {"s3", "media/s3"}, {"s2", "media/s2"}, {"s4", "media/s4"}})}));
 }
 
@@ -112,7 +112,8 @@ TEST_F(RemovableDriveTest, LetsTheOperatorChooseWhenNoDiskIsNew)
         }
         chooser.choices.push_back(c.choice);
         EXPECT_EQ(fresh.diskFolder(), c.folder);
-        EXPECT_EQ(chooser.events, std::vector<OperatorEvent>{Choose("Which disk is drive a:?", options)});
+        EXPECT_EQ(chooser.events,
+                  std::vector<OperatorEvent>{Choose("Which disk is drive a: for the parameters file?", options)});
     }
 }
 
@@ -208,6 +209,134 @@ TEST_F(RemovableDriveTest, AFirmFileThatIsNoPlainFileIsNotRead)
     volumes.plug("media/s1");
     EXPECT_TRUE(drive.requireFirmDisk(WantFirm2, false));
     EXPECT_TRUE(op.events.empty());
+}
+
+// Which stick ends the firm check, and when the operator is asked: firm 2
+// is due, the drive has just taken the stick named first (the one mounted
+// last since the notice), and more may be in or come.
+TEST_F(RemovableDriveTest, TheDueFirmsStickIsTakenWheneverItIsIn)
+{
+    struct Stick {
+        const char* folder;
+        std::optional<std::string> firmFile;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Stick> before;  // in at the notice, mounted in this order
+        std::vector<Stick> during;  // put in during the wait, if there is one
+        std::vector<OperatorEvent> events;
+        std::optional<std::string> folder;  // drive a: afterwards
+    };
+    const OperatorEvent wrongWait = Wait("This disk holds firm 1 of market Bay. Insert the disk of firm 2.");
+    const Case cases[] = {
+        {"the right stick alone", {{"media/s2", "Bay32"}}, {}, {}, "media/s2"},
+        {"the right stick beside the wrong one, mounted first",
+         {{"media/s2", "Bay32"}, {"media/s1", "Bay31"}},
+         {},
+         {},
+         "media/s2"},
+        {"the right stick among three",
+         {{"media/s1", "Bay31"}, {"media/s2", "Bay32"}, {"media/s3", "Bay33"}},
+         {},
+         {},
+         "media/s2"},
+        {"firm 2 of another market does not count",
+         {{"media/s1", "Bay31"}, {"media/s2", "Sea32"}},
+         {{"media/s3", "Bay32"}},
+         {Choose("Which disk is drive a: for firm 2?", {{"s1", "media/s1"}, {"s2", "media/s2"}}),
+          Wait("This disk holds firm 2 of market Sea. Insert the disk of firm 2.")},
+         "media/s3"},
+        {"a blank stick in before the wait does not end it",
+         {{"media/s3", std::nullopt}, {"media/s1", "Bay31"}},
+         {{"media/s2", "Bay32"}},
+         {Choose("Which disk is drive a: for firm 2?", {{"s3", "media/s3"}, {"s1", "media/s1"}}), wrongWait},
+         "media/s2"},
+        {"a blank stick put in during the wait ends it",
+         {{"media/s1", "Bay31"}},
+         {{"media/s3", std::nullopt}},
+         {wrongWait},
+         "media/s3"},
+        {"a wrong stick put in during the wait does not end it",
+         {{"media/s1", "Bay31"}},
+         {{"media/s3", "Bay33"}, {"media/s2", "Bay32"}},
+         {wrongWait},
+         "media/s2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryFileSystem sticks;
+        sticks.addDirectory("media");
+        FakeVolumes table;
+        for (const std::vector<Stick>* group : {&c.before, &c.during}) {
+            for (const Stick& stick : *group) {
+                sticks.addDirectory(stick.folder);
+                if (stick.firmFile)
+                    sticks.setFile(std::string(stick.folder) + "/firmfile", *stick.firmFile);
+            }
+        }
+        for (const Stick& stick : c.before)
+            table.plug(stick.folder);
+        RemovableDrive fresh(table, sticks, "");
+        ScriptedOperator waiter;
+        fresh.setOperator(&waiter);
+        fresh.setDueFirm(2);
+        // The choice, where it comes, takes the wrong stick (listed last).
+        waiter.choices.push_back(c.before.size() - 1);
+        waiter.onWait = [&](const std::string&) -> std::optional<DiskWaitEnd> {
+            for (const Stick& stick : c.during)
+                table.plug(stick.folder);
+            return std::nullopt;
+        };
+        EXPECT_TRUE(fresh.requireFirmDisk(WantFirm2, false));
+        EXPECT_EQ(waiter.events, c.events);
+        EXPECT_EQ(fresh.diskFolder(), c.folder);
+    }
+}
+
+TEST_F(RemovableDriveTest, TheChoiceNamesTheDueFirmAndIsAskedOncePerNotice)
+{
+    volumes.plug("media/s1");
+    volumes.plug("media/s2");
+    drive.setDueFirm(3);
+    op.choices.push_back(0);
+    EXPECT_EQ(drive.diskFolder(), "media/s1");
+    // The chosen stick is pulled and put back (a new mounting): the answer
+    // holds, and the stick passed over does not become drive a:.
+    volumes.pull("media/s1");
+    int looks = 0;
+    op.onWait = [&](const std::string&) -> std::optional<DiskWaitEnd> {
+        ++looks;
+        volumes.plug("media/s1");
+        return std::nullopt;
+    };
+    EXPECT_EQ(drive.diskFolder(), "media/s1");
+    EXPECT_EQ(op.events, (std::vector<OperatorEvent>{
+                             Choose("Which disk is drive a: for firm 3?", {{"s1", "media/s1"}, {"s2", "media/s2"}}),
+                             Wait("Insert the disk of firm 3.")}));
+    EXPECT_EQ(looks, 1);
+    // After the next notice, with no stick new, the operator is asked again.
+    drive.noticeDismissed();
+    drive.setDueFirm(0);
+    op.events.clear();
+    op.choices.push_back(1);
+    EXPECT_EQ(drive.diskFolder(), "media/s1");
+    EXPECT_EQ(op.events, (std::vector<OperatorEvent>{Choose("Which disk is drive a: for the parameters file?",
+                                                            {{"s2", "media/s2"}, {"s1", "media/s1"}})}));
+}
+
+TEST_F(RemovableDriveTest, TheChoiceAnswersForTheSticksAsTheOperatorLastSawThem)
+{
+    volumes.plug("media/s1");
+    volumes.plug("media/s2");
+    drive.setDueFirm(1);
+    // While the question is open, s1 is pulled and s3 put in: the second
+    // line is now s3.
+    op.onChoose = [&] {
+        volumes.pull("media/s1");
+        volumes.plug("media/s3");
+    };
+    op.choices.push_back(1);
+    EXPECT_EQ(drive.diskFolder(), "media/s3");
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/state.h"
-#include "tests/support/memory_file_system.h"
+#include "game/files/memory_file_system.h"
 
 namespace {
 

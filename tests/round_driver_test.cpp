@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -617,6 +618,68 @@ TEST_F(StickRoundTest, CancellingAWaitEndsTheRoundWithNoDisk)
         EXPECT_EQ(runFailing(), "No disk in drive a:");
         EXPECT_EQ(op.events, c.events);
         EXPECT_EQ(contents(stick2), (std::set<std::string>{"firmfile"}));
+        state.abandonOpenFiles();
+    }
+}
+
+// Firm 1's stick is still in at firm 2's results: firm 1 has this round's
+// results by then, so Cancel asks before the round stops.
+TEST_F(StickRoundTest, CancelAfterAResultFileAsksBeforeItStops)
+{
+    const OperatorEvent wait = Wait("This disk holds firm 1 of market market. Insert the disk of firm 2.", false,
+                                    "Firm 1 has this round's results; firm 2 keeps the last round's.");
+    struct Case {
+        const char* name;
+        std::deque<bool> stopAnswers;  // true: "Stop"
+        int stopQuestions;
+        std::string failure;
+        std::set<std::string> stick2After;
+    };
+    const Case cases[] = {
+        {"stop", {true}, 1, "No disk in drive a:", {"firmfile"}},
+        {"keep waiting, then the stick comes", {false}, 1, "(no failure)", {"firmfile", "resultfile2"}},
+        {"keep waiting twice, then stop", {false, false, true}, 3, "No disk in drive a:", {"firmfile"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(stick1 + "/resultfile1");
+        fs::remove(stick2 + "/resultfile2");
+        volumes.volumes.clear();
+        volumes.plug(stick1);
+        op.events.clear();
+        op.stopQuestions = 0;
+        op.onNotice = [&](const std::string& notice) {
+            if (notice == DecisionNotice(1))
+                swap(stick1, stick2);
+            if (notice == ResultNotice(1))
+                swap(stick2, stick1);
+        };
+        // Cancel each time; after the last "Keep waiting" the stick is put in.
+        std::size_t cancels = 0;
+        op.onWait = [&](const std::string&) -> std::optional<DiskWaitEnd> {
+            if (cancels++ < c.stopAnswers.size())
+                return DiskWaitEnd::Cancelled;
+            swap(stick1, stick2);
+            return std::nullopt;
+        };
+        op.stopAnswers = c.stopAnswers;
+
+        std::string failure = "(no failure)";
+        try {
+            run();
+        } catch (const CommandFailure& caught) {
+            failure = caught.message();
+        }
+
+        EXPECT_EQ(failure, c.failure);
+        std::vector<OperatorEvent> events = RoundNotices(2);
+        events.insert(events.begin() + 5, wait);
+        if (c.failure != "(no failure)")
+            events.resize(6);
+        EXPECT_EQ(op.events, events);
+        EXPECT_EQ(op.stopQuestions, c.stopQuestions);
+        EXPECT_EQ(contents(stick1), (std::set<std::string>{"parameters", "firmfile", "resultfile1"}));
+        EXPECT_EQ(contents(stick2), c.stick2After);
         state.abandonOpenFiles();
     }
 }

@@ -6,9 +6,11 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -167,4 +169,19 @@ std::string SystemVolumes::canonicalFolder(const std::string& path)
     if (error)
         return {};
     return folder.string();
+}
+
+SystemVolumes::~SystemVolumes()
+{
+    if (changes_ >= 0)
+        ::close(changes_);
+}
+
+int SystemVolumes::changeDescriptor()
+{
+    // The kernel marks the open table as changed whenever a mount comes or
+    // goes in this process's namespace; nothing need be read from it.
+    if (changes_ < 0)
+        changes_ = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    return changes_;
 }

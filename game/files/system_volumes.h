@@ -7,8 +7,18 @@
 
 class SystemVolumes final : public VolumeSource {
 public:
+    SystemVolumes() = default;
+    ~SystemVolumes() override;
+    SystemVolumes(const SystemVolumes&) = delete;
+    SystemVolumes& operator=(const SystemVolumes&) = delete;
+
     std::vector<MountedVolume> mountedVolumes() override;
     std::string canonicalFolder(const std::string& path) override;
+    // /proc/self/mountinfo, opened once on the first call.
+    int changeDescriptor() override;
+
+private:
+    int changes_ = -1;
 };
 
 // One line of /proc/self/mountinfo as a volume without its device facts, or a

@@ -29,4 +29,9 @@ public:
     // The absolute form of a folder with every link resolved, or empty when
     // there is no such folder.
     virtual std::string canonicalFolder(const std::string& path) = 0;
+    // A descriptor that shows an exceptional condition (POLLPRI) each time a
+    // file system is mounted or unmounted, as /proc/self/mountinfo does, so a
+    // window can follow the table without a timer; -1 where there is none.
+    // It stays the source's own.
+    virtual int changeDescriptor() { return -1; }
 };

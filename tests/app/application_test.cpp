@@ -198,8 +198,11 @@ TEST(Application, WithoutDiskDriveAIsTheRemovableDiskAndTheProgramWaitsForOne)
         RunProgram({QStringLiteral("--console"), QStringLiteral("--media"), QString::fromStdString(media)},
                    "1\n\n\x1b\n0\n\nuse\n\n\x1b\n", scratch.path());
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.out,
-              MenuText + Initialize + "please insert a disk with enough space\nInsert a disk.\n" + MenuText);
+    // "use" is not offered in this wait: the line says it is not understood.
+    EXPECT_EQ(outcome.out, MenuText + Initialize +
+                               "please insert a disk with enough space\nInsert a disk.\n"
+                               "Not understood; still waiting. [Esc then Enter cancels]\n" +
+                               MenuText);
     EXPECT_EQ(outcome.err, "No disk in drive a:.\n");
     // Neither the folder A nor a bare folder below the media folder is a disk.
     EXPECT_FALSE(PathExists(scratch.file("A/parameters")));

@@ -8,7 +8,7 @@
 #include "game/files/command_failure.h"
 #include "game/files/file_layer.h"
 #include "game/state.h"
-#include "tests/support/memory_file_system.h"
+#include "game/files/memory_file_system.h"
 
 namespace {
 

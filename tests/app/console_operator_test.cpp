@@ -87,14 +87,21 @@ TEST(ConsoleOperatorOutsideText, EveryTextPrintsWithItsControlsEscaped)
          "what \\x1b[2J?\nname\\x9b [bay\\x0d\\x0a]\n"},
         {"a wait naming the market of a firm file",
          [](ConsoleOperator& op) {
-             op.WaitForDisk("This disk holds firm 1 of market \x1b[2J.", false, [] { return true; });
+             op.WaitForDisk("This disk holds firm 1 of market \x1b[2J.", false, "", [] { return true; });
          },
          "This disk holds firm 1 of market \\x1b[2J.\n"},
         {"a disk label and folder",
          [](ConsoleOperator& op) {
-             op.ChooseDisk("Which disk is drive a:?", {{"FIRM\x1b", "/media/\x07x"}});
+             op.ChooseDisk("Which disk is drive a:?", [] {
+                 return std::vector<DiskOption>{{"FIRM\x1b", "/media/\x07x"}};
+             });
          },
          "Which disk is drive a:?\n1 FIRM\\x1b (/media/\\x07x)\nchoice [1]\n"},
+        {"a question naming a disk label",
+         [](ConsoleOperator& op) {
+             op.Confirm("resultfile2 on FIRM\x1b[2J holds other results. Replace it?", "Replace", "Keep\x07");
+         },
+         "resultfile2 on FIRM\\x1b[2J holds other results. Replace it?\nReplace/Keep\\x07 [Keep\\x07]\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,18 +124,24 @@ struct WaitCase {
     int arrivesAtLook;  // the look that finds the disk; 0: never
     DiskWaitEnd end;
     std::string left;
+    std::string said;  // printed after the wait's line
 };
 
 TEST(ConsoleOperatorWait, GoesOnWhenTheDiskIsThereAndReadsLinesMeanwhile)
 {
+    const std::string notUnderstood = "Not understood; still waiting. [Esc then Enter cancels]\n";
+    const std::string notUnderstoodUse =
+        "Not understood; still waiting. [use takes the disk that is in; Esc then Enter cancels]\n";
     const WaitCase cases[] = {
-        {"the disk at the first look", "next\n", false, 1, DiskWaitEnd::Arrived, "next\n"},
-        {"each line looks again", "\nok\nnext\n", false, 3, DiskWaitEnd::Arrived, "next\n"},
-        {"use, where offered", "USE\nnext\n", true, 0, DiskWaitEnd::UseThisDisk, "next\n"},
-        {"use, where not offered, is a line", "use\n", false, 0, DiskWaitEnd::Cancelled, ""},
-        {"use with more is a line", "use it\n\x1b\n", true, 0, DiskWaitEnd::Cancelled, ""},
-        {"the escape line", "\x1b\r\nnext\n", true, 0, DiskWaitEnd::Cancelled, "next\n"},
-        {"end of input", "", false, 0, DiskWaitEnd::Cancelled, ""},
+        {"the disk at the first look", "next\n", false, 1, DiskWaitEnd::Arrived, "next\n", ""},
+        // A line that is not understood says so, and looks again all the same.
+        {"each line looks again", "\nok\nnext\n", false, 3, DiskWaitEnd::Arrived, "next\n", notUnderstood},
+        {"use, where offered", "USE\nnext\n", true, 0, DiskWaitEnd::UseThisDisk, "next\n", ""},
+        {"use, where not offered, is a line", "use\n", false, 0, DiskWaitEnd::Cancelled, "", notUnderstood},
+        {"use with more is a line", "use it\n\x1b\n", true, 0, DiskWaitEnd::Cancelled, "", notUnderstoodUse},
+        {"the escape line", "\x1b\r\nnext\n", true, 0, DiskWaitEnd::Cancelled, "next\n", ""},
+        {"end of input", "", false, 0, DiskWaitEnd::Cancelled, "", ""},
+        {"blanks are not an empty line", " \n\x1b\n", false, 0, DiskWaitEnd::Cancelled, "", notUnderstood},
     };
     for (const WaitCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,14 +149,132 @@ TEST(ConsoleOperatorWait, GoesOnWhenTheDiskIsThereAndReadsLinesMeanwhile)
         std::ostringstream out;
         ConsoleOperator op(in, out);
         int looks = 0;
-        const DiskWaitEnd end = op.WaitForDisk("Insert the disk of firm 2.", c.offerUse, [&] {
+        const DiskWaitEnd end = op.WaitForDisk("Insert the disk of firm 2.", c.offerUse, "", [&] {
             ++looks;
             return looks == c.arrivesAtLook;
         });
         EXPECT_EQ(end, c.end);
-        EXPECT_EQ(out.str(), "Insert the disk of firm 2.\n");
+        EXPECT_EQ(out.str(), "Insert the disk of firm 2.\n" + c.said);
         std::string left(std::istreambuf_iterator<char>(in), {});
         EXPECT_EQ(left, c.left);
+    }
+}
+
+// What a wait prints and how it ends: the hint at a terminal, and the stop
+// question where the command has written files.
+TEST(ConsoleOperatorWait, SaysHowToCancelAndAsksBeforeItStops)
+{
+    const std::string wait = "Insert the disk of firm 2.\n";
+    const std::string stopText = "Firm 1 has this round's results; firm 2 keeps the last round's.";
+    const std::string question = stopText + "\nStop here and leave the disks as they are?\n"
+                                            "stop or keep waiting [keep waiting]\n";
+    struct Case {
+        const char* name;
+        bool atTerminal;
+        bool offerUse;
+        std::string stopText;
+        std::string input;
+        int arrivesAtLook;  // 0: never
+        DiskWaitEnd end;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"a pipe gets the line alone", false, true, "", "\x1b\n", 0, DiskWaitEnd::Cancelled, wait},
+        {"a terminal is told how to cancel", true, false, "", "\x1b\n", 0, DiskWaitEnd::Cancelled,
+         "Insert the disk of firm 2. [Esc then Enter cancels]\n"},
+        {"and where it applies that use takes the disk", true, true, "", "\x1b\n", 0, DiskWaitEnd::Cancelled,
+         "Insert the disk of firm 2. [use takes the disk that is in; Esc then Enter cancels]\n"},
+        {"nothing written: Cancel ends at once", false, false, "", "\x1b\nstop\n", 0, DiskWaitEnd::Cancelled, wait},
+        {"stop", false, false, stopText, "\x1b\nstop\n", 0, DiskWaitEnd::Cancelled, wait + question},
+        {"stop in any case, blanks around", false, false, stopText, "\x1b\n StOP \n", 0, DiskWaitEnd::Cancelled,
+         wait + question},
+        {"keep waiting, then the disk", false, false, stopText, "\x1b\n\n", 2, DiskWaitEnd::Arrived,
+         wait + question + wait},
+        {"any other line keeps waiting", false, false, stopText, "\x1b\nyes\n\x1b\nstop\n", 0, DiskWaitEnd::Cancelled,
+         wait + question + wait + question},
+        {"the end of input at the question stops", false, false, stopText, "\x1b\n", 0, DiskWaitEnd::Cancelled,
+         wait + question},
+        {"use at the question keeps waiting; then it takes the disk", false, true, stopText, "\x1b\nuse\nuse\n", 0,
+         DiskWaitEnd::UseThisDisk, wait + question + wait},
+        {"at a terminal the answer goes on the prompt's line", true, false, stopText, "\x1b\nstop\n", 0,
+         DiskWaitEnd::Cancelled,
+         "Insert the disk of firm 2. [Esc then Enter cancels]\n" + stopText +
+             "\nStop here and leave the disks as they are?\nstop or keep waiting [keep waiting]: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(c.input);
+        std::ostringstream out;
+        ConsoleOperator op(in, out, c.atTerminal);
+        int looks = 0;
+        const DiskWaitEnd end = op.WaitForDisk("Insert the disk of firm 2.", c.offerUse, c.stopText, [&] {
+            ++looks;
+            return looks == c.arrivesAtLook;
+        });
+        EXPECT_EQ(end, c.end);
+        EXPECT_EQ(out.str(), c.out);
+    }
+}
+
+TEST(ConsoleOperatorPrompt, AtATerminalTheAnswerIsTypedOnThePromptsLine)
+{
+    struct Case {
+        const char* name;
+        bool atTerminal;
+        std::function<void(ConsoleOperator&)> act;
+        std::string out;
+    };
+    const std::vector<DiskOption> options{{"FIRM 1", "/media/ann/FIRM 1"}, {"sdc1", "/media/ann/sdc1"}};
+    const Case cases[] = {
+        {"a question at a terminal", true,
+         [](ConsoleOperator& op) { op.AskText("how many firms are there in this market?", "number", "number"); },
+         "how many firms are there in this market?\nnumber [number]: "},
+        {"a question in a pipe", false,
+         [](ConsoleOperator& op) { op.AskText("how many firms are there in this market?", "number", "number"); },
+         "how many firms are there in this market?\nnumber [number]\n"},
+        {"the choice at a terminal", true,
+         [&](ConsoleOperator& op) { op.ChooseDisk("Which disk is drive a: for firm 2?", [&] { return options; }); },
+         "Which disk is drive a: for firm 2?\n1 FIRM 1 (/media/ann/FIRM 1)\n2 sdc1 (/media/ann/sdc1)\nchoice [1]: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in("\n");
+        std::ostringstream out;
+        ConsoleOperator op(in, out, c.atTerminal);
+        c.act(op);
+        EXPECT_EQ(out.str(), c.out);
+    }
+}
+
+TEST(ConsoleOperatorChoose, ListsTheDisksAgainWhenTheyChange)
+{
+    const std::vector<DiskOption> before{{"FIRM 1", "/media/ann/FIRM 1"}, {"sdc1", "/media/ann/sdc1"}};
+    const std::vector<DiskOption> after{{"sdc1", "/media/ann/sdc1"}, {"FIRM 3", "/media/ann/FIRM 3"}};
+    struct Case {
+        const char* name;
+        bool atTerminal;
+        std::string out;
+    };
+    const std::string listBefore =
+        "Which disk is drive a: for firm 3?\n1 FIRM 1 (/media/ann/FIRM 1)\n2 sdc1 (/media/ann/sdc1)\n";
+    const std::string listAfter =
+        "Which disk is drive a: for firm 3?\n1 sdc1 (/media/ann/sdc1)\n2 FIRM 3 (/media/ann/FIRM 3)\n";
+    const Case cases[] = {
+        {"in a pipe", false, listBefore + "choice [1]\n" + listAfter + "choice [1]\n"},
+        // The prompt's line is ended before the list comes again.
+        {"at a terminal", true, listBefore + "choice [1]: \n" + listAfter + "choice [1]: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The first line was typed for the old list: it is not taken, and the
+        // second, for the new list, is.
+        std::istringstream in("1\n2\n");
+        std::ostringstream out;
+        ConsoleOperator op(in, out, c.atTerminal);
+        int looks = 0;
+        EXPECT_EQ(op.ChooseDisk("Which disk is drive a: for firm 3?", [&] { return ++looks == 1 ? before : after; }),
+                  1u);
+        EXPECT_EQ(out.str(), c.out);
     }
 }
 
@@ -185,7 +316,7 @@ TEST(ConsoleOperatorWait, LooksTwiceASecondWhileNoLineComes)
     ConsoleOperator op(in, out, false, pipe.readEnd());
     int looks = 0;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(op.WaitForDisk("Insert a disk.", false, [&] { return ++looks == 4; }), DiskWaitEnd::Arrived);
+    EXPECT_EQ(op.WaitForDisk("Insert a disk.", false, "", [&] { return ++looks == 4; }), DiskWaitEnd::Arrived);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     // Three looks found nothing, each followed by at most half a second of
     // waiting for a line.
@@ -203,9 +334,40 @@ TEST(ConsoleOperatorWait, SeesALineAlreadyReadIntoTheBuffer)
     // Both lines reach the buffer with the first read; the pipe is then empty.
     pipe.write("\nuse\n");
     op.ShowNotice("I am initializing students firm 2 now");
-    EXPECT_EQ(op.WaitForDisk("Insert the disk of firm 2.", true, [] { return false; }), DiskWaitEnd::UseThisDisk);
+    EXPECT_EQ(op.WaitForDisk("Insert the disk of firm 2.", true, "", [] { return false; }), DiskWaitEnd::UseThisDisk);
     pipe.closeWriting();
-    EXPECT_EQ(op.WaitForDisk("Insert the disk of firm 2.", true, [] { return false; }), DiskWaitEnd::Cancelled);
+    EXPECT_EQ(op.WaitForDisk("Insert the disk of firm 2.", true, "", [] { return false; }), DiskWaitEnd::Cancelled);
+}
+
+TEST(ConsoleOperatorConfirm, OnlyTheYesWordIsYes)
+{
+    struct Case {
+        const char* name;
+        std::string input;
+        bool yes;
+        std::string left;
+    };
+    const Case cases[] = {
+        {"the yes word", "Replace\nnext\n", true, "next\n"},
+        {"in any case", "rEPLACE\r\n", true, ""},
+        {"an empty line is the default", "\nnext\n", false, "next\n"},
+        {"the no word", "Keep it\n", false, ""},
+        {"yes with blanks is no", " Replace\n", false, ""},
+        {"a part of the word is no", "Rep\n", false, ""},
+        {"y is no", "y\n", false, ""},
+        {"the escape line", "\x1b\nnext\n", false, "next\n"},
+        {"end of input", "", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(c.input);
+        std::ostringstream out;
+        ConsoleOperator op(in, out);
+        EXPECT_EQ(op.Confirm("resultfile2 on FIRM2 holds other results. Replace it?", "Replace", "Keep it"), c.yes);
+        EXPECT_EQ(out.str(), "resultfile2 on FIRM2 holds other results. Replace it?\nReplace/Keep it [Keep it]\n");
+        std::string left(std::istreambuf_iterator<char>(in), {});
+        EXPECT_EQ(left, c.left);
+    }
 }
 
 struct ChoiceCase {
@@ -235,7 +397,7 @@ TEST(ConsoleOperatorChoose, ListsTheDisksAndReadsANumber)
         std::istringstream in(c.input);
         std::ostringstream out;
         ConsoleOperator op(in, out);
-        EXPECT_EQ(op.ChooseDisk("Which disk is drive a:?", options), c.choice);
+        EXPECT_EQ(op.ChooseDisk("Which disk is drive a:?", [&] { return options; }), c.choice);
         EXPECT_EQ(out.str(), "Which disk is drive a:?\n1 FIRM 1 (/media/ann/FIRM 1)\n2 sdc1 (/media/ann/sdc1)\n"
                              "3  (/run/media/ann/x)\n" +
                                  c.out);

@@ -9,7 +9,7 @@
 #include "app/console.h"
 #include "game/state.h"
 #include "tests/support/fixed_seed_random.h"
-#include "tests/support/memory_file_system.h"
+#include "game/files/memory_file_system.h"
 
 namespace {
 
@@ -188,11 +188,12 @@ TEST_F(ConsoleTest, AtATerminalTheMenuPromptsAndANoticeAsksForEnter)
         {"end of input at the menu", "", Prompted + "\n", "", ""},
         {"end of input at a notice", "3\n", Prompted + "see ya later aligator [Enter]\n", "", ""},
         {"no command", "x\n3\n\n", Prompted + Hint + Prompted + "see ya later aligator [Enter]", "", ""},
-        // Questions keep their form: the default in brackets already shows the wait.
-        {"a question and a failure",
-         "1\n\n\x1b\nfour\n3\n\n",
-         Prompted + "initialize the game [Enter]" + Initialize.substr(Initialize.find('\n') + 1) + Prompted +
-             "see ya later aligator [Enter]",
+        // A question's prompt ends in ": ", and the answer is typed on its line.
+        {"a question and a failure", "1\n\n\x1b\nfour\n3\n\n",
+         Prompted + "initialize the game [Enter]" +
+             "what market do you want to initialize?\nname [market]: "
+             "how many firms are there in this market?\nnumber [number]: " +
+             Prompted + "see ya later aligator [Enter]",
          "'four' is not a valid integer value.\n", ""},
     };
     for (const MenuCase& c : cases) {

@@ -28,9 +28,11 @@ TEST(MainWindowRecord, TellsWhatWasNotKeptAfterTheErrorBox)
     QtOperator op(QStringLiteral("hotelsim"));
     TForm1 form(state, op, random, nullptr, &recorder);
 
+    // The disk's folder is missing, so the parameters file, the first file
+    // the command tries to write, fails.
     std::vector<std::string> seen;
     ModalScript script({NoteAndOk(seen), NoteAndAnswer(seen, QStringLiteral("bay")),
-                        NoteAndAnswer(seen, QStringLiteral("x")), NoteAndOk(seen), NoteAndOk(seen)});
+                        NoteAndAnswer(seen, QStringLiteral("1")), NoteAndOk(seen), NoteAndOk(seen), NoteAndOk(seen)});
     Watchdog watchdog;
     form.Button1->click();
 
@@ -38,12 +40,13 @@ TEST(MainWindowRecord, TellsWhatWasNotKeptAfterTheErrorBox)
                         "notice [hotelsim] initialize the game",
                         "input [what market do you want to initialize?] name [market]",
                         "input [how many firms are there in this market?] number [number]",
-                        "error [hotelsim] 'x' is not a valid integer value.",
+                        "notice [hotelsim] please insert a disk with enough space",
+                        "error [hotelsim] Invalid filename.",
                         "notice [hotelsim] This initialization was not kept in the instructor's record: cannot make "
                         "the folder " +
                             root + " (Not a directory).",
                     }));
-    EXPECT_EQ(script.stepsTaken(), 5u);
+    EXPECT_EQ(script.stepsTaken(), 6u);
 }
 
 } // namespace

@@ -1,15 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 #include <vector>
 
+#include <QEventLoop>
 #include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
 
 #include "app/main_window.h"
 #include "app/qt_operator.h"
+#include "game/drive_status.h"
 #include "game/files/posix_file_system.h"
+#include "game/files/system_volumes.h"
 #include "game/state.h"
 #include "tests/app/modal_script.h"
+#include "tests/support/fake_volumes.h"
 #include "tests/support/fixed_seed_random.h"
 #include "tests/support/scratch_directory.h"
 
@@ -163,8 +173,9 @@ TEST_F(MainWindowTest, AFailedCommandIsShownAndTheNextOneRuns)
                         "notice [hotelsim] please insert a disk with enough space",
                         "error [hotelsim] Invalid filename.",
                     }));
-    // The box says which file, and the folder it was looked for in.
-    EXPECT_EQ(errorDetail.toStdString(), "a:parameters is " + scratch.file("A/parameters"));
+    // The box says which file, and, on a line of its own, the folder it was
+    // looked for in.
+    EXPECT_EQ(errorDetail.toStdString(), "a:parameters is\n" + scratch.file("A/parameters"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.Button1->isEnabled());
@@ -181,6 +192,82 @@ TEST_F(MainWindowTest, AFailedCommandIsShownAndTheNextOneRuns)
                     }));
     EXPECT_EQ(ReadFileBytes(scratch.file("A/parameters")), "market\r\n0\r\n");
     EXPECT_EQ(script.stepsTaken(), 10u);
+}
+
+// The lines below the buttons follow the mount table and the record; the
+// three buttons stay where they were designed.
+TEST(MainWindowClassView, FollowsTheSticksAndTheRecord)
+{
+    ScratchDirectory scratch;
+    PosixFileSystem posix;
+    GameState state(posix, scratch.file("A"));
+    FixedSeedRandom random(1);
+    QtOperator op(QStringLiteral("hotelsim"));
+    FakeVolumes volumes;
+    const std::string stick = scratch.makeDirectory("FIRM2");
+    WriteFileBytes(stick + "/firmfile", "Seaside32");
+    std::string recorded = "Seaside: round 3 played 10:42";
+    int opened = 0;
+    ClassView view;
+    view.marketLine = [&] { return recorded; };
+    view.driveLine = [&] { return DriveStatusLine(volumes, posix, std::string(), std::nullopt); };
+    view.openResults = [&] { ++opened; };
+    TForm1 form(state, op, random, nullptr, nullptr, view);
+    form.show();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(form.marketStatus->text(), QStringLiteral("Seaside: round 3 played 10:42"));
+    EXPECT_EQ(form.marketStatus->textFormat(), Qt::PlainText);
+    EXPECT_EQ(form.driveStatus->text(), QStringLiteral("drive a: no stick"));
+    volumes.plug(stick, "FIRM2");
+    form.refreshDriveStatus();
+    EXPECT_EQ(form.driveStatus->text(), QStringLiteral("drive a: FIRM2, firm 2 of Seaside"));
+    recorded = "Seaside: round 4 stopped after firm 1";
+    form.refreshStatus();
+    EXPECT_EQ(form.marketStatus->text(), QStringLiteral("Seaside: round 4 stopped after firm 1"));
+
+    form.resultsButton->click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(form.resultsButton->autoDefault());
+    EXPECT_EQ(TabOrder(&form), (std::vector<QString>{"Button1", "Button2", "Button3", "resultsButton"}));
+    EXPECT_EQ(form.GroupBox1->geometry(), QRect(88, 72, 289, 225));
+    EXPECT_GE(form.marketStatus->y(), 72 + 225);
+}
+
+// The drive's line follows a real mount and unmount at once, told by the
+// mount table itself, in a private mount namespace of this test.
+TEST(MainWindowClassView, AStickThatComesOrGoesShowsWithoutATimer)
+{
+    if (::unshare(CLONE_NEWNS) != 0)
+        GTEST_SKIP() << "a private mount namespace is refused here (unshare: " << std::strerror(errno) << ")";
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        GTEST_SKIP() << "mounts cannot be made private here (mount: " << std::strerror(errno) << ")";
+    ScratchDirectory scratch;
+    PosixFileSystem posix;
+    GameState state(posix, scratch.file("A"));
+    FixedSeedRandom random(1);
+    QtOperator op(QStringLiteral("hotelsim"));
+    SystemVolumes volumes;
+    const std::string media = scratch.makeDirectory("media");
+    const std::string mountPoint = scratch.makeDirectory("media/FIRM1");
+    ClassView view;
+    view.driveLine = [&] { return DriveStatusLine(volumes, posix, volumes.canonicalFolder(media), std::nullopt); };
+    view.mountChanges = volumes.changeDescriptor();
+    ASSERT_GE(view.mountChanges, 0);
+    TForm1 form(state, op, random, nullptr, nullptr, view);
+    form.show();
+    EXPECT_EQ(form.driveStatus->text(), QStringLiteral("drive a: no stick"));
+
+    auto waitFor = [&](const QString& text) {
+        for (int i = 0; i < 50 && form.driveStatus->text() != text; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return form.driveStatus->text();
+    };
+    ASSERT_EQ(::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=1m"), 0) << std::strerror(errno);
+    EXPECT_EQ(waitFor(QStringLiteral("drive a: FIRM1, no firm file")), QStringLiteral("drive a: FIRM1, no firm file"));
+    WriteFileBytes(mountPoint + "/firmfile", "Seaside31");
+    ASSERT_EQ(::umount(mountPoint.c_str()), 0);
+    EXPECT_EQ(waitFor(QStringLiteral("drive a: no stick")), QStringLiteral("drive a: no stick"));
 }
 
 } // namespace

@@ -77,7 +77,8 @@ private:
 };
 
 // One line that tells a box's kind, title and text, for comparing sequences:
-// "notice [title] text", "error [title] text" or "input [caption] prompt [default]".
+// "notice [title] text", "error [title] text", "question [title] text" or
+// "input [caption] prompt [default]".
 inline std::string Summary(QWidget* box)
 {
     if (auto* message = qobject_cast<QMessageBox*>(box)) {
@@ -86,6 +87,8 @@ inline std::string Summary(QWidget* box)
             kind = "notice";
         if (message->icon() == QMessageBox::Critical)
             kind = "error";
+        if (message->icon() == QMessageBox::Question)
+            kind = "question";
         return kind + " [" + message->windowTitle().toStdString() + "] " + message->text().toStdString();
     }
     if (auto* input = qobject_cast<InputBox*>(box)) {

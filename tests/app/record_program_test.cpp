@@ -1,9 +1,10 @@
 // The instructor's record through the program itself: a whole class run in
-// text mode with --disk, then --results, --reissue and --replay.
+// text mode with --disk, then --results, --reissue, --finish and --replay.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -170,7 +171,9 @@ TEST_F(RecordProgramTest, AWholeRunLeavesByteExactCopiesAndAgreeingFigures)
                                          QStringLiteral("1"), QStringLiteral("--disk"), QString::fromStdString(disk)},
                                         "\n");
     EXPECT_EQ(reissued.status, 0);
-    EXPECT_EQ(reissued.out, "I am writing the files of students firm 2 again now\n");
+    EXPECT_EQ(reissued.out,
+              "I am writing the files of students firm 2 again now\nFirm 2: resultfile2 (round 1) written to " + disk +
+                  ".\n");
     EXPECT_EQ(reissued.err, "");
     ExpectCopiesEqualDisk(record(), commandFolder("02-round"), disk, {{2, "resultfile2"}});
     EXPECT_FALSE(PathExists(disk + "/resultfile1"));
@@ -298,6 +301,230 @@ TEST_F(RecordProgramTest, TwoProgramsInitializingOneNameAtOnceKeepTwoMarkets)
     EXPECT_EQ(std::unique(folders.begin(), folders.end()), folders.end());
 }
 
+TEST_F(RecordProgramTest, AMistypedInitializeLeavesTheRecordAsItWas)
+{
+    ASSERT_EQ(runOnDisk(InitializeThree).err, "");
+    const std::vector<MarketEntry> before = record().markets();
+
+    const ProgramOutcome mistyped = runOnDisk("1\n\nwest\nthree\n3\n\n");
+
+    EXPECT_EQ(mistyped.err, "'three' is not a valid integer value.\n");
+    const std::vector<MarketEntry> after = record().markets();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.back().name, "bay");
+    EXPECT_EQ(record().commands(after.back().folder).size(), 1u);
+}
+
+// The names of the files in a folder, sorted.
+std::vector<std::string> FolderFiles(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(RecordProgramTest, ARoundThatStoppedIsFinishedWithTheWholeRoundsBytes)
+{
+    struct Case {
+        const char* how;
+        std::function<void()> stop;
+    };
+    const Case cases[] = {
+        {"firm 2's result file is a folder: the round fails there",
+         [&] {
+             std::filesystem::remove(disk + "/resultfile2");
+             std::filesystem::create_directory(disk + "/resultfile2");
+             const ProgramOutcome failed = runOnDisk(RoundOfThree);
+             EXPECT_EQ(failed.err, "I/O error 21.\n  a:resultfile2 is " + disk + "/resultfile2\n");
+             std::filesystem::remove(disk + "/resultfile2");
+         }},
+        {"the program killed while it waits at the notice for resultfile 2",
+         [&] {
+             QProcessEnvironment environment = NoDisplay();
+             environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(scratch.file("data")));
+             QProcess program;
+             program.setProcessEnvironment(environment);
+             program.setWorkingDirectory(QString::fromStdString(scratch.path()));
+             program.start(QStringLiteral(HOTELSIM_EXECUTABLE),
+                           {QStringLiteral("--console"), QStringLiteral("--disk"), QString::fromStdString(disk)});
+             ASSERT_TRUE(program.waitForStarted(10000));
+             // The menu's choice and five notices: the start, three firms'
+             // decisions and firm 1's result file.
+             program.write("2\n\n\n\n\n\n");
+             std::string printed;
+             while (printed.find("resultfile 2 now") == std::string::npos && program.waitForReadyRead(10000))
+                 printed += program.readAllStandardOutput().toStdString();
+             ASSERT_NE(printed.find("resultfile 2 now"), std::string::npos) << printed;
+             const std::string firstRound = ReadFileBytes(disk + "/resultfile2");
+             program.kill();
+             program.waitForFinished(10000);
+             EXPECT_EQ(ReadFileBytes(disk + "/resultfile2"), firstRound);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        std::filesystem::remove_all(scratch.file("data"));
+        std::filesystem::remove(scratch.file("balancefile"));
+        clearDisk();
+        ASSERT_EQ(runOnDisk(InitializeThree).err, "");
+        ASSERT_EQ(runOnDisk(RoundOfThree).err, "");
+        c.stop();
+        const std::string round = commandFolder("03-round");
+        ASSERT_FALSE(record().describe(round)->complete());
+
+        const ProgramOutcome finished =
+            run({QStringLiteral("--finish"), QStringLiteral("--disk"), QString::fromStdString(disk)}, "\n\n");
+        EXPECT_EQ(finished.status, 0);
+        EXPECT_EQ(finished.out, "Computing and writing students resultfile 2 now\n"
+                                "Computing and writing students resultfile 3 now\n"
+                                "Round 2 of market 'bay' is finished: resultfile2, resultfile3 written; resultfile1 "
+                                "was written before.\n");
+        EXPECT_EQ(finished.err, "");
+
+        // The same round played again from its seeds into another folder.
+        const std::string replayDisk = scratch.file("replay");
+        std::filesystem::remove_all(replayDisk);
+        std::filesystem::create_directory(replayDisk);
+        const ProgramOutcome replayed = run({QStringLiteral("--replay"), QString::fromStdString(round),
+                                             QStringLiteral("--disk"), QString::fromStdString(replayDisk)},
+                                            "");
+        EXPECT_EQ(replayed.status, 0) << replayed.out << replayed.err;
+        for (int firm = 1; firm <= 3; ++firm) {
+            const std::string name = "resultfile" + std::to_string(firm);
+            EXPECT_EQ(ReadFileBytes(disk + "/" + name), ReadFileBytes(replayDisk + "/" + name)) << name;
+        }
+
+        // The record's command is the whole round's: no new one.
+        EXPECT_EQ(record().commands(marketFolder()).size(), 3u);
+        EXPECT_TRUE(record().describe(round)->complete());
+        ExpectCopiesEqualDisk(record(), round, disk, {{1, "resultfile1"}, {2, "resultfile2"}, {3, "resultfile3"}});
+        ExpectFiguresAgree(round, disk, 3, true);
+
+        const ProgramOutcome again =
+            run({QStringLiteral("--finish"), QStringLiteral("--disk"), QString::fromStdString(disk)}, "");
+        EXPECT_EQ(again.status, 1);
+        EXPECT_EQ(again.out, "");
+        EXPECT_EQ(again.err, "Round 2 of market 'bay' is complete: there is nothing to finish.\n");
+    }
+}
+
+TEST_F(RecordProgramTest, FinishAndReissueSayWhatTheyDid)
+{
+    ASSERT_EQ(runOnDisk(InitializeThree).err, "");
+    ASSERT_EQ(runOnDisk(RoundOfThree).err, "");
+    const std::string fresh = scratch.makeDirectory("fresh");
+    const QString freshArgument = QString::fromStdString(fresh);
+    const std::string notice = "I am writing the files of students firm ";
+    const std::string latest2 = *record().fileBytes(commandFolder("02-round"), 2, "resultfile2");
+    const std::string question =
+        "resultfile2 on " + fresh + " holds other results. Replace it?\nReplace/Keep it [Keep it]\n";
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        std::map<std::string, std::string> before;  // the fresh folder's files before
+        std::string input;
+        int status;
+        std::string out;
+        std::string err;
+        std::vector<std::string> files;            // the fresh folder's files after
+        std::map<std::string, std::string> after;  // some of them, byte for byte
+    };
+    const Case cases[] = {
+        {"a round that ended",
+         {QStringLiteral("--finish")},
+         {},
+         "",
+         1,
+         "",
+         "Round 1 of market 'bay' is complete: there is nothing to finish.\n",
+         {},
+         {}},
+        {"a market the record does not hold",
+         {QStringLiteral("--finish"), QStringLiteral("--market"), QStringLiteral("nowhere")},
+         {},
+         "",
+         1,
+         "",
+         "The record holds no market named 'nowhere'\n",
+         {},
+         {}},
+        {"a lost stick",
+         {QStringLiteral("--reissue"), QStringLiteral("2"), QStringLiteral("--disk"), freshArgument},
+         {},
+         "\n",
+         0,
+         notice + "2 again now\nFirm 2: firmfile, resultfile2 (round 1) written to " + fresh + ".\n",
+         "",
+         {"firmfile", "resultfile2"},
+         {{"firmfile", "bay32"}, {"resultfile2", latest2}}},
+        {"the first firm's lost stick",
+         {QStringLiteral("--reissue"), QStringLiteral("1"), QStringLiteral("--disk"), freshArgument},
+         {},
+         "\n",
+         0,
+         notice + "1 again now\nFirm 1: parameters, firmfile, resultfile1 (round 1) written to " + fresh + ".\n",
+         "",
+         {"firmfile", "parameters", "resultfile1"},
+         {{"parameters", ReadFileBytes(disk + "/parameters")}}},
+        {"the initialization's files",
+         {QStringLiteral("--reissue"), QStringLiteral("3"), QStringLiteral("--round"), QStringLiteral("0"),
+          QStringLiteral("--disk"), freshArgument},
+         {},
+         "\n",
+         0,
+         notice + "3 again now\nFirm 3: firmfile, resultfile3 (initialization) written to " + fresh + ".\n",
+         "",
+         {"firmfile", "resultfile3"},
+         {}},
+        {"a stick holding other results: Keep it",
+         {QStringLiteral("--reissue"), QStringLiteral("2"), QStringLiteral("--disk"), freshArgument},
+         {{"resultfile2", "the student's notes"}},
+         "\n\n",
+         0,
+         notice + "2 again now\n" + question + "Firm 2: firmfile written to " + fresh +
+             "; resultfile2 kept as it was.\n",
+         "",
+         {"firmfile", "resultfile2"},
+         {{"resultfile2", "the student's notes"}}},
+        {"a stick holding other results: Replace",
+         {QStringLiteral("--reissue"), QStringLiteral("2"), QStringLiteral("--disk"), freshArgument},
+         {{"resultfile2", "the student's notes"}},
+         "\nreplace\n",
+         0,
+         notice + "2 again now\n" + question + "Firm 2: firmfile, resultfile2 (round 1) written to " + fresh + ".\n",
+         "",
+         {"firmfile", "resultfile2"},
+         {{"resultfile2", latest2}}},
+        {"a firm the market does not have",
+         {QStringLiteral("--reissue"), QStringLiteral("4"), QStringLiteral("--disk"), freshArgument},
+         {},
+         "\n",
+         1,
+         "",
+         "The record of market 'bay' holds no files of firm 4.\n",
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(fresh);
+        std::filesystem::create_directory(fresh);
+        for (const auto& [name, bytes] : c.before)
+            WriteFileBytes(fresh + "/" + name, bytes);
+
+        const ProgramOutcome outcome = run(c.arguments, c.input);
+
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_EQ(FolderFiles(fresh), c.files);
+        for (const auto& [name, bytes] : c.after)
+            EXPECT_EQ(ReadFileBytes(fresh + "/" + name), bytes) << name;
+    }
+}
+
 TEST_F(RecordProgramTest, TheRecordModesRefuseWhatTheyCannotDo)
 {
     struct Case {
@@ -314,13 +541,14 @@ TEST_F(RecordProgramTest, TheRecordModesRefuseWhatTheyCannotDo)
          "hotelsim: --round needs a whole number from 0 up\n"},
         {{QStringLiteral("--market"), QStringLiteral("bay")},
          2,
-         "hotelsim: --market and --round go with --reissue or --results\n"},
+         "hotelsim: --market goes with --reissue, --results or --finish, and --round with --reissue or --results\n"},
         {{QStringLiteral("--replay"), QStringLiteral("x")}, 2, "hotelsim: --replay needs --disk DIR\n"},
         {{QStringLiteral("--results"), QStringLiteral("--reissue"), QStringLiteral("1")},
          2,
-         "hotelsim: --results, --reissue and --replay go one at a time\n"},
+         "hotelsim: --results, --reissue, --replay and --finish go one at a time\n"},
         {{QStringLiteral("--reissue"), QStringLiteral("1")}, 1, "The record holds no market yet.\n"},
         {{QStringLiteral("--results")}, 1, "The record holds no market yet.\n"},
+        {{QStringLiteral("--finish")}, 1, "The record holds no market yet.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());

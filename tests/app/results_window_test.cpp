@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,13 +11,16 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
+#include <QTextDocument>
 
 #include "app/profit_chart.h"
 #include "app/qt_operator.h"
 #include "app/results_window.h"
 #include "record/csv.h"
 #include "record/market_record.h"
+#include "record/record_files.h"
 #include "tests/app/modal_script.h"
 #include "tests/support/recorded_market.h"
 #include "tests/support/scratch_directory.h"
@@ -164,14 +168,215 @@ TEST_F(ResultsWindowTest, WritesTheSelectedFirmsFilesAgain)
     window->table->setCurrentCell(row, 3);
 
     std::vector<std::string> seen;
-    ModalScript script({NoteAndOk(seen)});
+    ModalScript script({NoteAndOk(seen), NoteAndOk(seen)});
     Watchdog watchdog;
     window->reissueButton->click();
 
-    EXPECT_EQ(seen, std::vector<std::string>{"notice [hotelsim] I am writing the files of students firm 2 again now"});
+    // The stick gets what it should hold now, whichever round is shown.
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "notice [hotelsim] I am writing the files of students firm 2 again now",
+                        "notice [hotelsim] Firm 2: firmfile, resultfile2 (round 2) written to " + market.disk + ".",
+                    }));
     EXPECT_EQ(ReadFileBytes(market.disk + "/resultfile2"),
-              market.record().fileBytes(market.commandFolder(2), 2, "resultfile2"));
+              market.record().fileBytes(market.commandFolder(3), 2, "resultfile2"));
+    EXPECT_EQ(ReadFileBytes(market.disk + "/firmfile"), "bay32");
     EXPECT_FALSE(PathExists(market.disk + "/resultfile1"));
+}
+
+// The last round as a program stopped after firm 1's result file leaves it:
+// still running, its later copies and its figures not kept, and the later
+// firms' disks without the round's files. Returns every firm's file of the
+// whole round.
+std::map<int, std::string> StopAfterFirstFirm(RecordedMarket& market)
+{
+    const std::string round = market.commandFolder(3);
+    std::map<int, std::string> whole;
+    for (int firm = 1; firm <= 3; ++firm)
+        whole[firm] = ReadFileBytes(market.disk + "/resultfile" + std::to_string(firm));
+    std::string description;
+    ForEachLine(ReadFileBytes(round + "/command.txt"), [&](std::string_view line) {
+        if (line.starts_with("file 2 ") || line.starts_with("file 3 "))
+            return;
+        description += line == "status complete" ? std::string("status running") : std::string(line);
+        description += "\n";
+    });
+    WriteFileBytes(round + "/command.txt", description);
+    std::filesystem::remove(round + "/figures.csv");
+    for (int firm = 2; firm <= 3; ++firm) {
+        std::filesystem::remove_all(round + "/firm" + std::to_string(firm));
+        std::filesystem::remove(market.disk + "/resultfile" + std::to_string(firm));
+    }
+    return whole;
+}
+
+TEST_F(ResultsWindowTest, OffersToFinishOnlyALastRoundThatStoppedAndSaysWhyNot)
+{
+    const std::string early = "Round 2 of market 'bay' stopped before all its decisions were drawn: there is nothing "
+                              "to finish; play the round again.";
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        int row;
+        bool offered;
+        std::string tip;
+    };
+    // The last round's description as a program stopped in it leaves it.
+    auto running = [&] {
+        std::string description = ReadFileBytes(market.commandFolder(3) + "/command.txt");
+        description.replace(description.find("status complete"), 15, "status running");
+        WriteFileBytes(market.commandFolder(3) + "/command.txt", description);
+    };
+    const Case cases[] = {
+        {"a round that ended", [] {}, 2, false, "Round 2 of market 'bay' is complete: there is nothing to finish."},
+        {"a round that stopped after firm 1", [&] { StopAfterFirstFirm(market); }, 2, true,
+         "Writes resultfile2, resultfile3 to the firms' sticks: the bytes the whole round would have written."},
+        {"an earlier round shown", [] {}, 1, false, "Only the market's last round can be finished."},
+        {"a round that stopped in its decisions",
+         [&] {
+             running();
+             std::filesystem::remove(market.commandFolder(3) + "/seeds.txt");
+         },
+         2, false, early},
+        {"a round whose every file was written", [&] { running(); }, 2, true,
+         "Every result file of this round was written; finishing completes its record."},
+    };
+    const std::string pristine = market.scratch.file("pristine");
+    std::filesystem::copy(market.root, pristine, std::filesystem::copy_options::recursive);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(market.root);
+        std::filesystem::copy(pristine, market.root, std::filesystem::copy_options::recursive);
+        c.spoil();
+        window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+        window->commandList->setCurrentRow(c.row);
+        EXPECT_EQ(window->finishButton->text(), QStringLiteral("Finish round"));
+        EXPECT_EQ(window->finishButton->isEnabled(), c.offered);
+        EXPECT_EQ(window->finishButton->toolTip().toStdString(), c.tip);
+        EXPECT_TRUE(window->reissueButton->isEnabled());
+    }
+}
+
+TEST_F(ResultsWindowTest, FinishesTheRoundAndShowsItWhole)
+{
+    const std::map<int, std::string> whole = StopAfterFirstFirm(market);
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    ASSERT_EQ(window->commandList->item(2)->text(), QStringLiteral("Round 2 (interrupted)"));
+    // A round that stopped has kept no figures yet.
+    ASSERT_EQ(window->table->rowCount(), 0);
+
+    std::vector<std::string> seen;
+    // The notices left with the mouse, with Enter and with Escape.
+    ModalScript script({NoteAndOk(seen),
+                        [&](QWidget* box) {
+                            seen.push_back(Summary(box));
+                            PressKey(box, Qt::Key_Return);
+                        },
+                        NoteAndEscape(seen)});
+    Watchdog watchdog;
+    window->finishButton->click();
+
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "notice [hotelsim] Computing and writing students resultfile 2 now",
+                        "notice [hotelsim] Computing and writing students resultfile 3 now",
+                        "notice [hotelsim] Round 2 of market 'bay' is finished: resultfile2, resultfile3 written; "
+                        "resultfile1 was written before.",
+                    }));
+    for (int firm = 1; firm <= 3; ++firm)
+        EXPECT_EQ(ReadFileBytes(market.disk + "/resultfile" + std::to_string(firm)), whole.at(firm)) << firm;
+    EXPECT_EQ(window->commandList->item(2)->text(), QStringLiteral("Round 2"));
+    EXPECT_EQ(window->commandList->currentRow(), 2);
+    EXPECT_EQ(window->table->rowCount(), 3);
+    EXPECT_FALSE(window->finishButton->isEnabled());
+    EXPECT_EQ(window->finishButton->toolTip().toStdString(),
+              "Round 2 of market 'bay' is complete: there is nothing to finish.");
+}
+
+TEST_F(ResultsWindowTest, AFinishThatFailsSaysWhyInTheErrorBox)
+{
+    StopAfterFirstFirm(market);
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    std::filesystem::create_directory(market.disk + "/resultfile2");
+
+    std::vector<std::string> seen;
+    ModalScript script({NoteAndOk(seen), NoteAndOk(seen)});
+    Watchdog watchdog;
+    window->finishButton->click();
+
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "notice [hotelsim] Computing and writing students resultfile 2 now",
+                        "error [hotelsim] I/O error 21.",
+                    }));
+    EXPECT_EQ(window->commandList->item(2)->text(), QStringLiteral("Round 2 (interrupted)"));
+    EXPECT_TRUE(window->finishButton->isEnabled());
+}
+
+// Chooses the firm in the box that asks for it, and notes its label.
+ModalScript::Step ChooseFirm(std::vector<std::string>& seen, int firm)
+{
+    return [&seen, firm](QWidget* box) {
+        seen.push_back("firm [" + box->windowTitle().toStdString() + "] " +
+                       box->findChild<QLabel*>()->text().toStdString() + " " +
+                       std::to_string(box->findChild<QSpinBox*>()->minimum()) + "-" +
+                       std::to_string(box->findChild<QSpinBox*>()->maximum()));
+        box->findChild<QSpinBox*>()->setValue(firm);
+        ClickOk(box);
+    };
+}
+
+TEST_F(ResultsWindowTest, ReplacingALostStickAsksForTheFirmWhenNoneIsSelected)
+{
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    std::filesystem::remove_all(market.disk);
+    std::filesystem::create_directory(market.disk);
+    WriteFileBytes(market.disk + "/resultfile3", "the student's own notes");
+    ASSERT_TRUE(window->table->selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(window->reissueButton->text(), QStringLiteral("Replace a lost stick"));
+
+    std::vector<std::string> seen;
+    {
+        // Escape on the question keeps the file.
+        ModalScript script({ChooseFirm(seen, 3), NoteAndOk(seen), NoteAndEscape(seen), NoteAndOk(seen)});
+        Watchdog watchdog;
+        window->reissueButton->click();
+    }
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{
+                  "firm [hotelsim] Which firm's stick is lost? 1-3",
+                  "notice [hotelsim] I am writing the files of students firm 3 again now",
+                  "question [hotelsim] resultfile3 on " + market.disk + " holds other results. Replace it?",
+                  "notice [hotelsim] Firm 3: firmfile written to " + market.disk + "; resultfile3 kept as it was.",
+              }));
+    EXPECT_EQ(ReadFileBytes(market.disk + "/resultfile3"), "the student's own notes");
+    EXPECT_EQ(ReadFileBytes(market.disk + "/firmfile"), "bay33");
+
+    // "Replace" with the mouse replaces it.
+    seen.clear();
+    {
+        ModalScript script({ChooseFirm(seen, 3), NoteAndOk(seen),
+                            [&](QWidget* box) {
+                                seen.push_back(Summary(box));
+                                ClickButton(box, QStringLiteral("Replace"));
+                            },
+                            NoteAndOk(seen)});
+        Watchdog watchdog;
+        window->reissueButton->click();
+    }
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[3], "notice [hotelsim] Firm 3: firmfile, resultfile3 (round 2) written to " + market.disk + ".");
+    EXPECT_EQ(ReadFileBytes(market.disk + "/resultfile3"),
+              market.record().fileBytes(market.commandFolder(3), 3, "resultfile3"));
+
+    // Escape on the firm's box does nothing at all.
+    seen.clear();
+    std::filesystem::remove_all(market.disk);
+    std::filesystem::create_directory(market.disk);
+    {
+        ModalScript script({NoteAndEscape(seen)});
+        Watchdog watchdog;
+        window->reissueButton->click();
+    }
+    EXPECT_EQ(seen, std::vector<std::string>{"unknown [hotelsim]"});
+    EXPECT_FALSE(PathExists(market.disk + "/firmfile"));
 }
 
 TEST_F(ResultsWindowTest, AMarketNamedInMarkupShowsItsNameAsTyped)
@@ -186,6 +391,11 @@ TEST_F(ResultsWindowTest, AMarketNamedInMarkupShowsItsNameAsTyped)
     EXPECT_EQ(window->heading->textFormat(), Qt::PlainText);
     EXPECT_TRUE(window->heading->text().startsWith(QString::fromStdString("Market " + name + ", round 1 of ")))
         << window->heading->text().toStdString();
+    // A tooltip takes what looks like markup for markup; the name is escaped.
+    const QString tip =
+        QString::fromStdString("Round 1 of market '" + name + "' is complete: there is nothing to finish.");
+    EXPECT_EQ(window->finishButton->toolTip(), Qt::convertFromPlainText(tip));
+    EXPECT_TRUE(window->finishButton->toolTip().contains(QStringLiteral("&lt;h1")));
 }
 
 TEST_F(ResultsWindowTest, AnEmptyRecordSaysSo)
@@ -226,6 +436,23 @@ TEST_F(ResultsWindowTest, ARecordThatCannotBeReadIsSaidInTheHeading)
     EXPECT_EQ(window->marketBox->count(), 0);
     EXPECT_EQ(window->heading->text().toStdString(), "Not a regular file: " + marketFile + ".");
     EXPECT_FALSE(window->reissueButton->isEnabled());
+}
+
+TEST_F(ResultsWindowTest, AMarketWithoutANameIsNeverChosenOverOneWithAName)
+{
+    ASSERT_EQ(market.initialize("", 2), "");
+    ASSERT_EQ(market.playRound(), "");
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+
+    ASSERT_EQ(window->marketBox->count(), 2);
+    EXPECT_TRUE(window->marketBox->itemText(0).startsWith(QStringLiteral("(no name)  (")));
+    EXPECT_EQ(window->marketBox->currentIndex(), 1);
+    EXPECT_TRUE(window->heading->text().startsWith(QStringLiteral("Market bay, round 2 of ")))
+        << window->heading->text().toStdString();
+
+    window->marketBox->setCurrentIndex(0);
+    EXPECT_TRUE(window->heading->text().startsWith(QStringLiteral("Market (no name), round 1 of ")))
+        << window->heading->text().toStdString();
 }
 
 } // namespace

@@ -264,6 +264,74 @@ TEST_F(UsbSticksTest, InitializeAndARoundWithThreeSticksSwappedBetweenNotices)
     EXPECT_EQ(FilesIn(scratch.file("media/s1")), std::vector<std::string>{});
 }
 
+// All three sticks in at once, as on a hub: the operator says once which one
+// holds the parameters, and every firm's stick is then found by its firm
+// file, also while another stick was put in after it.
+TEST_F(UsbSticksTest, TheDueFirmsStickIsTakenWhereverItIsAmongTheOthers)
+{
+    TextModeSession program(
+        {QStringLiteral("--console"), QStringLiteral("--media"), QString::fromStdString(scratch.file("media"))}, work);
+    ASSERT_TRUE(StartInitialize(program, "Bay", "3"));
+    plug(1);
+    program.answer("");
+    for (int firm = 1; firm <= 3; ++firm) {
+        ASSERT_TRUE(program.expect("I am initializing students firm " + std::to_string(firm) + " now\n"));
+        if (firm > 1)
+            swap(firm - 1, firm);
+        program.answer("");
+    }
+    ASSERT_TRUE(program.expect("Now press the button read students disk\n"));
+    plug(1);
+    plug(2);
+    program.answer("");
+    ASSERT_TRUE(program.expect(MenuText));
+
+    program.answer("2");
+    ASSERT_TRUE(program.expect("Simulating how to read the students decisions\n"));
+    program.answer("");
+    // No stick is new since the notice before: the operator is asked, with
+    // the sticks in the order they were put in.
+    ASSERT_TRUE(program.expect("Which disk is drive a: for the parameters file?\n"
+                               "1 s3 (" +
+                               fs::canonical(mountPoints[2]).string() +
+                               ")\n"
+                               "2 s1 (" +
+                               fs::canonical(mountPoints[0]).string() +
+                               ")\n"
+                               "3 s2 (" +
+                               fs::canonical(mountPoints[1]).string() +
+                               ")\n"
+                               "choice [1]\n"));
+    program.answer("2");
+    for (int firm = 1; firm <= 3; ++firm) {
+        ASSERT_TRUE(program.expect("I am reading the decisions of students group " + std::to_string(firm) + " now\n"));
+        program.answer("");
+    }
+    for (int firm = 1; firm <= 3; ++firm) {
+        ASSERT_TRUE(program.expect("Computing and writing students resultfile " + std::to_string(firm) + " now\n"));
+        // Stick 3 is put in again, after stick 2: firm 2's stick is meant all
+        // the same, with no wait.
+        if (firm == 2) {
+            unplug(3);
+            plug(3);
+        }
+        program.answer("");
+    }
+    ASSERT_TRUE(program.expect("All results computed.Now Press End and go into the resultfiles on the disk\n"));
+    program.answer("");
+    ASSERT_TRUE(ChooseEnd(program));
+    std::string errors;
+    EXPECT_EQ(program.finish(errors), 0);
+    EXPECT_EQ(errors, "");
+    for (int firm = 1; firm <= 3; ++firm) {
+        SCOPED_TRACE("stick " + std::to_string(firm));
+        const std::string result = ReadFileBytes(sticks[firm - 1] + "/resultfile" + std::to_string(firm));
+        // This round's results: the income statement comes first.
+        EXPECT_EQ(result.rfind(SeparatorBytes, 0), 0u);
+        EXPECT_EQ(ReadFileBytes(sticks[firm - 1] + "/firmfile"), "Bay3" + std::to_string(firm));
+    }
+}
+
 // A fixed folder (--disk) that is a stick's mount point: with the stick
 // pulled while a notice waits, nothing goes into the bare folder.
 TEST_F(UsbSticksTest, AFixedFolderThatWasAMountPointIsNeverWrittenBare)

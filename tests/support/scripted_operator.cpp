@@ -2,24 +2,42 @@
 
 #include <stdexcept>
 
+void PrintTo(const OperatorEvent& event, std::ostream* out)
+{
+    static const char* const kinds[] = {"Notice", "Ask", "Wait", "Choose", "Question"};
+    *out << kinds[static_cast<int>(event.kind)] << "(\"" << event.text << "\"";
+    if (event.kind == OperatorEvent::Kind::Ask || event.kind == OperatorEvent::Kind::Confirm)
+        *out << ", \"" << event.prompt << "\", \"" << event.defaultText << "\"";
+    if (event.kind == OperatorEvent::Kind::Wait)
+        *out << ", " << (event.offerUseThisDisk ? "use" : "no use") << ", \"" << event.stopText << "\"";
+    for (const DiskOption& option : event.options)
+        *out << ", " << option.label << " (" << option.folder << ")";
+    *out << ")";
+}
+
 OperatorEvent Notice(std::string text)
 {
-    return {OperatorEvent::Kind::Notice, std::move(text), {}, {}, false, {}};
+    return {OperatorEvent::Kind::Notice, std::move(text), {}, {}, false, {}, {}};
 }
 
 OperatorEvent Ask(std::string caption, std::string prompt, std::string defaultText)
 {
-    return {OperatorEvent::Kind::Ask, std::move(caption), std::move(prompt), std::move(defaultText), false, {}};
+    return {OperatorEvent::Kind::Ask, std::move(caption), std::move(prompt), std::move(defaultText), false, {}, {}};
 }
 
-OperatorEvent Wait(std::string text, bool offerUseThisDisk)
+OperatorEvent Wait(std::string text, bool offerUseThisDisk, std::string stopText)
 {
-    return {OperatorEvent::Kind::Wait, std::move(text), {}, {}, offerUseThisDisk, {}};
+    return {OperatorEvent::Kind::Wait, std::move(text), {}, {}, offerUseThisDisk, {}, std::move(stopText)};
 }
 
 OperatorEvent Choose(std::string caption, std::vector<DiskOption> options)
 {
-    return {OperatorEvent::Kind::Choose, std::move(caption), {}, {}, false, std::move(options)};
+    return {OperatorEvent::Kind::Choose, std::move(caption), {}, {}, false, std::move(options), {}};
+}
+
+OperatorEvent Question(std::string text, std::string yesButton, std::string noButton)
+{
+    return {OperatorEvent::Kind::Confirm, std::move(text), std::move(yesButton), std::move(noButton), false, {}, {}};
 }
 
 ScriptedOperator::ScriptedOperator(std::vector<std::optional<std::string>> scripted)
@@ -48,14 +66,22 @@ std::string ScriptedOperator::AskText(const std::string& caption, const std::str
     return answer->substr(0, MaxAskTextLength);
 }
 
-DiskWaitEnd ScriptedOperator::WaitForDisk(const std::string& text, bool offerUseThisDisk,
+DiskWaitEnd ScriptedOperator::WaitForDisk(const std::string& text, bool offerUseThisDisk, const std::string& stopText,
                                           const std::function<bool()>& arrived)
 {
-    events.push_back(Wait(text, offerUseThisDisk));
-    if (onWait) {
+    events.push_back(Wait(text, offerUseThisDisk, stopText));
+    while (onWait) {
         const std::optional<DiskWaitEnd> end = onWait(text);
-        if (end)
+        if (!end)
+            break;
+        if (*end != DiskWaitEnd::Cancelled || stopText.empty())
             return *end;
+        ++stopQuestions;
+        const bool stop = stopAnswers.empty() || stopAnswers.front();
+        if (!stopAnswers.empty())
+            stopAnswers.pop_front();
+        if (stop)
+            return DiskWaitEnd::Cancelled;
     }
     // A wait that the script lets run on with no disk coming would never end.
     if (!arrived())
@@ -64,12 +90,26 @@ DiskWaitEnd ScriptedOperator::WaitForDisk(const std::string& text, bool offerUse
 }
 
 std::optional<std::size_t> ScriptedOperator::ChooseDisk(const std::string& caption,
-                                                        const std::vector<DiskOption>& options)
+                                                        const std::function<std::vector<DiskOption>()>& disks)
 {
-    events.push_back(Choose(caption, options));
+    events.push_back(Choose(caption, disks()));
+    if (onChoose) {
+        onChoose();
+        disks();
+    }
     if (choices.empty())
         throw std::logic_error("the script has no choice for \"" + caption + "\"");
     const std::optional<std::size_t> choice = choices.front();
     choices.pop_front();
     return choice;
+}
+
+bool ScriptedOperator::Confirm(const std::string& text, const std::string& yesButton, const std::string& noButton)
+{
+    events.push_back(Question(text, yesButton, noButton));
+    if (confirmations.empty())
+        throw std::logic_error("the script has no answer to \"" + text + "\"");
+    const bool yes = confirmations.front();
+    confirmations.pop_front();
+    return yes;
 }

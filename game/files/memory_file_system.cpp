@@ -1,7 +1,7 @@
 // The in-memory seam. A file written through a descriptor is changed in the
-// map at once (no buffering of its own), so a test sees exactly what the
+// map at once (no buffering of its own), so a reader sees exactly what the
 // layer has written out so far.
-#include "tests/support/memory_file_system.h"
+#include "game/files/memory_file_system.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,19 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-namespace {
-
-std::string ParentOf(const std::string& normalized)
-{
-    std::size_t slash = normalized.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return normalized.substr(0, slash);
-}
-
-}  // namespace
+#include "game/files/file_layer.h"
 
 MemoryFileSystem::MemoryFileSystem()
 {
@@ -90,7 +78,7 @@ bool MemoryFileSystem::hasFile(const std::string& path) const
 int MemoryFileSystem::checkParent(const std::string& normalized) const
 {
     // Walk down from the top so that a file on the way gives ENOTDIR.
-    std::string parent = ParentOf(normalized);
+    std::string parent = FileLayer::containingDirectory(normalized);
     if (parent == "." || parent == "/")
         return 0;
     std::size_t slash = 0;

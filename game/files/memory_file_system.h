@@ -1,8 +1,9 @@
-// A file-system seam that keeps files in memory, for benchmarks and round
-// tests that should not touch the disk. Files are a map from path to bytes,
-// directories a set of paths; "." exists from the start, every other directory
-// (the disk directory, say "disk") is made by the test with addDirectory.
-// It knows the open flags the file layer uses and nothing of permissions.
+// A file-system seam that keeps files in memory and reaches no real disk: a
+// round computed again from the record writes here before any file goes to a
+// student's disk, and the tests and benchmarks play here. Files are a map from
+// path to bytes, folders a set of paths; "." exists from the start, every other
+// folder (the disk's, say "disk") is made with addDirectory. It knows the open
+// flags the file layer uses and nothing of permissions or links.
 #pragma once
 
 #include <map>

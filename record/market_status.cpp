@@ -1,0 +1,78 @@
+#include "record/market_status.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "record/market_record.h"
+
+namespace {
+
+// A time of the record (2026-12-16T03:43:19Z) as the local time of day, with
+// the day in front where it is not the day of now; empty where it is no time.
+std::string LocalTime(const std::string& recorded, std::time_t now)
+{
+    std::tm parts{};
+    if (std::sscanf(recorded.c_str(), "%4d-%2d-%2dT%2d:%2d:%2dZ", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
+                    &parts.tm_hour, &parts.tm_min, &parts.tm_sec) != 6)
+        return std::string();
+    parts.tm_year -= 1900;
+    parts.tm_mon -= 1;
+    const std::time_t when = timegm(&parts);
+    std::tm local{};
+    std::tm today{};
+    localtime_r(&when, &local);
+    localtime_r(&now, &today);
+    const bool sameDay = local.tm_year == today.tm_year && local.tm_yday == today.tm_yday;
+    char text[32];
+    std::strftime(text, sizeof text, sameDay ? "%H:%M" : "%d %b %H:%M", &local);
+    return text;
+}
+
+// The highest firm whose result file the command wrote whole, or 0.
+int LastFirmWritten(const MarketRecord& record, const CommandEntry& command)
+{
+    const std::optional<CommandDescription> description = record.describe(command.folder);
+    int last = 0;
+    for (const ListedFile& file : description ? description->files : std::vector<ListedFile>{}) {
+        if (file.complete && file.name == "resultfile" + std::to_string(file.firm))
+            last = std::max(last, file.firm);
+    }
+    return last;
+}
+
+} // namespace
+
+std::string MarketStatusLine(const MarketRecord& record, std::time_t now)
+{
+    const std::vector<MarketEntry> markets = record.markets();
+    if (markets.empty())
+        return "The record holds no market yet.";
+    const MarketEntry* chosen = &markets.back();
+    for (auto it = markets.rbegin(); it != markets.rend(); ++it) {
+        if (!it->name.empty()) {
+            chosen = &*it;
+            break;
+        }
+    }
+    const std::string name = (chosen->name.empty() ? std::string("(no name)") : chosen->name) + ": ";
+    const std::vector<CommandEntry> commands = record.commands(chosen->folder);
+    if (commands.empty())
+        return name + "nothing played yet";
+    const CommandEntry& last = commands.back();
+    int rounds = 0;
+    for (const CommandEntry& command : commands)
+        rounds += command.kind == "round" ? 1 : 0;
+    const bool round = last.kind == "round";
+    const std::string what = round ? "round " + std::to_string(rounds) : std::string("initialization");
+    const std::string time = LocalTime(last.time, now);
+    if (last.complete) {
+        const std::string done = round ? what + " played" : std::string("initialized");
+        return name + done + (time.empty() ? std::string() : " " + time);
+    }
+    const int firm = LastFirmWritten(record, last);
+    if (firm == 0)
+        return name + what + (round ? " stopped before any result file" : " stopped before any firm");
+    return name + what + " stopped after firm " + std::to_string(firm);
+}

@@ -1,0 +1,54 @@
+// A round that stopped after its decision pass, finished with the same figures:
+// computed again in memory from its recorded parameters, balance file and
+// seeds, checked against the copies it kept whole, the rest written through
+// drive a: as the round writes them. Its command becomes complete; none is new.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "record/record_files.h"
+#include "round/round_figures.h"
+
+class MarketRecord;
+class Operator;
+struct GameState;
+struct MarketEntry;
+
+// What finishing the round does, worked out and checked before any disk is
+// touched.
+struct RoundFinish {
+    std::string commandFolder;
+    CommandDescription description;          // as its command.txt says now
+    std::string marketName;                  // as the recorded parameters name it
+    std::string title;                       // "Round 3 of market 'bay'"
+    std::vector<int> written;                // firms whose result file the record keeps whole, and equal
+    std::vector<int> remaining;              // firms whose result file is still to be written
+    std::map<int, std::string> resultFiles;  // every firm's result file as the whole round writes it
+    RoundFigures figures;                    // the round's share and guests of every firm
+};
+
+// The finish of the market's last command. Throws CommandFailure with the
+// operator's text where there is nothing to finish (no round, a complete one,
+// one that stopped before its decisions were all drawn), where the round
+// cannot be computed again, and where it computes a file other than a copy
+// the record keeps whole; RecordFailure where the record cannot be read.
+RoundFinish PlanRoundFinish(const MarketRecord& record, const MarketEntry& market);
+
+struct RoundFinishOutcome {
+    // "Round 3 of market 'bay' is finished: resultfile2, resultfile3 written;
+    // resultfile1 was written before."
+    std::string summary;
+    // What the record could not keep, as a sentence; the disks have their files.
+    std::optional<std::string> recordProblem;
+};
+
+// Writes the remaining result files to drive a:, each after the round's
+// notice ("Computing and writing students resultfile N now") and the round's
+// check of the disk's firm file, and keeps each copy in the record as soon as
+// it is in place; then completes the command: the list of all result files,
+// figures.csv for every firm and "status complete". A failure on a disk ends
+// it with the files written so far kept and listed, so it can be run again.
+RoundFinishOutcome FinishRound(GameState& state, Operator& op, const MarketRecord& record, const RoundFinish& finish);

@@ -1,0 +1,106 @@
+// The command line read into its plain value: each mode with what it needs,
+// and each usage error with its exact text and status, before the program
+// touches a disk or a window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/command_line.h"
+#include "tests/support/fake_volumes.h"
+
+namespace {
+
+// What the command line gave, as one line: the mode and its values, or the
+// printed error.
+std::string Read(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), "/usr/bin/hotelsim");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    FakeVolumes volumes;
+    const std::variant<CommandLine, CommandLineExit> read =
+        ReadCommandLine(static_cast<int>(argv.size()), argv.data(), volumes, "/home/t/.local/share/hotelsim");
+    if (const CommandLineExit* exit = std::get_if<CommandLineExit>(&read))
+        return exit->err + "(status " + std::to_string(exit->status) + ")";
+    const CommandLine& line = std::get<CommandLine>(read);
+    const char* const modes[] = {"commands", "results", "reissue", "replay", "finish"};
+    std::string shown = modes[static_cast<int>(line.mode)];
+    if (line.console)
+        shown += " console";
+    if (line.disk)
+        shown += " disk=" + *line.disk;
+    if (line.media)
+        shown += " media=" + *line.media;
+    if (line.market)
+        shown += " market=" + *line.market;
+    if (line.round)
+        shown += " round=" + std::to_string(*line.round);
+    if (line.firm != 0)
+        shown += " firm=" + std::to_string(line.firm);
+    if (!line.replayFolder.empty())
+        shown += " replay=" + line.replayFolder;
+    return shown;
+}
+
+TEST(CommandLine, EachModeWithWhatItNeeds)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string read;
+    };
+    const Case cases[] = {
+        {{}, "commands"},
+        {{"--console", "--disk", "A"}, "commands console disk=A"},
+        {{"--media", "/media/t"}, "commands media=/media/t"},
+        {{"--results", "--market", "caf\xe9", "--round", "0"}, "results market=caf\xe9 round=0"},
+        {{"--reissue", "10", "--market=bay"}, "reissue market=bay firm=10"},
+        {{"-reissue", "2", "-market", "a", "--market", "b"}, "reissue market=b firm=2"},
+        {{"--finish", "--market", "bay"}, "finish market=bay"},
+        {{"--replay", "/r/01-round", "--disk", "/tmp/x"}, "replay disk=/tmp/x replay=/r/01-round"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read);
+        EXPECT_EQ(Read(c.arguments), c.read);
+    }
+}
+
+TEST(CommandLine, WhatCannotBeObeyedIsSaid)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "hotelsim: Unknown option 'bogus'.\nTry 'hotelsim --help'.\n(status 2)"},
+        {{"stray"}, "hotelsim: unexpected argument 'stray'\n(status 2)"},
+        {{"--disk", "A", "--media", "B"}, "hotelsim: --disk and --media exclude each other\n(status 2)"},
+        {{"--disk", ""}, "hotelsim: --disk needs a directory\n(status 2)"},
+        {{"--results", "--finish"},
+         "hotelsim: --results, --reissue, --replay and --finish go one at a time\n(status 2)"},
+        {{"--round", "1", "--finish"},
+         "hotelsim: --market goes with --reissue, --results or --finish, and --round with --reissue or --results\n"
+         "(status 2)"},
+        {{"--market", "bay"},
+         "hotelsim: --market goes with --reissue, --results or --finish, and --round with --reissue or --results\n"
+         "(status 2)"},
+        {{"--reissue", "11"}, "hotelsim: --reissue needs a firm number from 1 to 10\n(status 2)"},
+        {{"--reissue", "0", "--round", "x"}, "hotelsim: --reissue needs a firm number from 1 to 10\n(status 2)"},
+        {{"--results", "--round", "-1"}, "hotelsim: --round needs a whole number from 0 up\n(status 2)"},
+        {{"--replay", "/r/01-round"}, "hotelsim: --replay needs --disk DIR\n(status 2)"},
+        {{"--replay", "/r/01-round", "--disk", "/home/t/.local/share/hotelsim/m"},
+         "hotelsim: --replay needs a --disk folder outside the instructor's record and the replayed folder\n"
+         "(status 2)"},
+        {{"--replay", "/r/01-round", "--disk", "/r/01-round/firm1"},
+         "hotelsim: --replay needs a --disk folder outside the instructor's record and the replayed folder\n"
+         "(status 2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(Read(c.arguments), c.error);
+    }
+}
+
+} // namespace
