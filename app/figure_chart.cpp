@@ -18,7 +18,9 @@ FigureChart::FigureChart(QWidget* parent) : QWidget(parent)
 void FigureChart::setData(const ChartData& data)
 {
     data_ = data;
-    if (QToolTip::isVisible())
+    setAccessibleName(data_.title);
+    // A tooltip of this chart would tell of a value it no longer shows.
+    if (underMouse() && QToolTip::isVisible())
         QToolTip::hideText();
     update();
 }
