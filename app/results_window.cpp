@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
-#include <map>
 
 #include <QComboBox>
 #include <QSignalBlocker>
