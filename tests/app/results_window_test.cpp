@@ -541,13 +541,15 @@ TEST_F(ResultsWindowTest, TheChartsTellTheExactValueUnderThePointer)
         return QString::fromStdString(GroupedInteger(std::stoll(firm.at("profit/loss"))));
     };
 
-    // A point of a line, by the tooltip event.
+    // A point of a line, by the tooltip event. Another firm whose figure
+    // was the same lies on it and is named on a line of its own.
     const QPoint point = PointOf(*window->lineChart, 1, 0);
     const QString expected = QStringLiteral("Firm 2, round 1: ") + profit(first[1]);
-    EXPECT_EQ(window->lineChart->toolTipAt(point), expected);
+    EXPECT_TRUE(window->lineChart->toolTipAt(point).split('\n').contains(expected))
+        << window->lineChart->toolTipAt(point).toStdString();
     QHelpEvent help(QEvent::ToolTip, point, window->lineChart->mapToGlobal(point));
     QApplication::sendEvent(window->lineChart, &help);
-    EXPECT_EQ(QToolTip::text(), expected);
+    EXPECT_EQ(QToolTip::text(), window->lineChart->toolTipAt(point));
 
     // A bar, as soon as the pointer moves onto it.
     const QPoint bar = PointOf(*window->barChart, 2, 0) + QPoint(0, profit(last[2]).startsWith('-') ? -2 : 2);
@@ -570,9 +572,18 @@ TEST_F(ResultsWindowTest, TheChartsTellTheExactValueUnderThePointer)
     for (const LegendEntry& entry : layout.legend)
         EXPECT_FALSE(entry.box.intersects(layout.plot));
     EXPECT_TRUE(QRectF(window->lineChart->rect()).contains(layout.legendBox));
-    // The ticks are round and grouped, the titles on both axes.
-    for (const QString& tick : TextsOf(layout, PlacedText::Role::ValueTick))
-        EXPECT_TRUE(tick.endsWith(QStringLiteral("000")) || tick == QStringLiteral("0")) << tick.toStdString();
+    // The ticks cover every point and are written grouped; the titles are
+    // on both axes.
+    const QStringList ticks = TextsOf(layout, PlacedText::Role::ValueTick);
+    ASSERT_EQ(ticks.size(), static_cast<int>(layout.ticks.values.size()));
+    for (int i = 0; i < ticks.size(); ++i)
+        EXPECT_EQ(ticks[i].toStdString(), GroupedNumber(layout.ticks.values[static_cast<std::size_t>(i)], 0));
+    for (const auto* figures : {&first, &last}) {
+        for (const auto& firm : *figures) {
+            EXPECT_LE(layout.ticks.values.front(), std::stod(firm.at("profit/loss")));
+            EXPECT_GE(layout.ticks.values.back(), std::stod(firm.at("profit/loss")));
+        }
+    }
     EXPECT_EQ(TextsOf(layout, PlacedText::Role::ValueTitle), QStringList{QStringLiteral("Profit/loss")});
     EXPECT_EQ(TextsOf(layout, PlacedText::Role::CategoryTitle), QStringList{QStringLiteral("Round")});
     // One round on its own still shows points: markers, not a line.
@@ -747,7 +758,11 @@ TEST_F(ResultsWindowTest, ShowsTheStandingsToTheClassFullScreen)
         auto grouped = [&](const char* column) {
             return QString::fromStdString(GroupedInteger(std::stoll(last[i].at(column))));
         };
-        expected << QStringList{QStringLiteral("%1.").arg(i + 1),
+        // Firms with the same profit/loss share the better rank.
+        const auto better = std::count_if(last.begin(), last.end(), [&](const auto& other) {
+            return std::stoll(other.at("profit/loss")) > std::stoll(last[i].at("profit/loss"));
+        });
+        expected << QStringList{QStringLiteral("%1.").arg(better + 1),
                                 QStringLiteral("Firm ") + QString::fromStdString(last[i].at("firm")),
                                 grouped("profit/loss"),
                                 grouped("total revenue"),
