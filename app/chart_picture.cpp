@@ -10,6 +10,10 @@
 
 namespace {
 
+constexpr int ScreenDotsPerInch = 96;
+// 96 dots per inch, as PNG keeps it.
+constexpr int ScreenDotsPerMeter = 3780;
+
 void PaintCharts(QPainter& painter, const QVector<ChartData>& charts, const QFont& font)
 {
     for (int i = 0; i < charts.size(); ++i) {
@@ -57,6 +61,9 @@ QByteArray ChartPicture(const QVector<ChartData>& charts, PictureFormat format, 
         generator.setOutputDevice(&buffer);
         generator.setSize(size);
         generator.setViewBox(QRect(QPoint(0, 0), size));
+        // A pixel is a 96th of an inch, as on the screen and in the PNG, so
+        // that a slide program gives both pictures the same size.
+        generator.setResolution(ScreenDotsPerInch);
         generator.setTitle(title);
         QPainter painter;
         if (!painter.begin(&generator))
@@ -67,6 +74,8 @@ QByteArray ChartPicture(const QVector<ChartData>& charts, PictureFormat format, 
     }
     QImage image(size * 2, QImage::Format_RGB32);
     image.setDevicePixelRatio(2);
+    image.setDotsPerMeterX(2 * ScreenDotsPerMeter);
+    image.setDotsPerMeterY(2 * ScreenDotsPerMeter);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
