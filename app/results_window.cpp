@@ -3,25 +3,28 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
-#include <map>
 
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "app/box_frame.h"
+#include "app/chart_picture.h"
 #include "app/command_runner.h"
-#include "app/profit_chart.h"
+#include "app/figure_chart.h"
 #include "app/qt_operator.h"
+#include "app/saved_file.h"
 #include "game/state.h"
 #include "record/league_table.h"
 #include "record/market_export.h"
@@ -102,8 +105,25 @@ ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOpe
     // record's files; a name such as "<h1>bay</h1>" must show as typed.
     heading->setTextFormat(Qt::PlainText);
     table = new QTableWidget(this);
-    barChart = new ProfitChart(ProfitChart::Kind::Bars, QStringLiteral("Profit/loss by firm"), this);
-    lineChart = new ProfitChart(ProfitChart::Kind::Lines, QStringLiteral("Profit/loss over the rounds"), this);
+    figureBox = new QComboBox(this);
+    for (ChartFigure figure : ChartFigures)
+        figureBox->addItem(QString::fromStdString(FigureName(figure)));
+    barChart = new FigureChart(this);
+    lineChart = new FigureChart(this);
+    saveChartButton = new QPushButton(QStringLiteral("Save chart..."), this);
+    saveChartButton->setToolTip(QStringLiteral("Saves both charts side by side as a PNG or SVG picture."));
+    projectorButton = new QPushButton(QStringLiteral("Show to the class"), this);
+    projectorButton->setToolTip(QStringLiteral("Shows the ranked firms and the chart full screen, for a projector: "
+                                               "Left and Right step through the rounds, Escape leaves."));
+    // The path of a saved picture, from the file box: shown as typed, on a
+    // line of its own below the charts, cut where the window ends and whole
+    // in the tooltip.
+    chartStatus = new QLabel(this);
+    chartStatus->setTextFormat(Qt::PlainText);
+    chartStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A line high when empty too, so that the charts keep their size when
+    // it tells of a picture.
+    chartStatus->setMinimumHeight(chartStatus->fontMetrics().height());
     exportButton = new QPushButton(QStringLiteral("Export CSV..."), this);
     finishButton = new QPushButton(QStringLiteral("Finish round"), this);
     reissueButton = new QPushButton(QStringLiteral("Replace a lost stick"), this);
@@ -127,13 +147,23 @@ ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOpe
     side->addWidget(exportButton);
     side->addWidget(finishButton);
     side->addWidget(reissueButton);
+    auto* chartBar = new QHBoxLayout;
+    auto* figureLabel = new QLabel(QStringLiteral("&Chart:"), this);
+    figureLabel->setBuddy(figureBox);
+    chartBar->addWidget(figureLabel);
+    chartBar->addWidget(figureBox);
+    chartBar->addStretch(1);
+    chartBar->addWidget(saveChartButton);
+    chartBar->addWidget(projectorButton);
     auto* charts = new QHBoxLayout;
     charts->addWidget(barChart);
     charts->addWidget(lineChart);
     auto* main = new QVBoxLayout;
     main->addWidget(heading);
     main->addWidget(table, 1);
+    main->addLayout(chartBar);
     main->addLayout(charts, 1);
+    main->addWidget(chartStatus);
     auto* all = new QHBoxLayout(this);
     all->addLayout(side);
     all->addLayout(main, 1);
@@ -144,6 +174,10 @@ ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOpe
     connect(exportButton, &QPushButton::clicked, this, &ResultsWindow::exportCsvAsked);
     connect(finishButton, &QPushButton::clicked, this, &ResultsWindow::finishRound);
     connect(reissueButton, &QPushButton::clicked, this, &ResultsWindow::replaceLostStick);
+    connect(figureBox, &QComboBox::currentIndexChanged, this, &ResultsWindow::showFigure);
+    connect(saveChartButton, &QPushButton::clicked, this, &ResultsWindow::saveChartAsked);
+    connect(projectorButton, &QPushButton::clicked, this, &ResultsWindow::showToClass);
+    showFigure();
 
     // A record that cannot be read is said in the heading; the window stays.
     if (const std::optional<std::string> problem = Attempt([&] { markets_ = record_.markets(); })) {
@@ -151,6 +185,8 @@ ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOpe
         exportButton->setEnabled(false);
         finishButton->setEnabled(false);
         reissueButton->setEnabled(false);
+        saveChartButton->setEnabled(false);
+        projectorButton->setEnabled(false);
         return;
     }
     // Newest first: the market of this week is the one wanted most often,
@@ -170,6 +206,8 @@ ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOpe
     exportButton->setEnabled(!markets_.empty());
     finishButton->setEnabled(false);
     reissueButton->setEnabled(false);
+    saveChartButton->setEnabled(!markets_.empty());
+    projectorButton->setEnabled(!markets_.empty());
     if (markets_.empty())
         return;
     preferred = std::max(preferred, 0);
@@ -198,6 +236,8 @@ void ResultsWindow::showMarket(int index)
     commands_.clear();
     commandList->clear();
     reissueButton->setEnabled(false);
+    rounds_.clear();
+    showLineChart();
     if (index < 0 || index >= static_cast<int>(markets_.size()))
         return;
     const MarketEntry& market = markets_[markets_.size() - 1 - static_cast<std::size_t>(index)];
@@ -217,6 +257,7 @@ void ResultsWindow::showMarket(int index)
         }
         commandList->addItem(CommandCaption(commands_[i], round));
     }
+    readRounds();
     showLineChart();
     // The last round is what the instructor looks at first.
     commandList->setCurrentRow(lastRound >= 0 ? lastRound : static_cast<int>(commands_.size()) - 1);
@@ -226,7 +267,8 @@ void ResultsWindow::showCommand(int row)
 {
     table->setSortingEnabled(false);
     table->setRowCount(0);
-    barChart->setData({}, {});
+    shownRows_.reset();
+    showBarChart();
     offerFinish(row);
     if (row < 0 || row >= static_cast<int>(commands_.size()))
         return;
@@ -246,20 +288,15 @@ void ResultsWindow::showCommand(int row)
         return;
     }
     table->setRowCount(static_cast<int>(rows->size()));
-    QStringList labels;
-    ProfitChart::Series profit;
-    profit.name = QStringLiteral("profit/loss");
     for (std::size_t r = 0; r < rows->size(); ++r) {
         const std::vector<std::string> cells = LeagueCells((*rows)[r]);
         for (std::size_t c = 0; c < cells.size(); ++c)
             table->setItem(static_cast<int>(r), static_cast<int>(c), Cell(cells[c]));
-        labels << QString::number((*rows)[r].firm);
-        profit.values << static_cast<double>((*rows)[r].profitLoss.value_or(0));
-        profit.present << (*rows)[r].profitLoss.has_value();
     }
     table->setSortingEnabled(true);
     table->resizeColumnsToContents();
-    barChart->setData(labels, {profit});
+    shownRows_ = rows;
+    showBarChart();
 }
 
 void ResultsWindow::offerFinish(int row)
@@ -291,36 +328,75 @@ void ResultsWindow::offerFinish(int row)
                              QStringLiteral(" to the firms' sticks: the bytes the whole round would have written."));
 }
 
-void ResultsWindow::showLineChart()
+ChartFigure ResultsWindow::shownFigure() const
 {
-    QStringList labels;
-    std::map<int, ProfitChart::Series> byFirm;
+    const int index = std::max(figureBox->currentIndex(), 0);
+    return ChartFigures[std::min<std::size_t>(static_cast<std::size_t>(index), std::size(ChartFigures) - 1)];
+}
+
+int ResultsWindow::roundOf(int row) const
+{
+    int round = 0;
+    for (int i = 0; i <= row && i < static_cast<int>(commands_.size()); ++i) {
+        if (commands_[static_cast<std::size_t>(i)].kind == "round")
+            ++round;
+    }
+    return round;
+}
+
+QString ResultsWindow::commandTitle(int row) const
+{
+    const std::optional<MarketEntry> market = shownMarket();
+    if (!market || row < 0 || row >= static_cast<int>(commands_.size()))
+        return QString();
+    const CommandEntry& command = commands_[static_cast<std::size_t>(row)];
+    QString title = QStringLiteral("Market ") + FromLocal(market->name.empty() ? "(no name)" : market->name);
+    const int round = roundOf(row);
+    title += command.kind == "round" ? QStringLiteral(", round %1").arg(round) : QStringLiteral(", initialization");
+    if (command.interrupted)
+        return title + QStringLiteral(" (interrupted)");
+    if (!command.complete)
+        title += QStringLiteral(" (not complete)");
+    return title;
+}
+
+void ResultsWindow::readRounds()
+{
+    rounds_.clear();
     int round = 0;
     for (const CommandEntry& command : commands_) {
         if (command.kind != "round")
             continue;
-        ++round;
-        labels << QString::number(round);
-        std::optional<std::vector<LeagueRow>> rows;
+        RoundRows one{++round, std::nullopt};
         // A round whose figures cannot be read is a gap in the lines; the
         // table of that round says why when it is chosen.
-        Attempt([&] { rows = ReadLeagueTable(record_, command.folder); });
-        for (const LeagueRow& row : rows.value_or(std::vector<LeagueRow>{})) {
-            ProfitChart::Series& series = byFirm[row.firm];
-            series.name = QStringLiteral("firm %1").arg(row.firm);
-            series.values.resize(round);
-            series.present.resize(round);
-            series.values[round - 1] = static_cast<double>(row.profitLoss.value_or(0));
-            series.present[round - 1] = row.profitLoss.has_value();
-        }
+        Attempt([&] { one.rows = ReadLeagueTable(record_, command.folder); });
+        rounds_.push_back(std::move(one));
     }
-    QVector<ProfitChart::Series> series;
-    for (auto& [firm, one] : byFirm) {
-        one.values.resize(round);
-        one.present.resize(round);
-        series << one;
+}
+
+void ResultsWindow::showBarChart()
+{
+    const int row = commandList->currentRow();
+    if (row < 0 || row >= static_cast<int>(commands_.size())) {
+        ChartData nothing = FirmBars(std::nullopt, shownFigure(), 0);
+        nothing.title = QString::fromStdString(FigureName(shownFigure())) + QStringLiteral(" by firm");
+        nothing.emptyText = QStringLiteral("Nothing to chart.");
+        barChart->setData(nothing);
+        return;
     }
-    lineChart->setData(labels, series);
+    barChart->setData(FirmBars(shownRows_, shownFigure(), roundOf(row)));
+}
+
+void ResultsWindow::showLineChart()
+{
+    lineChart->setData(RoundLines(rounds_, shownFigure()));
+}
+
+void ResultsWindow::showFigure()
+{
+    showBarChart();
+    showLineChart();
 }
 
 std::optional<std::string> ResultsWindow::exportCsv(const QString& path) const
@@ -348,6 +424,80 @@ void ResultsWindow::exportCsvAsked()
         return;
     if (const std::optional<std::string> problem = exportCsv(path))
         operator_.showError(WithFullStop(*problem));
+}
+
+std::optional<std::string> ResultsWindow::saveChart(const QString& path)
+{
+    const std::optional<PictureFormat> format = PictureFormatOf(path);
+    if (!format)
+        return std::string("Choose a file name that ends in .png or .svg");
+    const QByteArray bytes =
+        ChartPicture({barChart->data(), lineChart->data()}, *format, font(), commandTitle(commandList->currentRow()));
+    if (bytes.isEmpty())
+        return std::string("The picture of the charts could not be made");
+    const std::string file = path.toLocal8Bit().toStdString();
+    if (const std::optional<std::string> problem = SaveWholeFile(state_.files.system(), file, bytes.toStdString()))
+        return "The charts could not be saved to " + file + ": " + *problem;
+    chartStatus->setText(QStringLiteral("Charts saved to ") + path + QStringLiteral("."));
+    chartStatus->setToolTip(PlainToolTip(chartStatus->text()));
+    return std::nullopt;
+}
+
+void ResultsWindow::saveChartAsked()
+{
+    QFileDialog box(this, QStringLiteral("Save chart"), chartFolder_);
+    box.setAcceptMode(QFileDialog::AcceptSave);
+    box.setNameFilters({QStringLiteral("PNG picture (*.png)"), QStringLiteral("SVG picture (*.svg)")});
+    // A name typed without an ending gets the chosen kind's.
+    box.setDefaultSuffix(QStringLiteral("png"));
+    connect(&box, &QFileDialog::filterSelected, &box, [&box](const QString& filter) {
+        box.setDefaultSuffix(filter.contains(QStringLiteral("svg")) ? QStringLiteral("svg") : QStringLiteral("png"));
+    });
+    const std::optional<MarketEntry> market = shownMarket();
+    box.selectFile(SuggestedPictureName(market ? FromLocal(market->name) : QString(),
+                                        roundOf(commandList->currentRow()), shownFigure()));
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
+        return;
+    const QString path = box.selectedFiles().front();
+    if (const std::optional<std::string> problem = saveChart(path)) {
+        operator_.showError(WithFullStop(*problem));
+        return;
+    }
+    chartFolder_ = box.directory().absolutePath();
+}
+
+void ResultsWindow::showToClass()
+{
+    if (commands_.empty())
+        return;
+    QVector<ProjectorPage> pages;
+    for (int row = 0; row < static_cast<int>(commands_.size()); ++row) {
+        ProjectorPage page;
+        page.title = commandTitle(row);
+        // A command whose figures cannot be read shows as one that kept
+        // none; the window's heading says why when it is chosen.
+        Attempt([&] { page.rows = ReadLeagueTable(record_, commands_[static_cast<std::size_t>(row)].folder); });
+        page.chart = FirmBars(page.rows, shownFigure(), roundOf(row));
+        // The view's own title names the market and the round.
+        page.chart.title = QString::fromStdString(FigureName(shownFigure()));
+        pages << page;
+    }
+    if (projector_)
+        projector_->close();
+    projector_ = new ProjectorView(pages, std::max(commandList->currentRow(), 0), this);
+    // Where the computer has a second screen, it is the projector's: the
+    // view goes there and the instructor keeps this window.
+    QScreen* screen = this->screen();
+    for (QScreen* other : QGuiApplication::screens()) {
+        if (other != screen) {
+            screen = other;
+            break;
+        }
+    }
+    projector_->setScreen(screen);
+    projector_->setGeometry(screen->geometry());
+    projector_->showFullScreen();
+    projector_->activateWindow();
 }
 
 void ResultsWindow::finishRound()

@@ -9,13 +9,25 @@
 #include <sys/stat.h>
 
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHelpEvent>
+#include <QImage>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextDocument>
+#include <QToolTip>
+#include <QXmlStreamReader>
 
-#include "app/profit_chart.h"
+#include "app/chart_layout.h"
+#include "app/figure_chart.h"
+#include "app/grouped_number.h"
+#include "app/projector_view.h"
 #include "app/qt_operator.h"
 #include "app/results_window.h"
 #include "record/csv.h"
@@ -83,7 +95,6 @@ TEST_F(ResultsWindowTest, ShowsTheLastRoundOfTheMarketAsATableAndCharts)
                                    "total revenue",
                                    "profit/loss",
                                    "taxes"};
-    QStringList labels;
     std::vector<double> profits;
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
@@ -91,43 +102,63 @@ TEST_F(ResultsWindowTest, ShowsTheLastRoundOfTheMarketAsATableAndCharts)
         for (int column = 0; column < 9; ++column)
             EXPECT_EQ(cell(row, column), last[static_cast<std::size_t>(firm - 1)].at(columns[column])) << column;
     }
-    for (const auto& firm : last) {
-        labels << QString::fromStdString(firm.at("firm"));
+    for (const auto& firm : last)
         profits.push_back(std::stod(firm.at("profit/loss")));
-    }
 
     // Sorting by profit/loss orders by the number, not the text.
     window->table->sortItems(7, Qt::DescendingOrder);
     for (int row = 1; row < 3; ++row)
         EXPECT_GE(std::stoll(cell(row - 1, 7)), std::stoll(cell(row, 7)));
 
-    ASSERT_EQ(window->barChart->series().size(), 1);
-    EXPECT_EQ(window->barChart->labels(), labels);
-    EXPECT_EQ(
-        std::vector<double>(window->barChart->series()[0].values.begin(), window->barChart->series()[0].values.end()),
-        profits);
+    // One bar per firm, named below it, each in the firm's own colour.
+    const ChartData& bars = window->barChart->data();
+    EXPECT_EQ(bars.kind, ChartData::Kind::Bars);
+    EXPECT_EQ(bars.title, QStringLiteral("Profit/loss by firm, round 2"));
+    EXPECT_EQ(bars.categoryTitle, QStringLiteral("Firm"));
+    EXPECT_EQ(bars.valueTitle, QStringLiteral("Profit/loss"));
+    ASSERT_EQ(bars.series.size(), 3);
+    for (int firm = 1; firm <= 3; ++firm) {
+        SCOPED_TRACE(firm);
+        const ChartSeries& bar = bars.series[firm - 1];
+        EXPECT_EQ(bar.firm, firm);
+        EXPECT_EQ(bars.categoryLabel(firm - 1), QStringLiteral("Firm %1").arg(firm));
+        ASSERT_EQ(bar.points.size(), 1);
+        ASSERT_TRUE(bar.points[0]);
+        EXPECT_EQ(bar.points[0]->value, profits[static_cast<std::size_t>(firm - 1)]);
+    }
 
     // The line chart: one line per firm through both rounds.
     const auto first = Figures(market.commandFolder(2));
-    EXPECT_EQ(window->lineChart->labels(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
-    ASSERT_EQ(window->lineChart->series().size(), 3);
+    const ChartData& lines = window->lineChart->data();
+    EXPECT_EQ(lines.kind, ChartData::Kind::Lines);
+    EXPECT_EQ(lines.title, QStringLiteral("Profit/loss over the rounds"));
+    EXPECT_EQ(lines.categoryTitle, QStringLiteral("Round"));
+    EXPECT_EQ(lines.categories, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    ASSERT_EQ(lines.series.size(), 3);
     for (int firm = 1; firm <= 3; ++firm) {
         SCOPED_TRACE(firm);
-        const ProfitChart::Series& line = window->lineChart->series()[firm - 1];
-        EXPECT_EQ(line.name, QStringLiteral("firm %1").arg(firm));
-        ASSERT_EQ(line.values.size(), 2);
-        EXPECT_EQ(line.values[0], std::stod(first[static_cast<std::size_t>(firm - 1)].at("profit/loss")));
-        EXPECT_EQ(line.values[1], profits[static_cast<std::size_t>(firm - 1)]);
+        const ChartSeries& line = lines.series[firm - 1];
+        EXPECT_EQ(line.firm, firm);
+        EXPECT_EQ(line.name, QStringLiteral("Firm %1").arg(firm));
+        ASSERT_EQ(line.points.size(), 2);
+        ASSERT_TRUE(line.points[0] && line.points[1]);
+        EXPECT_EQ(line.points[0]->value, std::stod(first[static_cast<std::size_t>(firm - 1)].at("profit/loss")));
+        EXPECT_EQ(line.points[1]->value, profits[static_cast<std::size_t>(firm - 1)]);
     }
     // Both charts draw without a fault.
     EXPECT_FALSE(window->grab().isNull());
 
-    // The initialization has firms but no profit to chart.
+    // The initialization has firms but no profit to chart, and says so
+    // inside the chart.
     window->commandList->setCurrentRow(0);
     EXPECT_EQ(window->table->rowCount(), 3);
-    ASSERT_EQ(window->barChart->series().size(), 1);
-    for (bool present : window->barChart->series()[0].present)
-        EXPECT_FALSE(present);
+    const ChartData& opening = window->barChart->data();
+    ASSERT_EQ(opening.series.size(), 3);
+    EXPECT_FALSE(opening.hasPoints());
+    EXPECT_EQ(opening.title, QStringLiteral("Profit/loss by firm, initialization"));
+    EXPECT_EQ(opening.emptyText, QStringLiteral("No profit/loss at the initialization: choose a round."));
+    EXPECT_EQ(window->barChart->chartLayout().texts.back().text, opening.emptyText);
+    EXPECT_FALSE(window->barChart->chartLayout().drawn);
 }
 
 TEST_F(ResultsWindowTest, ExportsTheMarketForASpreadsheet)
@@ -396,6 +427,13 @@ TEST_F(ResultsWindowTest, AMarketNamedInMarkupShowsItsNameAsTyped)
         QString::fromStdString("Round 1 of market '" + name + "' is complete: there is nothing to finish.");
     EXPECT_EQ(window->finishButton->toolTip(), Qt::convertFromPlainText(tip));
     EXPECT_TRUE(window->finishButton->toolTip().contains(QStringLiteral("&lt;h1")));
+
+    // The projector's title too.
+    window->projectorButton->click();
+    ASSERT_NE(window->projector(), nullptr);
+    EXPECT_EQ(window->projector()->title->textFormat(), Qt::PlainText);
+    EXPECT_EQ(window->projector()->title->text(), QString::fromStdString("Market " + name + ", round 1"));
+    window->projector()->close();
 }
 
 TEST_F(ResultsWindowTest, AnEmptyRecordSaysSo)
@@ -453,6 +491,402 @@ TEST_F(ResultsWindowTest, AMarketWithoutANameIsNeverChosenOverOneWithAName)
     window->marketBox->setCurrentIndex(0);
     EXPECT_TRUE(window->heading->text().startsWith(QStringLiteral("Market (no name), round 1 of ")))
         << window->heading->text().toStdString();
+}
+
+// Every text of the chart lies inside it and clear of every other.
+void ExpectTextsApart(const FigureChart& chart)
+{
+    const ChartLayout layout = chart.chartLayout();
+    const QRectF bounds = QRectF(chart.rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+    for (int i = 0; i < layout.texts.size(); ++i) {
+        const PlacedText& one = layout.texts[i];
+        EXPECT_TRUE(bounds.contains(one.shape().boundingRect())) << one.text.toStdString();
+        for (int j = i + 1; j < layout.texts.size(); ++j) {
+            EXPECT_FALSE(one.shape().intersects(layout.texts[j].shape()))
+                << one.text.toStdString() << " and " << layout.texts[j].text.toStdString();
+        }
+    }
+}
+
+// The texts of one role, in the order they were placed.
+QStringList TextsOf(const ChartLayout& layout, PlacedText::Role role)
+{
+    QStringList texts;
+    for (const PlacedText& text : layout.texts) {
+        if (text.role == role)
+            texts << text.text;
+    }
+    return texts;
+}
+
+// Where the chart put series s at category i.
+QPoint PointOf(const FigureChart& chart, int series, int index)
+{
+    for (const PlacedPoint& point : chart.chartLayout().points) {
+        if (point.series == series && point.index == index)
+            return point.at.toPoint();
+    }
+    ADD_FAILURE() << "no point " << series << " " << index;
+    return QPoint();
+}
+
+TEST_F(ResultsWindowTest, TheChartsTellTheExactValueUnderThePointer)
+{
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    window->show();
+    QApplication::processEvents();
+    const auto first = Figures(market.commandFolder(2));
+    const auto last = Figures(market.commandFolder(3));
+    auto profit = [](const std::map<std::string, std::string>& firm) {
+        return QString::fromStdString(GroupedInteger(std::stoll(firm.at("profit/loss"))));
+    };
+
+    // A point of a line, by the tooltip event. Another firm whose figure
+    // was the same lies on it and is named on a line of its own.
+    const QPoint point = PointOf(*window->lineChart, 1, 0);
+    const QString expected = QStringLiteral("Firm 2, round 1: ") + profit(first[1]);
+    EXPECT_TRUE(window->lineChart->toolTipAt(point).split('\n').contains(expected))
+        << window->lineChart->toolTipAt(point).toStdString();
+    QHelpEvent help(QEvent::ToolTip, point, window->lineChart->mapToGlobal(point));
+    QApplication::sendEvent(window->lineChart, &help);
+    EXPECT_EQ(QToolTip::text(), window->lineChart->toolTipAt(point));
+
+    // A bar, as soon as the pointer moves onto it.
+    const QPoint bar = PointOf(*window->barChart, 2, 0) + QPoint(0, profit(last[2]).startsWith('-') ? -2 : 2);
+    QMouseEvent move(QEvent::MouseMove, QPointF(bar), QPointF(window->barChart->mapToGlobal(bar)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window->barChart, &move);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Firm 3, round 2: ") + profit(last[2]));
+    QToolTip::hideText();
+
+    // Nothing is under the corner.
+    EXPECT_EQ(window->lineChart->toolTipAt(QPoint(1, 1)), QString());
+    EXPECT_EQ(window->barChart->toolTipAt(QPoint(1, 1)), QString());
+
+    // The legend names each firm beside its marker, inside the chart and
+    // clear of the plot.
+    const ChartLayout layout = window->lineChart->chartLayout();
+    EXPECT_EQ(TextsOf(layout, PlacedText::Role::Legend),
+              (QStringList{QStringLiteral("Firm 1"), QStringLiteral("Firm 2"), QStringLiteral("Firm 3")}));
+    ASSERT_EQ(layout.legend.size(), 3);
+    for (const LegendEntry& entry : layout.legend)
+        EXPECT_FALSE(entry.box.intersects(layout.plot));
+    EXPECT_TRUE(QRectF(window->lineChart->rect()).contains(layout.legendBox));
+    // The ticks cover every point and are written grouped; the titles are
+    // on both axes.
+    const QStringList ticks = TextsOf(layout, PlacedText::Role::ValueTick);
+    ASSERT_EQ(ticks.size(), static_cast<int>(layout.ticks.values.size()));
+    for (int i = 0; i < ticks.size(); ++i)
+        EXPECT_EQ(ticks[i].toStdString(), GroupedNumber(layout.ticks.values[static_cast<std::size_t>(i)], 0));
+    for (const auto* figures : {&first, &last}) {
+        for (const auto& firm : *figures) {
+            EXPECT_LE(layout.ticks.values.front(), std::stod(firm.at("profit/loss")));
+            EXPECT_GE(layout.ticks.values.back(), std::stod(firm.at("profit/loss")));
+        }
+    }
+    EXPECT_EQ(TextsOf(layout, PlacedText::Role::ValueTitle), QStringList{QStringLiteral("Profit/loss")});
+    EXPECT_EQ(TextsOf(layout, PlacedText::Role::CategoryTitle), QStringList{QStringLiteral("Round")});
+    // One round on its own still shows points: markers, not a line.
+    EXPECT_GE(layout.markerSize, 7);
+}
+
+TEST_F(ResultsWindowTest, TheFigureChosenShowsInBothCharts)
+{
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    const auto first = Figures(market.commandFolder(2));
+    const auto last = Figures(market.commandFolder(3));
+    struct Case {
+        QString name;
+        const char* column;
+        QString axis;
+        QString empty;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Total revenue"), "total revenue", QStringLiteral("Total revenue"),
+         QStringLiteral("No total revenue at the initialization: choose a round.")},
+        {QStringLiteral("Guests"), "guests", QStringLiteral("Guests"),
+         QStringLiteral("No guests at the initialization: choose a round.")},
+        {QStringLiteral("Share"), "share percent", QStringLiteral("Share (%)"),
+         QStringLiteral("No share at the initialization: choose a round.")},
+        {QStringLiteral("Profit/loss"), "profit/loss", QStringLiteral("Profit/loss"),
+         QStringLiteral("No profit/loss at the initialization: choose a round.")},
+    };
+    ASSERT_EQ(window->figureBox->count(), 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        window->commandList->setCurrentRow(2);
+        window->figureBox->setCurrentText(c.name);
+        ASSERT_EQ(window->figureBox->currentText(), c.name);
+        const ChartData& bars = window->barChart->data();
+        const ChartData& lines = window->lineChart->data();
+        EXPECT_EQ(bars.title, c.name + QStringLiteral(" by firm, round 2"));
+        EXPECT_EQ(lines.title, c.name + QStringLiteral(" over the rounds"));
+        EXPECT_EQ(bars.valueTitle, c.axis);
+        EXPECT_EQ(lines.valueTitle, c.axis);
+        ASSERT_EQ(bars.series.size(), 3);
+        ASSERT_EQ(lines.series.size(), 3);
+        for (int firm = 1; firm <= 3; ++firm) {
+            SCOPED_TRACE(firm);
+            const std::string now = last[static_cast<std::size_t>(firm - 1)].at(c.column);
+            const std::string before = first[static_cast<std::size_t>(firm - 1)].at(c.column);
+            ASSERT_TRUE(bars.series[firm - 1].points[0]);
+            EXPECT_EQ(bars.series[firm - 1].points[0]->value, std::stod(now));
+            const QString exact = c.name == QStringLiteral("Share")
+                                      ? QString::fromStdString(now + "%")
+                                      : QString::fromStdString(GroupedInteger(std::stoll(now)));
+            EXPECT_EQ(bars.series[firm - 1].points[0]->tip, QStringLiteral("Firm %1, round 2: ").arg(firm) + exact);
+            ASSERT_TRUE(lines.series[firm - 1].points[0] && lines.series[firm - 1].points[1]);
+            EXPECT_EQ(lines.series[firm - 1].points[0]->value, std::stod(before));
+            EXPECT_EQ(lines.series[firm - 1].points[1]->value, std::stod(now));
+        }
+        window->commandList->setCurrentRow(0);
+        EXPECT_EQ(window->barChart->data().emptyText, c.empty);
+        EXPECT_EQ(window->lineChart->data().series.size(), 3);
+    }
+}
+
+// The text of every text element of an SVG, and whether it parsed whole.
+QStringList SvgTexts(const QByteArray& svg, bool& wellFormed, QString& root)
+{
+    QXmlStreamReader reader(svg);
+    QStringList texts;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && root.isEmpty())
+            root = reader.name().toString();
+        if (reader.isStartElement() &&
+            (reader.name() == QStringLiteral("text") || reader.name() == QStringLiteral("title")))
+            texts << reader.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+    }
+    wellFormed = !reader.hasError();
+    return texts;
+}
+
+TEST_F(ResultsWindowTest, SavesBothChartsSideBySideAsPngOrSvg)
+{
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    EXPECT_EQ(window->saveChartButton->text(), QStringLiteral("Save chart..."));
+    EXPECT_EQ(window->chartStatus->textFormat(), Qt::PlainText);
+
+    const QString png = QString::fromStdString(market.scratch.file("charts.png"));
+    EXPECT_EQ(window->saveChart(png), std::nullopt);
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    // Two charts of 800 by 500, at twice the pixels.
+    EXPECT_EQ(image.size(), QSize(3200, 1000));
+    EXPECT_EQ(window->chartStatus->text(), QStringLiteral("Charts saved to ") + png + QStringLiteral("."));
+
+    // The ending decides, in any case.
+    const QString svg = QString::fromStdString(market.scratch.file("CHARTS.SVG"));
+    EXPECT_EQ(window->saveChart(svg), std::nullopt);
+    bool wellFormed = false;
+    QString root;
+    const QStringList texts = SvgTexts(QByteArray::fromStdString(ReadFileBytes(svg.toStdString())), wellFormed, root);
+    EXPECT_TRUE(wellFormed);
+    EXPECT_EQ(root, QStringLiteral("svg"));
+    for (const QString& wanted :
+         {QStringLiteral("Market bay, round 2"), QStringLiteral("Profit/loss by firm, round 2"),
+          QStringLiteral("Profit/loss over the rounds"), QStringLiteral("Firm 1"), QStringLiteral("Firm 2"),
+          QStringLiteral("Firm 3"), QStringLiteral("Round"), QStringLiteral("Profit/loss")})
+        EXPECT_TRUE(texts.contains(wanted)) << wanted.toStdString();
+    // The ticks of the bars as the picture lays them out.
+    const ChartLayout bars(window->barChart->data(), QRectF(0, 0, 800, 500), window->font());
+    for (const QString& tick : TextsOf(bars, PlacedText::Role::ValueTick))
+        EXPECT_TRUE(texts.contains(tick)) << tick.toStdString();
+    EXPECT_EQ(window->chartStatus->text(), QStringLiteral("Charts saved to ") + svg + QStringLiteral("."));
+
+    const std::string fifo = market.scratch.file("fifo.png");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string missing = market.scratch.file("no/such/folder/charts.png");
+    const std::pair<std::string, std::string> failures[] = {
+        {market.scratch.file("charts.jpg"), "Choose a file name that ends in .png or .svg"},
+        {missing, "The charts could not be saved to " + missing + ": No such file or directory"},
+        {fifo, "The charts could not be saved to " + fifo + ": Not a regular file"},
+    };
+    for (const auto& [path, why] : failures) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(window->saveChart(QString::fromStdString(path)), why);
+        EXPECT_FALSE(PathExists(market.scratch.file("charts.jpg")));
+    }
+    // The status line still tells of the last picture saved.
+    EXPECT_EQ(window->chartStatus->text(), QStringLiteral("Charts saved to ") + svg + QStringLiteral("."));
+}
+
+TEST_F(ResultsWindowTest, SaveChartAsksForTheFileAndOffersAName)
+{
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    const QString typed = QString::fromStdString(market.scratch.file("mine"));
+    QString offered;
+    ModalScript script({[&](QWidget* box) {
+        auto* dialog = qobject_cast<QFileDialog*>(box);
+        ASSERT_NE(dialog, nullptr);
+        offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        dialog->selectFile(typed);
+        static_cast<QDialog*>(dialog)->accept();
+    }});
+    Watchdog watchdog;
+    window->saveChartButton->click();
+
+    EXPECT_EQ(offered, QStringLiteral("bay-round-2-profit-loss.png"));
+    // A name typed without an ending gets the chosen kind's.
+    EXPECT_FALSE(QImage(typed + QStringLiteral(".png")).isNull());
+    EXPECT_EQ(window->chartStatus->text(), QStringLiteral("Charts saved to ") + typed + QStringLiteral(".png."));
+}
+
+TEST_F(ResultsWindowTest, ShowsTheStandingsToTheClassFullScreen)
+{
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    window->show();
+    window->figureBox->setCurrentText(QStringLiteral("Guests"));
+    EXPECT_EQ(window->projectorButton->text(), QStringLiteral("Show to the class"));
+    window->projectorButton->click();
+    QPointer<ProjectorView> view = window->projector();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isFullScreen());
+    EXPECT_EQ(view->title->textFormat(), Qt::PlainText);
+    EXPECT_EQ(view->title->text(), QStringLiteral("Market bay, round 2"));
+    EXPECT_EQ(view->chart->data().title, QStringLiteral("Guests"));
+
+    // Best profit/loss first.
+    auto last = Figures(market.commandFolder(3));
+    std::stable_sort(last.begin(), last.end(), [](const auto& a, const auto& b) {
+        return std::stoll(a.at("profit/loss")) > std::stoll(b.at("profit/loss"));
+    });
+    QVector<QStringList> expected{{QString(), QStringLiteral("Firm"), QStringLiteral("Profit/loss"),
+                                   QStringLiteral("Total revenue"), QStringLiteral("Share"), QStringLiteral("Guests")}};
+    for (std::size_t i = 0; i < last.size(); ++i) {
+        auto grouped = [&](const char* column) {
+            return QString::fromStdString(GroupedInteger(std::stoll(last[i].at(column))));
+        };
+        // Firms with the same profit/loss share the better rank.
+        const auto better = std::count_if(last.begin(), last.end(), [&](const auto& other) {
+            return std::stoll(other.at("profit/loss")) > std::stoll(last[i].at("profit/loss"));
+        });
+        expected << QStringList{QStringLiteral("%1.").arg(better + 1),
+                                QStringLiteral("Firm ") + QString::fromStdString(last[i].at("firm")),
+                                grouped("profit/loss"),
+                                grouped("total revenue"),
+                                QString::fromStdString(GroupedNumber(std::stod(last[i].at("share percent")), 1)) +
+                                    QStringLiteral("%"),
+                                grouped("guests")};
+    }
+    EXPECT_EQ(view->standings(), expected);
+
+    struct Step {
+        int key;
+        QString title;
+    };
+    const Step steps[] = {
+        {Qt::Key_Left, QStringLiteral("Market bay, round 1")},
+        {Qt::Key_Left, QStringLiteral("Market bay, initialization")},
+        {Qt::Key_Left, QStringLiteral("Market bay, initialization")},
+        {Qt::Key_Right, QStringLiteral("Market bay, round 1")},
+        {Qt::Key_Right, QStringLiteral("Market bay, round 2")},
+        {Qt::Key_Right, QStringLiteral("Market bay, round 2")},
+        {Qt::Key_PageUp, QStringLiteral("Market bay, round 1")},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.title.toStdString());
+        PressKey(view, step.key);
+        EXPECT_EQ(view->title->text(), step.title);
+        EXPECT_EQ(view->windowTitle(), step.title);
+    }
+    PressKey(view, Qt::Key_Left);
+    // The initialization has firms but no figures yet.
+    EXPECT_EQ(view->chart->data().emptyText, QStringLiteral("No guests at the initialization: choose a round."));
+    ASSERT_EQ(view->standings().size(), 4);
+    EXPECT_EQ(view->standings()[1],
+              (QStringList{QString(), QStringLiteral("Firm 1"), QStringLiteral("\u2013"), QStringLiteral("\u2013"),
+                           QStringLiteral("\u2013"), QStringLiteral("\u2013")}));
+
+    PressKey(view, Qt::Key_Escape);
+    EXPECT_FALSE(view && view->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(view);
+    EXPECT_EQ(window->projector(), nullptr);
+}
+
+// A class of ten firms after five rounds.
+class TenFirmsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(market.initialize("coast", 10), "");
+        for (int round = 0; round < 5; ++round)
+            ASSERT_EQ(market.playRound(), "");
+    }
+
+    RecordedMarket market;
+    QtOperator op{QStringLiteral("hotelsim")};
+};
+
+TEST_F(TenFirmsTest, EveryLabelAndTheLegendFitAtTheDefaultSize)
+{
+    ResultsWindow window(market.record(), market.state, op);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_EQ(window.size(), QSize(980, 640));
+
+    for (FigureChart* chart : {window.barChart, window.lineChart}) {
+        SCOPED_TRACE(chart->data().title.toStdString());
+        const ChartLayout layout = chart->chartLayout();
+        ASSERT_TRUE(layout.drawn);
+        ExpectTextsApart(*chart);
+        EXPECT_GE(TextsOf(layout, PlacedText::Role::ValueTick).size(), 3);
+    }
+    // Each bar is named, "Firm 10" too.
+    QStringList firms;
+    for (int firm = 1; firm <= 10; ++firm)
+        firms << QStringLiteral("Firm %1").arg(firm);
+    EXPECT_EQ(TextsOf(window.barChart->chartLayout(), PlacedText::Role::CategoryLabel), firms);
+
+    // Each round is named, and the legend lists every firm inside the chart,
+    // clear of the plot.
+    const ChartLayout lines = window.lineChart->chartLayout();
+    EXPECT_EQ(TextsOf(lines, PlacedText::Role::CategoryLabel),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                           QStringLiteral("5")}));
+    EXPECT_EQ(TextsOf(lines, PlacedText::Role::Legend), firms);
+    EXPECT_TRUE(QRectF(window.lineChart->rect()).contains(lines.legendBox));
+    EXPECT_FALSE(lines.legendBox.intersects(lines.plot));
+    EXPECT_EQ(lines.points.size(), 50);
+}
+
+TEST_F(TenFirmsTest, TheProjectorIsReadableAt1280By720)
+{
+    ResultsWindow window(market.record(), market.state, op);
+    window.show();
+    window.projectorButton->click();
+    ProjectorView* view = window.projector();
+    ASSERT_NE(view, nullptr);
+    view->showNormal();
+    view->resize(1280, 720);
+    QApplication::processEvents();
+    ASSERT_EQ(view->size(), QSize(1280, 720));
+
+    // A line of the table is a 24th of the height, the title half as big
+    // again.
+    EXPECT_EQ(view->title->font().pixelSize(), 45);
+    EXPECT_EQ(view->standings().size(), 11);
+    const QRect whole = view->rect();
+    const QRect chart(view->chart->mapTo(view, QPoint(0, 0)), view->chart->size());
+    for (QLabel* label : view->findChildren<QLabel*>()) {
+        if (!label->isVisible())
+            continue;
+        SCOPED_TRACE(label->text().toStdString());
+        const QRect place(label->mapTo(view, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(whole.contains(place));
+        EXPECT_FALSE(place.intersects(chart));
+        // No text is cut.
+        EXPECT_GE(label->width(), label->sizeHint().width());
+        EXPECT_GE(label->height(), label->sizeHint().height());
+        if (label != view->title && label != view->hint && !label->text().isEmpty() && !label->font().bold()) {
+            EXPECT_EQ(label->font().pixelSize(), 30);
+        }
+    }
+    EXPECT_GE(view->chart->width(), 400);
+    ExpectTextsApart(*view->chart);
+    EXPECT_TRUE(view->chart->chartLayout().drawn);
 }
 
 } // namespace
