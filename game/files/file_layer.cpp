@@ -48,7 +48,13 @@ std::optional<std::string> FileLayer::resolve(const std::string& name)
     if (locator_ != nullptr) {
         std::optional<std::string> located = locator_->diskFolder();
         if (!located) {
-            record(FileErrorCode::NoDisk);
+            // The folder it concerns, where the locator looked for one, is
+            // the operator's way to it; the file is not there yet.
+            const DiskAbsence why = locator_->absence();
+            if (why.error != 0)
+                recordSystemError(why.error, why.folder);
+            else
+                record(FileErrorCode::NoDisk, {}, why.folder);
             return std::nullopt;
         }
         directory = std::move(*located);

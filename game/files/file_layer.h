@@ -76,7 +76,8 @@ public:
 
     // The path handed to the operating system for one of the system's file
     // names. Nothing when the name is on drive a: and the drive has no disk;
-    // the code NoDisk is then pending.
+    // the code NoDisk, or the errno of the locator's failed look at its
+    // folder, is then pending with that folder as its path.
     std::optional<std::string> resolve(const std::string& name);
 
     // The pending file error code, 0 when none is pending.
