@@ -58,7 +58,7 @@ FirmFileRead ReadFirmFileAt(FileSystem& files, const std::string& path)
     return read;
 }
 
-}  // namespace
+} // namespace
 
 FolderDrive::FolderDrive(FileSystem& files, std::string root, std::string pattern)
     : files_(&files), root_(std::move(root)), pattern_(std::move(pattern))

@@ -84,4 +84,4 @@ TEST(FirmFolderName, RefusesWhatCouldLeaveTheFolderOrSteerATerminal)
     }
 }
 
-}  // namespace
+} // namespace

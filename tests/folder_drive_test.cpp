@@ -16,6 +16,7 @@
 #include "game/initialization.h"
 #include "game/state.h"
 #include "round/round_driver.h"
+#include "tests/support/failing_file_system.h"
 #include "tests/support/fixed_seed_random.h"
 #include "tests/support/opening_balance.h"
 #include "tests/support/scripted_operator.h"
@@ -259,4 +260,36 @@ TEST_F(FolderDriveTest, AFileInAFoldersPlaceIsNoDiskAndStays)
     EXPECT_FALSE(memory.directories.contains("class/firm3"));
 }
 
-}  // namespace
+// A student on another computer sees a result file whole once its notice is
+// dismissed: each is synced, put in place, and its folder synced, before the
+// next notice; a folder Initialize makes is synced into the shared folder.
+TEST(FolderDriveSyncs, EachResultFileThenItsFolder)
+{
+    MemoryFileSystem memory;
+    memory.addDirectory("class");
+    FailingFileSystem counted(memory);
+    GameState state(counted, "unused");
+    FolderDrive drive(counted, "class", "firm{N}");
+    UseFolderDrive(state, drive);
+
+    ScriptedOperator init({"bay", "3"});
+    InitializeMarket(state, init);
+    // The parameters file, and per firm its firm file, its result file and
+    // the balance file: each synced and then its folder; and each folder made.
+    EXPECT_EQ(counted.calls(SysCall::Sync), 2 + 3 * 3 * 2 + 3);
+    EXPECT_EQ(counted.calls(SysCall::MakeDirectory), 3);
+
+    counted.resetCounts();
+    std::vector<int> syncsAtNotices;
+    ScriptedOperator op;
+    op.onNotice = [&](const std::string&) { syncsAtNotices.push_back(counted.calls(SysCall::Sync)); };
+    FixedSeedRandom random(1987);
+    ReadStudentsDisks(state, op, random);
+    // Notices: the opening one, three of decisions, then before each result
+    // file and after the last: two syncs per result file, none before.
+    EXPECT_EQ(syncsAtNotices, (std::vector<int>{0, 0, 0, 0, 0, 2, 4, 6}));
+    EXPECT_EQ(counted.calls(SysCall::MakeDirectory), 0);
+    EXPECT_EQ(memory.openDescriptors(), 0);
+}
+
+} // namespace

@@ -85,7 +85,7 @@ void FileLayer::raisePending()
     throw failure;
 }
 
-int FileLayer::conditionFor(int error, const std::string& path)
+int FileLayer::conditionFor(int& error, const std::string& path)
 {
     switch (error) {
     case ENOENT: {
@@ -97,7 +97,11 @@ int FileLayer::conditionFor(int error, const std::string& path)
                                                                : FileErrorCode::InvalidFilename;
         if (holder.error == ENOENT || holder.error == ENOTDIR)
             return FileErrorCode::InvalidFilename;
-        return FileErrorCode::FileNotFound;
+        // The folder could not be looked at, as when a network folder has
+        // gone: that failure is told, never taken for a missing file (which
+        // a round would pass over as a disk without decisions).
+        error = holder.error;
+        return conditionFor(error, path);
     }
     case ENOTDIR:
         return FileErrorCode::InvalidFilename;

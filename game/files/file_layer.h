@@ -121,5 +121,7 @@ private:
     [[noreturn]] void raisePending();
 
     // The condition code 2 to 5 that a failed call's errno stands for, or 0.
-    int conditionFor(int error, const std::string& path);
+    // For ENOENT it looks at the folder; where that look fails, error becomes
+    // the look's errno, which is then the one told.
+    int conditionFor(int& error, const std::string& path);
 };

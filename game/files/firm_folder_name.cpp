@@ -101,7 +101,7 @@ FirmFolderNaming Refused(std::string refusal)
     return FirmFolderNaming{std::string(), std::move(refusal)};
 }
 
-}  // namespace
+} // namespace
 
 FirmFolderNaming FirmFolderName(const std::string& pattern, int firm)
 {
