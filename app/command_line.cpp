@@ -113,8 +113,9 @@ struct Options {
                               QStringLiteral("FOLDER")};
     QCommandLineOption folders{QStringLiteral("folders"),
                                QStringLiteral("Each firm's disk is a folder of its own in DIR, such as a shared "
-                                              "network or cloud folder: drive A: of firm N is DIR/firmN. "
-                                              "Initialize makes the folders that are missing."),
+                                              "network or cloud folder: drive A: of firm N is DIR/firmN (see "
+                                              "--folder-name), and the parameters go to firm 1's. Initialize "
+                                              "makes the folders that are missing; a round needs them."),
                                QStringLiteral("DIR")};
     QCommandLineOption folderName{QStringLiteral("folder-name"),
                                   QStringLiteral("With --folders: the name of each firm's folder, {N} standing "
