@@ -62,19 +62,21 @@ std::string DriveStatusLine(VolumeSource& volumes, FileSystem& files, const std:
 
 std::string FolderDriveStatusLine(FileSystem& files, const FolderDrive& drive, const std::string& shownRoot)
 {
-    const std::string line = "drive a: folders in " + shownRoot + ", ";
+    // The folder comes last: where the line is cut to fit, what the folders
+    // hold stays in view.
+    const std::string where = " (folders in " + shownRoot + ")";
     const std::string first = drive.nameOf(1);
     if (!IsFolder(files, drive.folderOf(1)))
-        return line + first + " missing";
+        return "drive a: " + first + " missing" + where;
     const std::optional<std::string> firmFile = ReadFirmFileIn(files, drive.folderOf(1));
     if (!firmFile)
-        return line + first + " has no firm file";
+        return "drive a: " + first + " has no firm file" + where;
     const std::optional<FirmFileNames> names = ParseFirmFile(*firmFile);
     if (!names)
-        return line + first + " holds a firm file of no market";
+        return "drive a: " + first + " holds a firm file of no market" + where;
     if (names->firm != 1)
-        return line + first + " holds firm " + std::to_string(names->firm) + " of " + names->market;
-    std::string text = line + first;
+        return "drive a: " + first + " holds firm " + std::to_string(names->firm) + " of " + names->market + where;
+    std::string text = "drive a: " + first;
     if (names->firmCount > 1)
         text += " to " + drive.nameOf(names->firmCount);
     text += " of " + names->market;
@@ -85,5 +87,5 @@ std::string FolderDriveStatusLine(FileSystem& files, const FolderDrive& drive, c
     }
     if (!missing.empty())
         text += "; " + Listed(missing) + " missing";
-    return text;
+    return text + where;
 }

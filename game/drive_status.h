@@ -17,10 +17,10 @@ class VolumeSource;
 std::string DriveStatusLine(VolumeSource& volumes, FileSystem& files, const std::string& mediaFolder,
                             const std::optional<std::string>& fixedFolder);
 
-// "drive a: folders in /srv/class, firm1 to firm10 of Seaside", with the
-// firms whose folders are missing ("; firm4 and firm7 missing"), as firm 1's
-// firm file counts them; or what is wrong with firm 1's folder: "drive a:
-// folders in /srv/class, firm1 missing", "... firm1 has no firm file", "...
-// firm1 holds firm 3 of Seaside". shownRoot: the folder of --folders as the
-// operator is to see it.
+// "drive a: firm1 to firm10 of Seaside (folders in /srv/class)", with the
+// firms whose folders are missing ("drive a: firm1 to firm10 of Seaside;
+// firm4 and firm7 missing (folders in /srv/class)"), as firm 1's firm file
+// counts them; or what is wrong with firm 1's folder: "drive a: firm1
+// missing (...)", "... firm1 has no firm file ...", "... firm1 holds firm 3
+// of Seaside ...". shownRoot: the folder of --folders as the operator sees it.
 std::string FolderDriveStatusLine(FileSystem& files, const FolderDrive& drive, const std::string& shownRoot);

@@ -67,47 +67,47 @@ TEST(DriveStatus, SaysWhatTheFirmsFoldersHold)
         }
     };
     const Case cases[] = {
-        {"no folder yet", [](MemoryFileSystem&) {}, "drive a: folders in /srv/class, group1 missing"},
+        {"no folder yet", [](MemoryFileSystem&) {}, "drive a: group1 missing (folders in /srv/class)"},
         {"a file where firm 1's folder should be", [](MemoryFileSystem& memory) { memory.setFile("class/group1", ""); },
-         "drive a: folders in /srv/class, group1 missing"},
+         "drive a: group1 missing (folders in /srv/class)"},
         {"made by hand, not initialized", [](MemoryFileSystem& memory) { memory.addDirectory("class/group1"); },
-         "drive a: folders in /srv/class, group1 has no firm file"},
+         "drive a: group1 has no firm file (folders in /srv/class)"},
         {"a firm file of no market",
          [](MemoryFileSystem& memory) {
              memory.addDirectory("class/group1");
              memory.setFile("class/group1/firmfile", "bay");
          },
-         "drive a: folders in /srv/class, group1 holds a firm file of no market"},
+         "drive a: group1 holds a firm file of no market (folders in /srv/class)"},
         {"another firm's firm file",
          [](MemoryFileSystem& memory) {
              memory.addDirectory("class/group1");
              memory.setFile("class/group1/firmfile", "Seaside103");
          },
-         "drive a: folders in /srv/class, group1 holds firm 3 of Seaside"},
+         "drive a: group1 holds firm 3 of Seaside (folders in /srv/class)"},
         {"one firm", [&](MemoryFileSystem& memory) { firms(memory, 1, "Seaside"); },
-         "drive a: folders in /srv/class, group1 of Seaside"},
+         "drive a: group1 of Seaside (folders in /srv/class)"},
         {"ten firms", [&](MemoryFileSystem& memory) { firms(memory, 10, "Seaside"); },
-         "drive a: folders in /srv/class, group1 to group10 of Seaside"},
+         "drive a: group1 to group10 of Seaside (folders in /srv/class)"},
         {"one missing",
          [&](MemoryFileSystem& memory) {
              firms(memory, 10, "Seaside");
              memory.removeDirectory("class/group4");
          },
-         "drive a: folders in /srv/class, group1 to group10 of Seaside; group4 missing"},
+         "drive a: group1 to group10 of Seaside; group4 missing (folders in /srv/class)"},
         {"two missing",
          [&](MemoryFileSystem& memory) {
              firms(memory, 10, "Seaside");
              memory.removeDirectory("class/group4");
              memory.removeDirectory("class/group10");
          },
-         "drive a: folders in /srv/class, group1 to group10 of Seaside; group4 and group10 missing"},
+         "drive a: group1 to group10 of Seaside; group4 and group10 missing (folders in /srv/class)"},
         {"three missing",
          [&](MemoryFileSystem& memory) {
              firms(memory, 5, "Seaside");
              for (const char* folder : {"class/group2", "class/group3", "class/group5"})
                  memory.removeDirectory(folder);
          },
-         "drive a: folders in /srv/class, group1 to group5 of Seaside; group2, group3 and group5 missing"},
+         "drive a: group1 to group5 of Seaside; group2, group3 and group5 missing (folders in /srv/class)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
