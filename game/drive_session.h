@@ -1,8 +1,7 @@
-// For the length of one command: lends the command's operator to the
-// removable drive, where the game has one, and tells the drive of every
-// dismissed notice and of every firm whose files are written; the command
-// talks to the operator through it. With each firm's own folder it tells the
-// folders which firm is due. With a fixed folder it passes everything on.
+// For one command: lends the command's operator to the removable drive and
+// tells it of every dismissed notice and every firm whose files are written,
+// or tells each firm's folders which firm is due; the command talks to the
+// operator through it. With a fixed folder it passes everything on.
 #pragma once
 
 #include "game/operator.h"

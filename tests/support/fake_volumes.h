@@ -1,8 +1,7 @@
-// A volume table for the tests: the mounted volumes are a list the test
-// edits, standing for sticks plugged in and pulled out; folders are their own
-// canonical form, and readable unless the test says otherwise. Only the table
-// changes; the folders' files stay where the test's file system keeps them,
-// as a stick keeps its files when pulled.
+// A volume table for the tests: the mounted volumes are a list the test edits,
+// as sticks plugged in and pulled out; folders are their own canonical form,
+// readable unless the test says otherwise. Only the table changes; the files
+// stay where the test's file system keeps them, as on a pulled stick.
 #pragma once
 
 #include <map>
