@@ -78,11 +78,14 @@ fi
 
 if [ "$action" = start ]; then
     # Drive a: of the game is the folder A here unless the caller names a
-    # folder (--disk) or where the sticks are mounted (--media).
+    # folder (--disk), the folder of the firms' folders (--folders) or where the
+    # sticks are mounted (--media).
     disk_named=no
     for argument in "$@"; do
         case "$argument" in
-        --disk | --disk=* | -disk | -disk=* | --media | --media=* | -media | -media=*) disk_named=yes ;;
+        --disk | --disk=* | -disk | -disk=* | --media | --media=* | -media | -media=* | --folders | --folders=* | -folders | -folders=*)
+            disk_named=yes
+            ;;
         esac
     done
     if [ "$disk_named" = no ]; then

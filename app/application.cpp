@@ -163,6 +163,11 @@ void Application::useDrive(const CommandLine& line)
         state_.files.setDiskLocator(&*fixedDrive_);
         return;
     }
+    if (line.folders) {
+        folderDrive_.emplace(fileSystem_, *line.folders, line.folderName);
+        UseFolderDrive(state_, *folderDrive_);
+        return;
+    }
     removableDrive_.emplace(volumes_, fileSystem_, line.media.value_or(std::string()));
     UseRemovableDrive(state_, *removableDrive_);
 }
@@ -196,6 +201,8 @@ int Application::runWindow(const CommandLine& line)
     const std::optional<std::string> fixedFolder =
         line.disk ? std::optional<std::string>(AbsolutePath(*line.disk)) : std::nullopt;
     view.driveLine = [this, &line, fixedFolder] {
+        if (folderDrive_)
+            return FolderDriveStatusLine(fileSystem_, *folderDrive_, AbsolutePath(folderDrive_->root()));
         return DriveStatusLine(volumes_, fileSystem_, line.media.value_or(std::string()), fixedFolder);
     };
     view.mountChanges = volumes_.changeDescriptor();

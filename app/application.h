@@ -11,6 +11,7 @@
 #include "game/files/fixed_folder_drive.h"
 #include "game/files/posix_file_system.h"
 #include "game/files/system_volumes.h"
+#include "game/folder_drive.h"
 #include "game/removable_drive.h"
 #include "game/state.h"
 #include "record/command_recorder.h"
@@ -31,7 +32,8 @@ public:
     int run();
 
 private:
-    // Drive a: as the command line has it: the --disk folder, or the stick.
+    // Drive a: as the command line has it: the --disk folder, each firm's
+    // --folders folder, or the stick.
     void useDrive(const CommandLine& line);
     int runWindow(const CommandLine& line);
     int runConsole();
@@ -50,8 +52,10 @@ private:
     // Between the game and the disks, so the record sees every byte written.
     RecordingFileSystem recordingSystem_;
     SystemVolumes volumes_;
-    // Drive a:: a fixed folder (--disk) or the removable disk (the default).
+    // Drive a:: a fixed folder (--disk), each firm's folder (--folders) or
+    // the removable disk (the default).
     std::optional<FixedFolderDrive> fixedDrive_;
+    std::optional<FolderDrive> folderDrive_;
     std::optional<RemovableDrive> removableDrive_;
     GameState state_;
     ClockRandom random_;

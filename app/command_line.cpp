@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <cerrno>
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QStringList>
@@ -109,7 +111,36 @@ struct Options {
                                              "its result files to the --disk folder and compares them with "
                                              "the record."),
                               QStringLiteral("FOLDER")};
+    QCommandLineOption folders{QStringLiteral("folders"),
+                               QStringLiteral("Each firm's disk is a folder of its own in DIR, such as a shared "
+                                              "network or cloud folder: drive A: of firm N is DIR/firmN (see "
+                                              "--folder-name), and the parameters go to firm 1's. Initialize "
+                                              "makes the folders that are missing; a round needs them."),
+                               QStringLiteral("DIR")};
+    QCommandLineOption folderName{QStringLiteral("folder-name"),
+                                  QStringLiteral("With --folders: the name of each firm's folder, {N} standing "
+                                                 "for the firm's number (default: firm{N}; e.g. group{N}, "
+                                                 "\"Team {N}\")."),
+                                  QStringLiteral("PATTERN")};
 };
+
+// The usage error of a --folders DIR that cannot be drive a:, or "".
+std::string FoldersProblem(VolumeSource& volumes, const std::string& folder)
+{
+    if (folder.empty())
+        return "--folders needs a directory";
+    const std::string shown = ToLocal(TerminalText(QString::fromLocal8Bit(folder.c_str())));
+    switch (volumes.folderProblem(folder)) {
+    case 0:
+        return std::string();
+    case ENOENT:
+        return "--folders: " + shown + " does not exist";
+    case ENOTDIR:
+        return "--folders: " + shown + " is not a directory";
+    default:
+        return "--folders: " + shown + " cannot be read";
+    }
+}
 
 CommandLineExit UsageError(const std::string& program, const std::string& text)
 {
@@ -139,6 +170,7 @@ std::variant<CommandLine, CommandLineExit> ReadCommandLine(int argc, char** argv
     const Options o;
     parser.addOptions({o.help, o.version, o.console, o.disk, o.media, o.platform, o.results, o.reissue, o.finish,
                        o.market, o.round, o.replay});
+    parser.addOptions({o.folders, o.folderName});
 
     if (!parser.parse(arguments)) {
         return CommandLineExit{std::string(),
@@ -157,6 +189,23 @@ std::variant<CommandLine, CommandLineExit> ReadCommandLine(int argc, char** argv
     if (!parser.positionalArguments().isEmpty()) {
         return UsageError(line.program, "unexpected argument '" +
                                             ToLocal(TerminalText(parser.positionalArguments().constFirst())) + "'");
+    }
+    if (parser.isSet(o.folders) && (parser.isSet(o.disk) || parser.isSet(o.media)))
+        return UsageError(line.program, "--folders, --disk and --media exclude each other");
+    if (parser.isSet(o.folderName) && !parser.isSet(o.folders))
+        return UsageError(line.program, "--folder-name goes with --folders");
+    if (parser.isSet(o.folders)) {
+        // A path and a name are bytes: taken as typed, as --market is.
+        line.folders = RawOptionValue(argc, argv, "folders").value_or(std::string());
+        const std::string problem = FoldersProblem(volumes, *line.folders);
+        if (!problem.empty())
+            return UsageError(line.program, problem);
+    }
+    if (parser.isSet(o.folderName)) {
+        line.folderName = RawOptionValue(argc, argv, "folder-name").value_or(std::string());
+        const FirmFolderNaming naming = FirmFolderName(line.folderName, 1);
+        if (!naming.refusal.empty())
+            return UsageError(line.program, naming.refusal);
     }
     if (parser.isSet(o.disk) && parser.isSet(o.media))
         return UsageError(line.program, "--disk and --media exclude each other");

@@ -9,6 +9,8 @@
 #include <string>
 #include <variant>
 
+#include "game/files/firm_folder_name.h"
+
 class VolumeSource;
 
 // What the program does after the command line.
@@ -32,6 +34,10 @@ struct CommandLine {
     std::optional<int> round;           // --round N
     int firm = 0;                       // --reissue FIRM
     std::string replayFolder;           // --replay FOLDER
+    // --folders DIR, the bytes as typed, and the name of each firm's folder
+    // in it (--folder-name PATTERN, the bytes as typed).
+    std::optional<std::string> folders;
+    std::string folderName = DefaultFolderNamePattern;
 };
 
 // The program prints this and ends with the status, instead of running.

@@ -1,11 +1,12 @@
 #include "game/drive_session.h"
 
 #include "game/files/file_layer.h"
+#include "game/folder_drive.h"
 #include "game/state.h"
 #include "game/written_firms.h"
 
 DriveSession::DriveSession(GameState& state, Operator& op)
-    : state_(&state), drive_(state.removableDrive), operator_(&op), files_(&state.files)
+    : state_(&state), drive_(state.removableDrive), folders_(state.folderDrive), operator_(&op), files_(&state.files)
 {
     if (drive_ != nullptr)
         drive_->setOperator(&op);
@@ -13,6 +14,10 @@ DriveSession::DriveSession(GameState& state, Operator& op)
 
 DriveSession::~DriveSession()
 {
+    // Between commands the folder due is the parameters file's, where every
+    // command begins.
+    if (folders_ != nullptr)
+        folders_->setDueFirm(0, MissingFolder::Refused);
     if (drive_ == nullptr)
         return;
     drive_->setOperator(nullptr);
@@ -52,6 +57,16 @@ void DriveSession::expectFirm(int firm)
 {
     if (drive_ != nullptr)
         drive_->setDueFirm(firm);
+    if (folders_ != nullptr)
+        folders_->setDueFirm(firm, MissingFolder::Refused);
+}
+
+void DriveSession::expectNewFirmDisk(int firm)
+{
+    if (drive_ != nullptr)
+        drive_->setDueFirm(firm);
+    if (folders_ != nullptr)
+        folders_->setDueFirm(firm, MissingFolder::Made);
 }
 
 void DriveSession::resultsWritten(int firm)
@@ -68,6 +83,10 @@ void DriveSession::firmInitialized(int firm)
 
 void DriveSession::requireFirmDisk(const RemovableDrive::FirmFileRule& rule, bool offerUseThisDisk)
 {
+    if (folders_ != nullptr) {
+        folders_->requireFirmDisk(state_->files, rule, offerUseThisDisk, *operator_);
+        return;
+    }
     if (drive_ == nullptr)
         return;
     if (!drive_->requireFirmDisk(rule, offerUseThisDisk))
@@ -76,6 +95,8 @@ void DriveSession::requireFirmDisk(const RemovableDrive::FirmFileRule& rule, boo
 
 std::string DriveSession::diskName() const
 {
+    if (folders_ != nullptr)
+        return folders_->dueFolder();
     if (drive_ == nullptr)
         return files_->diskDirectory();
     const std::optional<RemovableDisk>& disk = drive_->chosenDisk();
@@ -87,5 +108,11 @@ std::string DriveSession::diskName() const
 void UseRemovableDrive(GameState& state, RemovableDrive& drive)
 {
     state.removableDrive = &drive;
+    state.files.setDiskLocator(&drive);
+}
+
+void UseFolderDrive(GameState& state, FolderDrive& drive)
+{
+    state.folderDrive = &drive;
     state.files.setDiskLocator(&drive);
 }

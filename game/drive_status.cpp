@@ -1,10 +1,14 @@
 #include "game/drive_status.h"
 
+#include <sys/stat.h>
 #include <vector>
 
+#include "game/files/file_system.h"
 #include "game/files/removable_disks.h"
+#include "game/files/retry_interrupted.h"
 #include "game/files/volume_source.h"
 #include "game/firm_file.h"
+#include "game/folder_drive.h"
 
 namespace {
 
@@ -18,6 +22,24 @@ std::string FirmOf(FileSystem& files, const std::string& folder)
     if (!names)
         return "a firm file of no market";
     return "firm " + std::to_string(names->firm) + " of " + names->market;
+}
+
+bool IsFolder(FileSystem& files, const std::string& path)
+{
+    const SysResult found = RetryInterrupted([&] { return files.stat(path); });
+    return found.ok() && S_ISDIR(static_cast<mode_t>(found.value));
+}
+
+// "firm4", "firm4 and firm7", "firm4, firm5 and firm7".
+std::string Listed(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
 }
 
 } // namespace
@@ -36,4 +58,34 @@ std::string DriveStatusLine(VolumeSource& volumes, FileSystem& files, const std:
     for (std::size_t i = 0; i < disks.size(); ++i)
         line += (i == 0 ? " " : ", ") + disks[i].label + " (" + FirmOf(files, disks[i].folder) + ")";
     return line;
+}
+
+std::string FolderDriveStatusLine(FileSystem& files, const FolderDrive& drive, const std::string& shownRoot)
+{
+    // The folder comes last: where the line is cut to fit, what the folders
+    // hold stays in view.
+    const std::string where = " (folders in " + shownRoot + ")";
+    const std::string first = drive.nameOf(1);
+    if (!IsFolder(files, drive.folderOf(1)))
+        return "drive a: " + first + " missing" + where;
+    const std::optional<std::string> firmFile = ReadFirmFileIn(files, drive.folderOf(1));
+    if (!firmFile)
+        return "drive a: " + first + " has no firm file" + where;
+    const std::optional<FirmFileNames> names = ParseFirmFile(*firmFile);
+    if (!names)
+        return "drive a: " + first + " holds a firm file of no market" + where;
+    if (names->firm != 1)
+        return "drive a: " + first + " holds firm " + std::to_string(names->firm) + " of " + names->market + where;
+    std::string text = "drive a: " + first;
+    if (names->firmCount > 1)
+        text += " to " + drive.nameOf(names->firmCount);
+    text += " of " + names->market;
+    std::vector<std::string> missing;
+    for (int firm = 2; firm <= names->firmCount; ++firm) {
+        if (!IsFolder(files, drive.folderOf(firm)))
+            missing.push_back(drive.nameOf(firm));
+    }
+    if (!missing.empty())
+        text += "; " + Listed(missing) + " missing";
+    return text + where;
 }

@@ -1,12 +1,14 @@
 // What drive a: holds now, as one line for the main window: the --disk folder,
-// or the sticks that are in, each with the firm its firm file names. It only
-// looks: it waits for nothing, chooses nothing and writes nothing.
+// the sticks that are in, each with the firm its firm file names, or the
+// firms' folders of --folders. It only looks: it waits for nothing, chooses
+// nothing, makes no folder and writes nothing.
 #pragma once
 
 #include <optional>
 #include <string>
 
 class FileSystem;
+class FolderDrive;
 class VolumeSource;
 
 // "drive a: FIRM2, firm 2 of Seaside", "drive a: no stick", "drive a: 2 sticks:
@@ -14,3 +16,11 @@ class VolumeSource;
 // "drive a: /home/t/A, firm 1 of Seaside". mediaFolder: see RemovableDisks.
 std::string DriveStatusLine(VolumeSource& volumes, FileSystem& files, const std::string& mediaFolder,
                             const std::optional<std::string>& fixedFolder);
+
+// "drive a: firm1 to firm10 of Seaside (folders in /srv/class)", with the
+// firms whose folders are missing ("drive a: firm1 to firm10 of Seaside;
+// firm4 and firm7 missing (folders in /srv/class)"), as firm 1's firm file
+// counts them; or what is wrong with firm 1's folder: "drive a: firm1
+// missing (...)", "... firm1 has no firm file ...", "... firm1 holds firm 3
+// of Seaside ...". shownRoot: the folder of --folders as the operator sees it.
+std::string FolderDriveStatusLine(FileSystem& files, const FolderDrive& drive, const std::string& shownRoot);

@@ -67,7 +67,7 @@ void WriteParametersFile(GameState& state)
 void RequireFreshDisk(GameState& state, DriveSession& drive, std::int32_t firm,
                       const std::vector<std::string>& writtenFirmFiles)
 {
-    drive.expectFirm(firm);
+    drive.expectNewFirmDisk(firm);
     drive.requireFirmDisk(
         [&](const std::string& firmFile) -> std::optional<FirmFileNames> {
             const std::optional<FirmFileNames> names = ParseFirmFile(firmFile);
@@ -129,7 +129,7 @@ void InitializeMarket(GameState& state, Operator& commandOperator)
     state.firmCount = firmCount;
 
     op.ShowNotice("please insert a disk with enough space");
-    op.expectFirm(0);
+    op.expectNewFirmDisk(0);
     WriteParametersFile(state);
 
     // A local counter, not currentFirm: the initialization leaves the round's

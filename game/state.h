@@ -89,6 +89,7 @@ struct BalanceSheet {
     std::int32_t entry(int number) const { return entries[number]; }
 };
 
+class FolderDrive;
 class RemovableDrive;
 
 // The state of the market, zero-filled at start. Not copyable: the file
@@ -115,6 +116,9 @@ struct GameState {
     // Drive a: when it is the removable disk in the computer (the file layer's
     // locator then); null when it is a fixed folder. Not owned.
     RemovableDrive* removableDrive = nullptr;
+    // Drive a: when it is each firm's own folder (--folders; the file layer's
+    // locator then); null otherwise. Not owned.
+    FolderDrive* folderDrive = nullptr;
     TextFileHandle parametersFile{files};
     TextFileHandle firmFile{files};
     TextFileHandle resultFile{files};

@@ -91,7 +91,7 @@ ReissueOutcome WritePlanned(GameState& state, Operator& commandOperator, const s
     DriveSession op(state, commandOperator);
     const std::string firmText = std::to_string(firm);
     op.ShowNotice("I am writing the files of students firm " + firmText + " again now");
-    op.expectFirm(firm);
+    op.expectNewFirmDisk(firm);
     op.requireFirmDisk(
         [&](const std::string& firmFile) -> std::optional<FirmFileNames> {
             const std::optional<FirmFileNames> names = ParseFirmFile(firmFile);

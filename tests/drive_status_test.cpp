@@ -2,11 +2,16 @@
 // mount table with the firm each firm file names, or the fixed folder.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 
 #include "game/drive_status.h"
+#include "game/files/memory_file_system.h"
 #include "game/files/posix_file_system.h"
+#include "game/folder_drive.h"
 #include "tests/support/fake_volumes.h"
 #include "tests/support/scratch_directory.h"
 
@@ -45,6 +50,79 @@ TEST(DriveStatus, NamesTheSticksAndTheirFirms)
         EXPECT_EQ(DriveStatusLine(volumes, posix, std::string(), std::nullopt), c.line);
     }
     EXPECT_EQ(DriveStatusLine(volumes, posix, std::string(), first), "drive a: " + first + ", firm 1 of Seaside");
+}
+
+TEST(DriveStatus, SaysWhatTheFirmsFoldersHold)
+{
+    struct Case {
+        const char* what;
+        std::function<void(MemoryFileSystem&)> prepare;
+        std::string line;
+    };
+    const auto firms = [](MemoryFileSystem& memory, int count, const std::string& market) {
+        for (int firm = 1; firm <= count; ++firm) {
+            memory.addDirectory("class/group" + std::to_string(firm));
+            memory.setFile("class/group" + std::to_string(firm) + "/firmfile",
+                           market + std::to_string(count) + std::to_string(firm));
+        }
+    };
+    const Case cases[] = {
+        {"no folder yet", [](MemoryFileSystem&) {}, "drive a: group1 missing (folders in /srv/class)"},
+        {"a file where firm 1's folder should be", [](MemoryFileSystem& memory) { memory.setFile("class/group1", ""); },
+         "drive a: group1 missing (folders in /srv/class)"},
+        {"made by hand, not initialized", [](MemoryFileSystem& memory) { memory.addDirectory("class/group1"); },
+         "drive a: group1 has no firm file (folders in /srv/class)"},
+        {"a firm file of no market",
+         [](MemoryFileSystem& memory) {
+             memory.addDirectory("class/group1");
+             memory.setFile("class/group1/firmfile", "bay");
+         },
+         "drive a: group1 holds a firm file of no market (folders in /srv/class)"},
+        {"another firm's firm file",
+         [](MemoryFileSystem& memory) {
+             memory.addDirectory("class/group1");
+             memory.setFile("class/group1/firmfile", "Seaside103");
+         },
+         "drive a: group1 holds firm 3 of Seaside (folders in /srv/class)"},
+        {"one firm", [&](MemoryFileSystem& memory) { firms(memory, 1, "Seaside"); },
+         "drive a: group1 of Seaside (folders in /srv/class)"},
+        {"ten firms", [&](MemoryFileSystem& memory) { firms(memory, 10, "Seaside"); },
+         "drive a: group1 to group10 of Seaside (folders in /srv/class)"},
+        {"one missing",
+         [&](MemoryFileSystem& memory) {
+             firms(memory, 10, "Seaside");
+             memory.removeDirectory("class/group4");
+         },
+         "drive a: group1 to group10 of Seaside; group4 missing (folders in /srv/class)"},
+        {"two missing",
+         [&](MemoryFileSystem& memory) {
+             firms(memory, 10, "Seaside");
+             memory.removeDirectory("class/group4");
+             memory.removeDirectory("class/group10");
+         },
+         "drive a: group1 to group10 of Seaside; group4 and group10 missing (folders in /srv/class)"},
+        {"three missing",
+         [&](MemoryFileSystem& memory) {
+             firms(memory, 5, "Seaside");
+             for (const char* folder : {"class/group2", "class/group3", "class/group5"})
+                 memory.removeDirectory(folder);
+         },
+         "drive a: group1 to group5 of Seaside; group2, group3 and group5 missing (folders in /srv/class)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryFileSystem memory;
+        memory.addDirectory("class");
+        c.prepare(memory);
+        const FolderDrive drive(memory, "class", "group{N}");
+        const std::map<std::string, std::string> before = memory.files;
+        const std::set<std::string> folders = memory.directories;
+        EXPECT_EQ(FolderDriveStatusLine(memory, drive, "/srv/class"), c.line);
+        // It only looks.
+        EXPECT_EQ(memory.files, before);
+        EXPECT_EQ(memory.directories, folders);
+        EXPECT_EQ(memory.openDescriptors(), 0);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Every failure point of both commands: for each N, the Nth call into the
-// file-system seam fails (with ENOSPC, EIO and EACCES in turn) until N is past
-// the last call and the command finishes. Each failed run must give the text
+// file-system seam fails (with ENOSPC, EIO and EACCES in turn; with each
+// firm's folder as drive a:, with the errors of a network folder that goes
+// away) until N is past the last call and the command finishes. Each failed run must give the text
 // of that errno, leave no descriptor open, leave every file exactly as it was
 // before the failing call (a file being written then keeps its old bytes, or
 // stays absent), leave no replacement behind, and let the next command on the
@@ -23,14 +24,16 @@
 #include <string>
 #include <vector>
 
+#include "game/drive_session.h"
 #include "game/files/command_failure.h"
+#include "game/files/memory_file_system.h"
 #include "game/files/replacement_path.h"
+#include "game/folder_drive.h"
 #include "game/initialization.h"
 #include "game/state.h"
 #include "round/round_driver.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/fixed_seed_random.h"
-#include "game/files/memory_file_system.h"
 #include "tests/support/opening_balance.h"
 #include "tests/support/scripted_operator.h"
 
@@ -113,10 +116,31 @@ private:
     }
 };
 
+struct ErrorCase {
+    int error;
+    const char* text;
+};
+
+const std::vector<ErrorCase> Errors = {
+    {ENOSPC, "I/O error 28"},
+    {EIO, "I/O error 5"},
+    {EACCES, "File access denied"},
+};
+
+// A shared network folder that goes away: a stale handle, a connection or a
+// host that is gone, and the plain I/O error.
+const std::vector<ErrorCase> NetworkErrors = {
+    {ESTALE, "I/O error 116"},
+    {ENOTCONN, "I/O error 107"},
+    {EHOSTDOWN, "I/O error 112"},
+    {EIO, "I/O error 5"},
+};
+
 struct CommandCase {
     const char* name;
     std::function<void(MemoryFileSystem&)> prepare;  // the disk and working directory before the first run
     std::function<void(GameState&)> run;
+    const std::vector<ErrorCase>* errors = &Errors;  // each failing call fails with each of these in turn
 };
 
 // Names the command in a failure message instead of dumping its bytes.
@@ -124,17 +148,6 @@ void PrintTo(const CommandCase& command, std::ostream* out)
 {
     *out << command.name;
 }
-
-struct ErrorCase {
-    int error;
-    const char* text;
-};
-
-const ErrorCase Errors[] = {
-    {ENOSPC, "I/O error 28"},
-    {EIO, "I/O error 5"},
-    {EACCES, "File access denied"},
-};
 
 // Runs the command as the window does: a failure ends it, and the files it
 // left open are abandoned. Returns the failure's text, or nothing.
@@ -202,7 +215,7 @@ TEST_P(FailurePointsTest, EveryCallThatFailsEndsTheCommandCleanly)
     ASSERT_GT(clean.callCount, 0);
     EXPECT_EQ(WithoutReplacements(clean.finalFiles), clean.finalFiles);
 
-    for (const ErrorCase& e : Errors) {
+    for (const ErrorCase& e : *command.errors) {
         for (int number = 1; number <= clean.callCount; ++number) {
             SCOPED_TRACE("call " + std::to_string(number) + " fails with " + e.text);
             MemoryFileSystem memory;
@@ -400,6 +413,68 @@ void PrepareRound(MemoryFileSystem& memory)
     memory.setFile("disk/resultfile2", "old results 2");
     memory.setFile("balancefile", OpeningBalanceFile);
 }
+
+// Drive a: as each firm's folder in "class" (--folders) for the length of
+// one command, so that the folders' look and the firm files' reads go through
+// the seam of the state.
+class FolderDriveInUse {
+public:
+    explicit FolderDriveInUse(GameState& state) : state_(state), drive_(state.files.system(), "class", "firm{N}")
+    {
+        UseFolderDrive(state_, drive_);
+    }
+    ~FolderDriveInUse()
+    {
+        state_.folderDrive = nullptr;
+        state_.files.setDiskLocator(nullptr);
+    }
+    FolderDriveInUse(const FolderDriveInUse&) = delete;
+    FolderDriveInUse& operator=(const FolderDriveInUse&) = delete;
+
+private:
+    GameState& state_;
+    FolderDrive drive_;
+};
+
+void PrepareEmptyClass(MemoryFileSystem& memory)
+{
+    memory.addDirectory("class");
+}
+
+// Two firms' folders after their "Initialize", with firm 1's decisions.
+void PrepareClassRound(MemoryFileSystem& memory)
+{
+    memory.addDirectory("class");
+    memory.addDirectory("class/firm1");
+    memory.addDirectory("class/firm2");
+    memory.setFile("class/firm1/parameters", "market\r\n2\r\n");
+    memory.setFile("class/firm1/firmfile", "market21");
+    memory.setFile("class/firm1/decisions", "group 1\r\n");
+    memory.setFile("class/firm1/resultfile1", "old results 1");
+    memory.setFile("class/firm2/firmfile", "market22");
+    memory.setFile("class/firm2/resultfile2", "old results 2");
+    memory.setFile("balancefile", OpeningBalanceFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothCommandsInFolders, FailurePointsTest,
+                         ::testing::Values(CommandCase{"Initialize", PrepareEmptyClass,
+                                                       [](GameState& state) {
+                                                           FolderDriveInUse folders(state);
+                                                           ScriptedOperator op({"market", "2"});
+                                                           InitializeMarket(state, op);
+                                                       },
+                                                       &NetworkErrors},
+                                           CommandCase{"ReadStudentsDisks", PrepareClassRound,
+                                                       [](GameState& state) {
+                                                           FolderDriveInUse folders(state);
+                                                           ScriptedOperator op;
+                                                           FixedSeedRandom random(1987);
+                                                           ReadStudentsDisks(state, op, random);
+                                                       },
+                                                       &NetworkErrors}),
+                         [](const ::testing::TestParamInfo<CommandCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(BothCommands, FailurePointsTest,
                          ::testing::Values(CommandCase{"Initialize", PrepareEmptyDisk,

@@ -162,15 +162,39 @@ TEST(FileLayer, AMissingFileAndAMissingDirectoryAreToldApartByTheDirectory)
     }
 }
 
-TEST(FileLayer, AStatFailureOtherThanAMissingDirectoryLeavesFileNotFound)
+// A missing file is told by a look at its folder; where that look fails (a
+// network folder that has gone), its failure is told, never "File not found",
+// which a round would take for a disk without decisions.
+TEST(FileLayer, AStatFailureOtherThanAMissingDirectoryIsTold)
 {
-    MemoryFileSystem memory;
-    memory.addDirectory("disk");
-    FailingFileSystem system(memory);
-    system.failEvery(SysCall::Stat, EIO);
-    FileLayer layer(system, "disk");
-    layer.recordSystemError(ENOENT, "disk/parameters");
-    EXPECT_EQ(layer.errorCode(), FileErrorCode::FileNotFound);
+    struct Case {
+        int error;
+        int code;
+    };
+    const Case cases[] = {
+        {EIO, EIO},
+        {ESTALE, ESTALE},
+        {ENOTCONN, ENOTCONN},
+        {EACCES, FileErrorCode::AccessDenied},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        MemoryFileSystem memory;
+        memory.addDirectory("disk");
+        FailingFileSystem system(memory);
+        system.failEvery(SysCall::Stat, c.error);
+        FileLayer layer(system, "disk");
+        layer.recordSystemError(ENOENT, "disk/parameters", "a:parameters");
+        EXPECT_EQ(layer.errorCode(), c.code);
+        try {
+            layer.CheckIo();
+            ADD_FAILURE() << "nothing raised";
+        } catch (const FileFailure& failure) {
+            EXPECT_EQ(failure.message(),
+                      c.code == c.error ? "I/O error " + std::to_string(c.error) : std::string("File access denied"));
+            EXPECT_EQ(failure.path(), "disk/parameters");
+        }
+    }
 }
 
 TEST(FileLayer, ContainingDirectory)

@@ -7,6 +7,14 @@
 #include <optional>
 #include <string>
 
+// Why diskFolder found no disk: the folder it looked for, where it looked for
+// one, and the errno of the system call that failed on that folder (0 when
+// the folder is simply not there).
+struct DiskAbsence {
+    std::string folder;
+    int error = 0;
+};
+
 class DiskLocator {
 public:
     virtual ~DiskLocator() = default;
@@ -14,4 +22,7 @@ public:
     // The folder that stands for drive a: for the file statement about to run,
     // or nothing when there is no disk in the drive (and none is coming).
     virtual std::optional<std::string> diskFolder() = 0;
+    // After diskFolder gave nothing: why. A locator that looks for no folder
+    // of its own has nothing more to say than that there is no disk.
+    virtual DiskAbsence absence() const { return {}; }
 };

@@ -48,7 +48,13 @@ std::optional<std::string> FileLayer::resolve(const std::string& name)
     if (locator_ != nullptr) {
         std::optional<std::string> located = locator_->diskFolder();
         if (!located) {
-            record(FileErrorCode::NoDisk);
+            // The folder it concerns, where the locator looked for one, is
+            // the operator's way to it; the file is not there yet.
+            const DiskAbsence why = locator_->absence();
+            if (why.error != 0)
+                recordSystemError(why.error, why.folder);
+            else
+                record(FileErrorCode::NoDisk, {}, why.folder);
             return std::nullopt;
         }
         directory = std::move(*located);
@@ -79,7 +85,7 @@ void FileLayer::raisePending()
     throw failure;
 }
 
-int FileLayer::conditionFor(int error, const std::string& path)
+int FileLayer::conditionFor(int& error, const std::string& path)
 {
     switch (error) {
     case ENOENT: {
@@ -91,7 +97,11 @@ int FileLayer::conditionFor(int error, const std::string& path)
                                                                : FileErrorCode::InvalidFilename;
         if (holder.error == ENOENT || holder.error == ENOTDIR)
             return FileErrorCode::InvalidFilename;
-        return FileErrorCode::FileNotFound;
+        // The folder could not be looked at, as when a network folder has
+        // gone: that failure is told, never taken for a missing file (which
+        // a round would pass over as a disk without decisions).
+        error = holder.error;
+        return conditionFor(error, path);
     }
     case ENOTDIR:
         return FileErrorCode::InvalidFilename;

@@ -76,7 +76,8 @@ public:
 
     // The path handed to the operating system for one of the system's file
     // names. Nothing when the name is on drive a: and the drive has no disk;
-    // the code NoDisk is then pending.
+    // the code NoDisk, or the errno of the locator's failed look at its
+    // folder, is then pending with that folder as its path.
     std::optional<std::string> resolve(const std::string& name);
 
     // The pending file error code, 0 when none is pending.
@@ -120,5 +121,7 @@ private:
     [[noreturn]] void raisePending();
 
     // The condition code 2 to 5 that a failed call's errno stands for, or 0.
-    int conditionFor(int error, const std::string& path);
+    // For ENOENT it looks at the folder; where that look fails, error becomes
+    // the look's errno, which is then the one told.
+    int conditionFor(int& error, const std::string& path);
 };

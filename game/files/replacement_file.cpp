@@ -28,21 +28,6 @@ bool SyncUnsupported(int error)
     return error == EINVAL;
 }
 
-// Syncs a directory so that a name just changed in it is on the disk too.
-int SyncDirectory(FileSystem& system, const std::string& directory)
-{
-    SysResult opened =
-        RetryInterrupted([&] { return system.open(directory, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC, 0); });
-    if (!opened.ok())
-        return opened.error;
-    int fd = static_cast<int>(opened.value);
-    SysResult synced = RetryInterrupted([&] { return system.sync(fd); });
-    int closeError = CloseOnce(system, fd);
-    if (!synced.ok() && !SyncUnsupported(synced.error))
-        return synced.error;
-    return closeError;
-}
-
 // Removes a replacement; 0 when it is gone or was never there.
 int RemoveReplacement(FileSystem& system, const std::string& replacement)
 {
@@ -67,6 +52,20 @@ ReplacementStart NotRegular()
 }
 
 } // namespace
+
+int SyncDirectory(FileSystem& system, const std::string& directory)
+{
+    SysResult opened =
+        RetryInterrupted([&] { return system.open(directory, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC, 0); });
+    if (!opened.ok())
+        return opened.error;
+    int fd = static_cast<int>(opened.value);
+    SysResult synced = RetryInterrupted([&] { return system.sync(fd); });
+    int closeError = CloseOnce(system, fd);
+    if (!synced.ok() && !SyncUnsupported(synced.error))
+        return synced.error;
+    return closeError;
+}
 
 ReplacementStart StartReplacement(FileSystem& system, const std::string& path)
 {

@@ -44,3 +44,8 @@ ReplacementEnd FinishReplacement(FileSystem& system, int fd, const std::string& 
 // Gives up the replacement fd of path: closes and removes it, all errors
 // ignored. The old file stays as it was.
 void DiscardReplacement(FileSystem& system, int fd, const std::string& path);
+
+// Syncs a folder so that a name just made or changed in it is on the disk
+// too: 0, or the errno of the first call that failed. A file system that
+// cannot sync a folder (EINVAL) has nothing to wait for, so that is no failure.
+int SyncDirectory(FileSystem& system, const std::string& directory);

@@ -2,6 +2,7 @@
 #include "game/files/system_volumes.h"
 
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -169,6 +170,18 @@ std::string SystemVolumes::canonicalFolder(const std::string& path)
     if (error)
         return {};
     return folder.string();
+}
+
+int SystemVolumes::folderProblem(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return errno;
+    if (!S_ISDIR(status.st_mode))
+        return ENOTDIR;
+    if (::access(path.c_str(), R_OK | X_OK) != 0)
+        return errno;
+    return 0;
 }
 
 SystemVolumes::~SystemVolumes()

@@ -14,6 +14,7 @@ public:
 
     std::vector<MountedVolume> mountedVolumes() override;
     std::string canonicalFolder(const std::string& path) override;
+    int folderProblem(const std::string& path) override;
     // /proc/self/mountinfo, opened once on the first call.
     int changeDescriptor() override;
 

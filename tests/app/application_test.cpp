@@ -28,6 +28,8 @@ TEST(Application, HelpAndVersionNeedNoDisplay)
     EXPECT_NE(help.out.find("--disk <DIR>"), std::string::npos);
     EXPECT_NE(help.out.find("--media <DIR>"), std::string::npos);
     EXPECT_NE(help.out.find("(default: the removable disk"), std::string::npos);
+    EXPECT_NE(help.out.find("--folders <DIR>"), std::string::npos);
+    EXPECT_NE(help.out.find("--folder-name <PATTERN>"), std::string::npos);
     EXPECT_EQ(help.err, "");
 
     const ProgramOutcome version = RunProgram({QStringLiteral("--version")}, "", scratch.path());

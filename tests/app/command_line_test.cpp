@@ -3,6 +3,7 @@
 // touches a disk or a window.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <variant>
 #include <vector>
@@ -21,6 +22,11 @@ std::string Read(std::vector<std::string> arguments)
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     FakeVolumes volumes;
+    volumes.folderProblems = {{"/srv/gone", ENOENT},
+                              {"/srv/notes.txt", ENOTDIR},
+                              {"/srv/locked", EACCES},
+                              {"/srv/stale", ESTALE},
+                              {"/srv/\x1b[2J", ENOENT}};
     const std::variant<CommandLine, CommandLineExit> read =
         ReadCommandLine(static_cast<int>(argv.size()), argv.data(), volumes, "/home/t/.local/share/hotelsim");
     if (const CommandLineExit* exit = std::get_if<CommandLineExit>(&read))
@@ -42,6 +48,8 @@ std::string Read(std::vector<std::string> arguments)
         shown += " firm=" + std::to_string(line.firm);
     if (!line.replayFolder.empty())
         shown += " replay=" + line.replayFolder;
+    if (line.folders)
+        shown += " folders=" + *line.folders + " folder-name=" + line.folderName;
     return shown;
 }
 
@@ -60,6 +68,13 @@ TEST(CommandLine, EachModeWithWhatItNeeds)
         {{"-reissue", "2", "-market", "a", "--market", "b"}, "reissue market=b firm=2"},
         {{"--finish", "--market", "bay"}, "finish market=bay"},
         {{"--replay", "/r/01-round", "--disk", "/tmp/x"}, "replay disk=/tmp/x replay=/r/01-round"},
+        {{"--console", "--folders", "/srv/class"}, "commands console folders=/srv/class folder-name=firm{N}"},
+        {{"--folders=/srv/class", "--folder-name", "Team {N}"}, "commands folders=/srv/class folder-name=Team {N}"},
+        {{"-folders", "/srv/caf\xe9", "-folder-name=gr\xfcppe{N}"},
+         "commands folders=/srv/caf\xe9 folder-name=gr\xfcppe{N}"},
+        {{"--reissue", "3", "--folders", "/srv/class"}, "reissue firm=3 folders=/srv/class folder-name=firm{N}"},
+        {{"--finish", "--folders", "/srv/class", "--folder-name", "group{N}"},
+         "finish folders=/srv/class folder-name=group{N}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.read);
@@ -96,6 +111,31 @@ TEST(CommandLine, WhatCannotBeObeyedIsSaid)
         {{"--replay", "/r/01-round", "--disk", "/r/01-round/firm1"},
          "hotelsim: --replay needs a --disk folder outside the instructor's record and the replayed folder\n"
          "(status 2)"},
+        {{"--folders", "/srv/class", "--disk", "A"},
+         "hotelsim: --folders, --disk and --media exclude each other\n(status 2)"},
+        {{"--media", "/media/t", "--folders", "/srv/class"},
+         "hotelsim: --folders, --disk and --media exclude each other\n(status 2)"},
+        {{"--folders", "/srv/class", "--disk", "A", "--media", "B"},
+         "hotelsim: --folders, --disk and --media exclude each other\n(status 2)"},
+        {{"--folder-name", "group{N}"}, "hotelsim: --folder-name goes with --folders\n(status 2)"},
+        {{"--disk", "A", "--folder-name", "group{N}"}, "hotelsim: --folder-name goes with --folders\n(status 2)"},
+        {{"--folders", ""}, "hotelsim: --folders needs a directory\n(status 2)"},
+        {{"--folders"}, "hotelsim: Missing value after '--folders'.\nTry 'hotelsim --help'.\n(status 2)"},
+        {{"--folders", "/srv/gone"}, "hotelsim: --folders: /srv/gone does not exist\n(status 2)"},
+        {{"--folders", "/srv/notes.txt"}, "hotelsim: --folders: /srv/notes.txt is not a directory\n(status 2)"},
+        {{"--folders", "/srv/locked"}, "hotelsim: --folders: /srv/locked cannot be read\n(status 2)"},
+        {{"--folders", "/srv/stale"}, "hotelsim: --folders: /srv/stale cannot be read\n(status 2)"},
+        {{"--folders", "/srv/\x1b[2J"}, "hotelsim: --folders: /srv/\\x1b[2J does not exist\n(status 2)"},
+        {{"--folders", "/srv/gone", "--folder-name", "x"}, "hotelsim: --folders: /srv/gone does not exist\n(status 2)"},
+        {{"--folders", "/srv/class", "--folder-name", ""},
+         "hotelsim: --folder-name needs {N} for the firm's number\n(status 2)"},
+        {{"--folders", "/srv/class", "--folder-name", "group"},
+         "hotelsim: --folder-name needs {N} for the firm's number\n(status 2)"},
+        {{"--folders", "/srv/class", "--folder-name", "../{N}"}, "hotelsim: --folder-name cannot hold a /\n(status 2)"},
+        {{"--folders", "/srv/class", "--folder-name", "..{N}"}, "hotelsim: --folder-name cannot hold ..\n(status 2)"},
+        {{"--folders", "/srv/class", "--folder-name", "\x1b[2J{N}"},
+         "hotelsim: --folder-name cannot hold a control character\n(status 2)"},
+        {{"--replay", "/r/01-round", "--folders", "/srv/class"}, "hotelsim: --replay needs --disk DIR\n(status 2)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

@@ -1,0 +1,62 @@
+// Drive a: as one folder per firm below a shared folder (--folders DIR): at
+// every file statement it is the folder of the firm whose disk is due, so no
+// folder is chosen by hand and nothing waits. It makes a missing folder only
+// for a command that makes a firm's disk anew; it writes no file itself.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "game/files/disk_locator.h"
+#include "game/files/file_system.h"
+#include "game/removable_drive.h"
+
+class FileLayer;
+class Operator;
+
+// Whether a firm's folder that does not exist is made when it is due.
+enum class MissingFolder { Refused, Made };
+
+class FolderDrive final : public DiskLocator {
+public:
+    // The file system must outlive the drive; the pattern must be one that
+    // FirmFolderName takes.
+    FolderDrive(FileSystem& files, std::string root, std::string pattern);
+
+    // The firm whose folder is due; 0 while the parameters file is, which
+    // goes to firm 1's folder. Made: a missing folder is made (mode 0755,
+    // less the umask) and its name synced into the folder of --folders.
+    void setDueFirm(int firm, MissingFolder missing);
+    int dueFirm() const { return dueFirm_; }
+
+    // The folder of --folders, as given.
+    const std::string& root() const { return root_; }
+    // Firm N's folder name (N from 1), and its folder: the folder of
+    // --folders and that name.
+    std::string nameOf(int firm) const;
+    std::string folderOf(int firm) const;
+    // The due firm's folder.
+    std::string dueFolder() const;
+
+    std::optional<std::string> diskFolder() override;
+    DiskAbsence absence() const override { return absence_; }
+
+    // The firm-file check of the sticks, for a folder: where the due folder's
+    // firm file is one the rule finds wrong, there is no other disk to wait
+    // for. With offerUseThisDisk the operator may use the folder all the same
+    // ("Use it"); otherwise, or on "Stop", the command fails ("This disk holds
+    // firm 3 of market bay. It is the folder of firm 4."). A missing folder,
+    // and every failed call on the folder or its firm file, fails through the
+    // file layer as a file statement does; a folder without a firm file, or
+    // with one too long or not regular, is used as it is.
+    void requireFirmDisk(FileLayer& layer, const RemovableDrive::FirmFileRule& rule, bool offerUseThisDisk,
+                         Operator& op);
+
+private:
+    FileSystem* files_;
+    std::string root_;
+    std::string pattern_;
+    int dueFirm_ = 0;
+    MissingFolder missing_ = MissingFolder::Refused;
+    DiskAbsence absence_;
+};
