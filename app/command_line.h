@@ -32,6 +32,8 @@ struct CommandLine {
     std::optional<int> round;           // --round N
     int firm = 0;                       // --reissue FIRM
     std::string replayFolder;           // --replay FOLDER
+    std::optional<std::string> csv;     // --csv FILE, the bytes as typed
+    std::optional<std::string> pdf;     // --pdf FILE, the bytes as typed
 };
 
 // The program prints this and ends with the status, instead of running.

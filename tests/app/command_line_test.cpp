@@ -42,6 +42,10 @@ std::string Read(std::vector<std::string> arguments)
         shown += " firm=" + std::to_string(line.firm);
     if (!line.replayFolder.empty())
         shown += " replay=" + line.replayFolder;
+    if (line.csv)
+        shown += " csv=" + *line.csv;
+    if (line.pdf)
+        shown += " pdf=" + *line.pdf;
     return shown;
 }
 
@@ -60,6 +64,11 @@ TEST(CommandLine, EachModeWithWhatItNeeds)
         {{"-reissue", "2", "-market", "a", "--market", "b"}, "reissue market=b firm=2"},
         {{"--finish", "--market", "bay"}, "finish market=bay"},
         {{"--replay", "/r/01-round", "--disk", "/tmp/x"}, "replay disk=/tmp/x replay=/r/01-round"},
+        {{"--results", "--csv", "out.csv"}, "results csv=out.csv"},
+        {{"--results", "--csv=r\xe9sultats", "--round", "2", "--market", "bay"},
+         "results market=bay round=2 csv=r\xe9sultats"},
+        {{"--results", "--pdf", "a.pdf", "--csv", "a.csv"}, "results csv=a.csv pdf=a.pdf"},
+        {{"--results", "--console", "-csv", "a", "--csv", "b"}, "results console csv=b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.read);
@@ -90,6 +99,12 @@ TEST(CommandLine, WhatCannotBeObeyedIsSaid)
         {{"--reissue", "0", "--round", "x"}, "hotelsim: --reissue needs a firm number from 1 to 10\n(status 2)"},
         {{"--results", "--round", "-1"}, "hotelsim: --round needs a whole number from 0 up\n(status 2)"},
         {{"--replay", "/r/01-round"}, "hotelsim: --replay needs --disk DIR\n(status 2)"},
+        {{"--csv", "out.csv"}, "hotelsim: --csv and --pdf go with --results\n(status 2)"},
+        {{"--finish", "--csv", "out.csv"}, "hotelsim: --csv and --pdf go with --results\n(status 2)"},
+        {{"--console", "--pdf", "out.pdf"}, "hotelsim: --csv and --pdf go with --results\n(status 2)"},
+        {{"--results", "--csv", ""}, "hotelsim: --csv needs a file name\n(status 2)"},
+        {{"--results", "--pdf="}, "hotelsim: --pdf needs a file name\n(status 2)"},
+        {{"--results", "--csv"}, "hotelsim: Missing value after '--csv'.\nTry 'hotelsim --help'.\n(status 2)"},
         {{"--replay", "/r/01-round", "--disk", "/home/t/.local/share/hotelsim/m"},
          "hotelsim: --replay needs a --disk folder outside the instructor's record and the replayed folder\n"
          "(status 2)"},
