@@ -70,6 +70,8 @@ std::vector<LeagueColumn> LeagueColumnsFor(const std::vector<std::string>& names
     }
     int unknown = UnknownImportance;
     for (const std::string& name : names) {
+        if (unknown - UnknownImportance == static_cast<int>(MaxOtherColumns))
+            break;
         if (taken.insert(name).second)
             columns.push_back(LeagueColumn{name, name, unknown++});
     }

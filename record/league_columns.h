@@ -21,11 +21,16 @@ inline constexpr const char* FirmKey = "firm";
 inline constexpr const char* ShareKey = "share percent";
 inline constexpr const char* ProfitKey = "profit/loss";
 
+// How many columns the program does not know a table takes (of a newer
+// program's figures.csv, or one made by hand): enough for any figure to come,
+// few enough that a header of thousands of names cannot bury the window.
+inline constexpr std::size_t MaxOtherColumns = 32;
+
 // The columns of a table whose figures.csv has these columns: the rank where
 // there is a profit/loss, the firm, then every column the program knows in the
 // order of the result file (the share and the guests first, the balance
-// last), then any other in the order given, titled by its name and least
-// important of all. A column named twice counts once.
+// last), then the first MaxOtherColumns others in the order given, titled by
+// their names and least important of all. A column named twice counts once.
 std::vector<LeagueColumn> LeagueColumnsFor(const std::vector<std::string>& names);
 
 // How many of a table's columns show where the instructor has chosen none:

@@ -56,31 +56,38 @@ std::optional<std::vector<CsvRow>> ParsedFigures(const std::string& text)
 std::vector<LeagueRow> RowsOf(const std::vector<CsvRow>& csv)
 {
     const CsvRow& header = csv.front();
-    // Each column's place, looked up once: a header of many columns must not
-    // be searched again for every row. A column named twice keeps its first.
+    // Each column's place, looked up once, and whether it holds an amount: a
+    // header of many columns must not be looked through again for every row,
+    // nor a short row for every column of it. A column named twice keeps its
+    // first place.
     std::map<std::string, std::size_t> placeOf;
-    for (std::size_t i = 0; i < header.size(); ++i)
-        placeOf.try_emplace(header[i], i);
-    const auto firmColumn = placeOf.find(FirmKey);
-    const auto shareColumn = placeOf.find(ShareKey);
+    std::vector<bool> amount(header.size(), false);
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        const bool first = placeOf.try_emplace(header[i], i).second;
+        amount[i] = first && header[i] != FirmKey && header[i] != ShareKey;
+    }
+    auto place = [&](const char* name) {
+        const auto found = placeOf.find(name);
+        return found == placeOf.end() ? header.size() : found->second;
+    };
+    const std::size_t firmColumn = place(FirmKey);
+    const std::size_t shareColumn = place(ShareKey);
 
     std::vector<LeagueRow> rows;
     for (std::size_t r = 1; r < csv.size(); ++r) {
         const CsvRow& csvRow = csv[r];
-        auto cell = [&](std::map<std::string, std::size_t>::const_iterator column) -> std::string {
-            return column != placeOf.end() && column->second < csvRow.size() ? csvRow[column->second] : std::string();
-        };
+        auto cell = [&](std::size_t column) { return column < csvRow.size() ? csvRow[column] : std::string(); };
         const std::optional<std::int64_t> firm = Number(cell(firmColumn));
         if (!firm || *firm < INT_MIN || *firm > INT_MAX)
             continue;
         LeagueRow row;
         row.firm = static_cast<int>(*firm);
         row.share = Share(cell(shareColumn));
-        for (auto column = placeOf.begin(); column != placeOf.end(); ++column) {
-            if (column == firmColumn || column == shareColumn)
+        for (std::size_t i = 0; i < csvRow.size() && i < header.size(); ++i) {
+            if (!amount[i])
                 continue;
-            if (const std::optional<std::int64_t> value = Number(cell(column)))
-                row.amounts.emplace(column->first, *value);
+            if (const std::optional<std::int64_t> value = Number(csvRow[i]))
+                row.amounts.emplace(header[i], *value);
         }
         row.guests = Amount(row, "guests");
         row.revenueIndividuals = Amount(row, "revenue on individual guests");

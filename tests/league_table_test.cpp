@@ -148,6 +148,16 @@ TEST(LeagueTable, HasAColumnForEveryFigureOfTheFileInTheOrderOfTheResultFile)
         ASSERT_TRUE(table);
         EXPECT_EQ(Titles(table->columns), c.titles);
     }
+    // A header of thousands of names the program does not know gives a table
+    // of the first few of them.
+    std::string many = "firm,profit/loss";
+    for (int i = 0; i < 5000; ++i)
+        many += ",c" + std::to_string(i);
+    const std::vector<LeagueColumn> others = LeagueTableFromCsv(many + "\r\n1,5\r\n")->columns;
+    ASSERT_EQ(others.size(), 3 + MaxOtherColumns);
+    EXPECT_EQ(others[3].title, "c0");
+    EXPECT_EQ(others.back().title, "c31");
+
     // The keys are the names in figures.csv, kept for the choices.
     const std::vector<std::string> keys = Keys(LeagueTableFromCsv(RoundHeader)->columns);
     EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 4),
