@@ -19,6 +19,7 @@
 #include "app/descriptor_input.h"
 #include "app/main_window.h"
 #include "app/qt_operator.h"
+#include "app/results_pdf.h"
 #include "app/results_window.h"
 #include "app/terminal_text.h"
 #include "app/window_probe.h"
@@ -26,7 +27,9 @@
 #include "game/drive_status.h"
 #include "game/files/command_failure.h"
 #include "record/command_choice.h"
+#include "record/export_file.h"
 #include "record/league_table.h"
+#include "record/market_export.h"
 #include "record/market_record.h"
 #include "record/market_status.h"
 #include "record/record_failure.h"
@@ -273,6 +276,8 @@ int Application::runReplay(const CommandLine& line)
 
 int Application::runResults(const CommandLine& line)
 {
+    if (line.csv || line.pdf)
+        return runResultFiles(line);
     bool textMode = line.console || (!PlatformGiven(line) && !HasDisplay());
     // The same way out as for the commands when the window cannot be had.
     if (!textMode && !WindowCanOpen(argc_, argv_)) {
@@ -290,17 +295,50 @@ int Application::runResults(const CommandLine& line)
     std::string text;
     const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
         const std::string folder = ChooseResultsCommand(record, line.market, line.round);
-        const std::optional<std::vector<LeagueRow>> rows = ReadLeagueTable(record, folder);
-        if (!rows)
+        const std::optional<LeagueTable> table = ReadRankedTable(record, folder);
+        if (!table)
             throw CommandFailure("The record in " + folder + " holds no figures");
-        // The table holds numbers only; the heading names the market.
-        text = TerminalText(ResultsHeading(record, folder)) + '\n' + LeagueTableText(*rows);
+        // The table holds numbers only; the heading names the market. Digits
+        // are grouped for a person at a terminal, never for a script.
+        text =
+            TerminalText(ResultsHeading(record, folder)) + '\n' + LeagueTableText(*table, isatty(STDOUT_FILENO) == 1);
     });
     if (failure) {
         PrintCommandError(std::cerr, *failure);
         return FailureStatus;
     }
     std::cout << text << std::flush;
+    return 0;
+}
+
+int Application::runResultFiles(const CommandLine& line)
+{
+    const MarketRecord record(fileSystem_, RecordRoot());
+    std::string folder;
+    std::string saved;
+    const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
+        const MarketEntry market = ChooseRecordedMarket(record, line.market);
+        folder = ChooseRecordedCommand(record, line.market, line.round);
+        if (!line.csv)
+            return;
+        const std::string path = AbsolutePath(*line.csv);
+        const std::string csv = MarketCsv(record, market.folder, RoundNumber(record, market.folder, folder));
+        if (const std::optional<std::string> why = WriteExportFile(fileSystem_, path, csv))
+            throw CommandFailure(NotSavedLine(path, *why));
+        saved = SavedLine(path);
+    });
+    if (failure) {
+        PrintCommandError(std::cerr, *failure);
+        return FailureStatus;
+    }
+    if (!saved.empty())
+        std::cout << TerminalText(saved) << '\n' << std::flush;
+    if (line.pdf) {
+        if (const std::optional<std::string> why = WriteResultsPdf(record, folder, AbsolutePath(*line.pdf))) {
+            std::cerr << line.program << ": " << TerminalText(*why) << '\n' << std::flush;
+            return FailureStatus;
+        }
+    }
     return 0;
 }
 

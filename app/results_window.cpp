@@ -1,20 +1,26 @@
 #include "app/results_window.h"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
+#include <map>
+#include <sys/stat.h>
 
 #include <QComboBox>
-#include <QSignalBlocker>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -23,9 +29,14 @@
 #include "app/chart_picture.h"
 #include "app/command_runner.h"
 #include "app/figure_chart.h"
+#include "app/league_header.h"
 #include "app/qt_operator.h"
 #include "app/saved_file.h"
+#include "game/files/file_system.h"
 #include "game/state.h"
+#include "record/command_choice.h"
+#include "record/export_file.h"
+#include "record/export_name.h"
 #include "record/league_table.h"
 #include "record/market_export.h"
 #include "record/record_failure.h"
@@ -40,23 +51,58 @@ QString FromLocal(const std::string& text)
     return QString::fromLocal8Bit(text.c_str());
 }
 
-// A cell that sorts by its number where it holds one.
-QTableWidgetItem* Cell(const std::string& text)
+std::string ToLocal(const QString& text)
 {
-    auto* item = new QTableWidgetItem;
-    bool whole = false;
-    const qlonglong number = FromLocal(text).toLongLong(&whole);
-    bool real = false;
-    const double share = FromLocal(text).toDouble(&real);
-    if (whole)
-        item->setData(Qt::DisplayRole, number);
-    else if (real)
-        item->setData(Qt::DisplayRole, share);
-    else
-        item->setText(FromLocal(text));
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    return item;
+    return QFile::encodeName(text).toStdString();
+}
+
+// A cell of the league table: its text as shown ("-1,234"), sorted by its
+// number; an empty cell sorts below every number.
+class LeagueItem : public QTableWidgetItem {
+public:
+    LeagueItem(const std::string& text, std::optional<long double> number)
+        : QTableWidgetItem(FromLocal(text)), number_(number)
+    {
+        setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    }
+
+    bool operator<(const QTableWidgetItem& other) const override
+    {
+        const auto* cell = dynamic_cast<const LeagueItem*>(&other);
+        if (cell == nullptr)
+            return QTableWidgetItem::operator<(other);
+        if (!cell->number_)
+            return false;
+        return !number_ || *number_ < *cell->number_;
+    }
+
+private:
+    std::optional<long double> number_;
+};
+
+// The instructor's settings of the program, in ~/.config/hotelsim/hotelsim.conf,
+// named here as the program names no application to Qt.
+const QString SettingsOrganization = QStringLiteral("hotelsim");
+const QString SettingsApplication = QStringLiteral("hotelsim");
+const QString ShownColumnsKey = QStringLiteral("results/shownColumns");
+const QString HiddenColumnsKey = QStringLiteral("results/hiddenColumns");
+const QString ExportFolderKey = QStringLiteral("results/exportFolder");
+
+std::set<std::string> KeySet(const QStringList& keys)
+{
+    std::set<std::string> set;
+    for (const QString& key : keys)
+        set.insert(key.toStdString());
+    return set;
+}
+
+QStringList KeyList(const std::set<std::string>& keys)
+{
+    QStringList list;
+    for (const std::string& key : keys)
+        list << QString::fromStdString(key);
+    return list;
 }
 
 // A tooltip shows what looks like markup as markup; a text that holds a market
@@ -115,30 +161,45 @@ ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOpe
     projectorButton = new QPushButton(QStringLiteral("Show to the class"), this);
     projectorButton->setToolTip(QStringLiteral("Shows the ranked firms and the chart full screen, for a projector: "
                                                "Left and Right step through the rounds, Escape leaves."));
-    // The path of a saved picture, from the file box: shown as typed, on a
-    // line of its own below the charts, cut where the window ends and whole
-    // in the tooltip.
-    chartStatus = new QLabel(this);
-    chartStatus->setTextFormat(Qt::PlainText);
-    chartStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    // A line high when empty too, so that the charts keep their size when
-    // it tells of a picture.
-    chartStatus->setMinimumHeight(chartStatus->fontMetrics().height());
     exportButton = new QPushButton(QStringLiteral("Export CSV..."), this);
     finishButton = new QPushButton(QStringLiteral("Finish round"), this);
     reissueButton = new QPushButton(QStringLiteral("Replace a lost stick"), this);
     reissueButton->setToolTip(QStringLiteral("Writes everything the selected firm's stick should hold now: its "
                                              "firmfile, its latest result file and, for firm 1, the parameters."));
+    statusLine = new QLabel(this);
+    // The line names a folder the instructor chose, which may look like markup.
+    statusLine->setTextFormat(Qt::PlainText);
+    statusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long path is cut at the window's edge rather than widening it.
+    statusLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A line high when empty too, so that the table and the charts keep
+    // their size when it tells where a file went.
+    statusLine->setMinimumHeight(statusLine->fontMetrics().height());
 
-    table->setColumnCount(static_cast<int>(LeagueColumns.size()));
-    QStringList titles;
-    for (const std::string& title : LeagueColumns)
-        titles << FromLocal(title);
-    table->setHorizontalHeaderLabels(titles);
+    table->setHorizontalHeader(new LeagueHeader(table));
     table->verticalHeader()->setVisible(false);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setSortingEnabled(true);
+    // Shown from the start, so that each column is made wide enough for the
+    // arrow beside its title as well.
+    table->horizontalHeader()->setSortIndicatorShown(true);
+    table->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table->horizontalHeader(), &QHeaderView::customContextMenuRequested, this, &ResultsWindow::showColumnMenu);
+    // The order the instructor chose is kept from one command to the next;
+    // the arrow moves to another column, which makes room for it.
+    connect(table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [this](int section, Qt::SortOrder order) {
+                table->resizeColumnsToContents();
+                if (section < 0 || section >= static_cast<int>(columns_.size()))
+                    return;
+                sortKey_ = columns_[static_cast<std::size_t>(section)].key;
+                sortOrder_ = order;
+            });
+    {
+        const QSettings settings(SettingsOrganization, SettingsApplication);
+        columnChoice_.shown = KeySet(settings.value(ShownColumnsKey).toStringList());
+        columnChoice_.hidden = KeySet(settings.value(HiddenColumnsKey).toStringList());
+    }
 
     auto* side = new QVBoxLayout;
     side->addWidget(new QLabel(QStringLiteral("Market"), this));
@@ -163,10 +224,12 @@ ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOpe
     main->addWidget(table, 1);
     main->addLayout(chartBar);
     main->addLayout(charts, 1);
-    main->addWidget(chartStatus);
-    auto* all = new QHBoxLayout(this);
+    auto* all = new QHBoxLayout;
     all->addLayout(side);
     all->addLayout(main, 1);
+    auto* window = new QVBoxLayout(this);
+    window->addLayout(all, 1);
+    window->addWidget(statusLine);
     resize(980, 640);
 
     connect(marketBox, &QComboBox::currentIndexChanged, this, &ResultsWindow::showMarket);
@@ -275,28 +338,128 @@ void ResultsWindow::showCommand(int row)
     const std::string& folder = commands_[static_cast<std::size_t>(row)].folder;
     std::string title;
     std::optional<std::vector<LeagueRow>> rows;
+    std::optional<LeagueTable> league;
     if (const std::optional<std::string> problem = Attempt([&] {
             title = ResultsHeading(record_, folder);
             rows = ReadLeagueTable(record_, folder);
+            league = ReadRankedTable(record_, folder);
         })) {
         heading->setText(FromLocal(*problem));
         return;
     }
     heading->setText(FromLocal(title));
-    if (!rows) {
+    if (!rows || !league) {
         heading->setText(heading->text() + QStringLiteral(": no figures kept"));
         return;
     }
-    table->setRowCount(static_cast<int>(rows->size()));
-    for (std::size_t r = 0; r < rows->size(); ++r) {
-        const std::vector<std::string> cells = LeagueCells((*rows)[r]);
-        for (std::size_t c = 0; c < cells.size(); ++c)
-            table->setItem(static_cast<int>(r), static_cast<int>(c), Cell(cells[c]));
-    }
-    table->setSortingEnabled(true);
-    table->resizeColumnsToContents();
+    showTable(*league);
     shownRows_ = rows;
     showBarChart();
+}
+
+void ResultsWindow::showTable(const LeagueTable& league)
+{
+    table->setSortingEnabled(false);
+    table->clear();
+    columns_ = league.columns;
+    table->setColumnCount(static_cast<int>(columns_.size()));
+    table->setRowCount(static_cast<int>(league.rows.size()));
+    int sortSection = -1;
+    int rankSection = -1;
+    int firmSection = -1;
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        const LeagueColumn& column = columns_[c];
+        auto* title = new QTableWidgetItem(LeagueHeader::titleText(column.title));
+        const bool place = column.key == RankKey || column.key == FirmKey;
+        title->setToolTip(column.key == RankKey ? QStringLiteral("The place by profit/loss; equal profits share one.")
+                                                : FromLocal(column.key));
+        // A figure's first click shows the highest first, as a league does.
+        title->setData(Qt::InitialSortOrderRole, place ? Qt::AscendingOrder : Qt::DescendingOrder);
+        table->setHorizontalHeaderItem(static_cast<int>(c), title);
+        if (column.key == sortKey_)
+            sortSection = static_cast<int>(c);
+        if (column.key == RankKey)
+            rankSection = static_cast<int>(c);
+        if (column.key == FirmKey)
+            firmSection = static_cast<int>(c);
+        for (std::size_t r = 0; r < league.rows.size(); ++r) {
+            const LeagueRow& row = league.rows[r];
+            table->setItem(static_cast<int>(r), static_cast<int>(c),
+                           new LeagueItem(LeagueCell(row, column.key, true), LeagueCellNumber(row, column.key)));
+        }
+    }
+    // A table without the column the instructor sorted by is ranked; one
+    // without a rank (an initialization) is in firm order.
+    Qt::SortOrder order = sortOrder_;
+    if (sortSection < 0) {
+        sortSection = rankSection >= 0 ? rankSection : firmSection;
+        order = Qt::AscendingOrder;
+    }
+    {
+        const QSignalBlocker quiet(table->horizontalHeader());
+        table->horizontalHeader()->setSortIndicator(sortSection, order);
+    }
+    table->setSortingEnabled(true);
+    applyColumnChoice();
+    table->resizeColumnsToContents();
+}
+
+void ResultsWindow::applyColumnChoice()
+{
+    const std::vector<bool> shown = ShownColumns(columns_, columnChoice_);
+    for (std::size_t c = 0; c < shown.size(); ++c)
+        table->setColumnHidden(static_cast<int>(c), !shown[c]);
+}
+
+void ResultsWindow::setColumnShown(const std::string& key, bool shown)
+{
+    columnChoice_.choose(key, shown);
+    keepColumnChoice();
+}
+
+void ResultsWindow::keepColumnChoice()
+{
+    QSettings settings(SettingsOrganization, SettingsApplication);
+    for (const auto& [name, keys] :
+         {std::pair{ShownColumnsKey, &columnChoice_.shown}, std::pair{HiddenColumnsKey, &columnChoice_.hidden}}) {
+        if (keys->empty())
+            settings.remove(name);
+        else
+            settings.setValue(name, KeyList(*keys));
+    }
+    applyColumnChoice();
+    table->resizeColumnsToContents();
+}
+
+QMenu* ResultsWindow::columnMenu()
+{
+    auto* menu = new QMenu(this);
+    const std::vector<bool> shown = ShownColumns(columns_, columnChoice_);
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        const std::string key = columns_[c].key;
+        QAction* action = menu->addAction(FromLocal(columns_[c].title));
+        action->setCheckable(true);
+        action->setChecked(shown[c]);
+        // Without the firm a row says nothing.
+        action->setEnabled(key != FirmKey);
+        connect(action, &QAction::toggled, this, [this, key](bool checked) { setColumnShown(key, checked); });
+    }
+    menu->addSeparator();
+    QAction* defaults = menu->addAction(QStringLiteral("Show the default columns"));
+    connect(defaults, &QAction::triggered, this, [this] {
+        columnChoice_ = ColumnChoice{};
+        keepColumnChoice();
+    });
+    return menu;
+}
+
+void ResultsWindow::showColumnMenu(const QPoint& position)
+{
+    if (columns_.empty())
+        return;
+    QMenu* menu = columnMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(table->horizontalHeader()->viewport()->mapToGlobal(position));
 }
 
 void ResultsWindow::offerFinish(int row)
@@ -399,31 +562,70 @@ void ResultsWindow::showFigure()
     showLineChart();
 }
 
+int ResultsWindow::shownRound() const
+{
+    const std::optional<MarketEntry> market = shownMarket();
+    const std::string command = shownCommand();
+    if (!market || command.empty())
+        return 0;
+    int round = 0;
+    Attempt([&] { round = RoundNumber(record_, market->folder, command); });
+    return round;
+}
+
 std::optional<std::string> ResultsWindow::exportCsv(const QString& path) const
 {
-    const int index = marketBox->currentIndex();
-    if (index < 0 || index >= static_cast<int>(markets_.size()))
-        return std::string("No market is chosen");
+    const std::string file = ToLocal(path);
+    const std::optional<MarketEntry> market = shownMarket();
+    if (!market)
+        return NotSavedLine(file, "no market is chosen");
     std::string csv;
-    if (const std::optional<std::string> problem = Attempt(
-            [&] { csv = MarketCsv(record_, markets_[markets_.size() - 1 - static_cast<std::size_t>(index)].folder); }))
-        return problem;
-    std::ofstream stream(path.toLocal8Bit().toStdString(), std::ios::binary | std::ios::trunc);
-    stream.write(csv.data(), static_cast<std::streamsize>(csv.size()));
-    stream.close();
-    if (stream.fail())
-        return "Could not write " + path.toLocal8Bit().toStdString();
+    if (std::optional<std::string> problem = Attempt([&] { csv = MarketCsv(record_, market->folder, shownRound()); })) {
+        // The line ends the sentence itself.
+        if (problem->ends_with('.'))
+            problem->pop_back();
+        return NotSavedLine(file, *problem);
+    }
+    if (const std::optional<std::string> why = WriteExportFile(record_.store().system(), file, csv))
+        return NotSavedLine(file, *why);
     return std::nullopt;
 }
 
 void ResultsWindow::exportCsvAsked()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export CSV"), QString(),
-                                                      QStringLiteral("CSV files (*.csv)"));
-    if (path.isEmpty())
+    const std::optional<MarketEntry> market = shownMarket();
+    if (!market)
         return;
-    if (const std::optional<std::string> problem = exportCsv(path))
-        operator_.showError(WithFullStop(*problem));
+    QSettings settings(SettingsOrganization, SettingsApplication);
+    QString folder = settings.value(ExportFolderKey).toString();
+    // A folder that has gone since (a stick pulled) is no place to start.
+    const SysResult looked = record_.store().system().stat(ToLocal(folder));
+    if (folder.isEmpty() || !looked.ok() || !S_ISDIR(static_cast<mode_t>(looked.value)))
+        folder = QDir::homePath();
+    const QString suggested = QDir(folder).filePath(FromLocal(ExportFileName(market->name, shownRound(), "csv")));
+    QFileDialog dialog(this, QStringLiteral("Export CSV"), suggested, QStringLiteral("CSV files (*.csv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The dialog adds the extension itself before it asks about replacing a
+    // file, so that it asks about the file that is written.
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const std::string typed = ToLocal(dialog.selectedFiles().constFirst());
+    // A dialog of the desktop may leave the extension off; the name it asked
+    // about is then not the one written, so the question comes here.
+    const std::string path = WithExtension(typed, "csv");
+    if (path != typed && record_.store().system().stat(path).ok() &&
+        !operator_.Confirm(path + " already exists. Replace it?", "Replace", "Cancel"))
+        return;
+    statusLine->clear();
+    if (const std::optional<std::string> problem = exportCsv(QFile::decodeName(path.c_str()))) {
+        operator_.showError(*problem);
+        return;
+    }
+    statusLine->setText(FromLocal(SavedLine(path)));
+    // The next export starts where this one went, not where one failed.
+    settings.setValue(ExportFolderKey, QFileInfo(QFile::decodeName(path.c_str())).absolutePath());
 }
 
 std::optional<std::string> ResultsWindow::saveChart(const QString& path)
@@ -438,8 +640,8 @@ std::optional<std::string> ResultsWindow::saveChart(const QString& path)
     const std::string file = path.toLocal8Bit().toStdString();
     if (const std::optional<std::string> problem = SaveWholeFile(state_.files.system(), file, bytes.toStdString()))
         return "The charts could not be saved to " + file + ": " + *problem;
-    chartStatus->setText(QStringLiteral("Charts saved to ") + path + QStringLiteral("."));
-    chartStatus->setToolTip(PlainToolTip(chartStatus->text()));
+    statusLine->setText(QStringLiteral("Charts saved to ") + path + QStringLiteral("."));
+    statusLine->setToolTip(PlainToolTip(statusLine->text()));
     return std::nullopt;
 }
 
@@ -525,8 +727,12 @@ void ResultsWindow::finishRound()
 std::optional<int> ResultsWindow::chooseFirm(const MarketEntry& market)
 {
     const QModelIndexList selected = table->selectionModel()->selectedRows();
-    if (selected.size() == 1 && table->item(selected.front().row(), 0) != nullptr)
-        return table->item(selected.front().row(), 0)->data(Qt::DisplayRole).toInt();
+    const auto firmColumn = std::find_if(columns_.begin(), columns_.end(),
+                                         [](const LeagueColumn& column) { return column.key == FirmKey; });
+    const int firmSection = static_cast<int>(firmColumn - columns_.begin());
+    if (selected.size() == 1 && firmColumn != columns_.end() &&
+        table->item(selected.front().row(), firmSection) != nullptr)
+        return table->item(selected.front().row(), firmSection)->text().toInt();
     int firms = 0;
     Attempt([&] { firms = MarketFirmCount(record_, market.folder); });
     QInputDialog box;

@@ -1,7 +1,8 @@
 // The results window: the record's markets and commands; for the chosen one a
-// sortable league table and charts of a chosen figure to save or show the
-// class; "Export CSV...", "Finish round" for a stopped last round and
-// "Replace a lost stick". The figures come from record/; it shows and asks.
+// ranked league table with columns to pick, charts of a chosen figure to
+// save or show the class; "Export CSV...", "Finish round" for a stopped last
+// round and "Replace a lost stick". The figures and texts are record/'s; it
+// shows and asks.
 #pragma once
 
 #include <string>
@@ -12,12 +13,14 @@
 
 #include "app/chart_builder.h"
 #include "app/projector_view.h"
+#include "record/league_table.h"
 #include "record/market_record.h"
 
 class FigureChart;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QTableWidget;
 class QtOperator;
@@ -40,17 +43,19 @@ public:
     QPushButton* saveChartButton;
     // "Show to the class".
     QPushButton* projectorButton;
-    // Where the charts were saved.
-    QLabel* chartStatus;
     QPushButton* exportButton;
     QPushButton* finishButton;
     // "Replace a lost stick".
     QPushButton* reissueButton;
+    // Says where the last export went.
+    QLabel* statusLine;
 
     // The folder of the command shown, empty when none.
     std::string shownCommand() const;
-    // Writes the chosen market's figures to path; the text of what went wrong
-    // otherwise.
+    // The market's round of the command shown: 0 for its initialization.
+    int shownRound() const;
+    // Writes the chosen market's figures through the round shown to path,
+    // exactly that file; otherwise the line that says why not.
     std::optional<std::string> exportCsv(const QString& path) const;
     // Writes both charts side by side to path, as PNG or SVG by its ending,
     // and says where in the status line; the text of what went wrong
@@ -62,6 +67,8 @@ public:
 public slots:
     void showMarket(int index);
     void showCommand(int row);
+    // Asks where to save the CSV, suggesting "<market>-round-<N>.csv" in the
+    // folder of the last export, and says in the status line where it went.
     void exportCsvAsked();
     // Shows the figure chosen in the box in both charts.
     void showFigure();
@@ -69,6 +76,9 @@ public slots:
     void saveChartAsked();
     // Opens the projector view at the command shown.
     void showToClass();
+    // Shows or hides the table's column of that key, here and in every
+    // window from now on.
+    void setColumnShown(const std::string& key, bool shown);
     // Finishes the market's last round where it stopped, then shows the
     // market again.
     void finishRound();
@@ -87,6 +97,18 @@ private:
     void readRounds();
     void showBarChart();
     void showLineChart();
+    // Fills the table with the ranked rows, sorted as the instructor last
+    // sorted it where the column is there, else by rank.
+    void showTable(const LeagueTable& league);
+    // Hides the columns the instructor does not want, as ShownColumns says.
+    void applyColumnChoice();
+    // Keeps the instructor's choice of columns in the settings and applies it.
+    void keepColumnChoice();
+    // The menu of the table's header: a check for each column of the table
+    // shown (the firm's cannot be taken off), then "Show the default
+    // columns". The caller owns it.
+    QMenu* columnMenu();
+    void showColumnMenu(const QPoint& position);
     // Offers "Finish round" for the command in the row when it is the
     // market's last and can be finished, and says why not otherwise.
     void offerFinish(int row);
@@ -107,4 +129,10 @@ private:
     QPointer<ProjectorView> projector_;
     // Where the last picture went, for the next file box.
     QString chartFolder_;
+    // The table's columns as shown now.
+    std::vector<LeagueColumn> columns_;
+    ColumnChoice columnChoice_;
+    // The column the instructor sorted by, and how; the rank where none.
+    std::string sortKey_ = RankKey;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };

@@ -9,15 +9,20 @@
 #include <sys/stat.h>
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextDocument>
@@ -30,6 +35,7 @@
 #include "app/projector_view.h"
 #include "app/qt_operator.h"
 #include "app/results_window.h"
+#include "record/amount_text.h"
 #include "record/csv.h"
 #include "record/market_record.h"
 #include "record/record_files.h"
@@ -57,6 +63,8 @@ class ResultsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The settings the window remembers, in this test's own folder.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settingsFolder));
         ASSERT_EQ(market.initialize("bay", 3), "");
         ASSERT_EQ(market.playRound(), "");
         ASSERT_EQ(market.playRound(), "");
@@ -64,10 +72,92 @@ protected:
 
     std::string cell(int row, int column) const { return window->table->item(row, column)->text().toStdString(); }
 
+    // The title of the column on one line, as the header's menu shows it.
+    QString titleOf(int column) const
+    {
+        return window->table->horizontalHeaderItem(column)->text().replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+
+    // The column of the title, -1 where there is none.
+    int column(const QString& title) const
+    {
+        for (int c = 0; c < window->table->columnCount(); ++c) {
+            if (titleOf(c) == title)
+                return c;
+        }
+        return -1;
+    }
+
+    // The titles of the columns shown, left to right.
+    QStringList shownTitles() const
+    {
+        QStringList titles;
+        for (int c = 0; c < window->table->columnCount(); ++c) {
+            if (!window->table->isColumnHidden(c))
+                titles << titleOf(c);
+        }
+        return titles;
+    }
+
+    // The cells of a column, top to bottom.
+    std::vector<std::string> columnCells(const QString& title) const
+    {
+        std::vector<std::string> cells;
+        for (int row = 0; row < window->table->rowCount(); ++row)
+            cells.push_back(cell(row, column(title)));
+        return cells;
+    }
+
+    // A click on the title of the column, as the mouse gives it.
+    void clickTitle(const QString& title) const
+    {
+        QHeaderView* header = window->table->horizontalHeader();
+        const QPoint point(header->sectionViewportPosition(column(title)) + 4, header->height() / 2);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(point), QPointF(header->viewport()->mapToGlobal(point)), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(header->viewport(), &event);
+        }
+    }
+
+    // The header's menu as a right click opens it.
+    QMenu* openColumnMenu() const
+    {
+        QHeaderView* header = window->table->horizontalHeader();
+        const QPoint point(10, header->height() / 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, header->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(header->viewport(), &event);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
+
+    // Chooses the entry of the header's menu, which then closes.
+    void chooseInColumnMenu(const QString& text) const
+    {
+        QMenu* menu = openColumnMenu();
+        ASSERT_NE(menu, nullptr);
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text)
+                chosen = action;
+        }
+        ASSERT_NE(chosen, nullptr) << text.toStdString();
+        ASSERT_TRUE(chosen->isEnabled());
+        chosen->trigger();
+        menu->close();
+    }
+
     RecordedMarket market;
+    std::string settingsFolder = market.scratch.makeDirectory("config");
     QtOperator op{QStringLiteral("hotelsim")};
     std::unique_ptr<ResultsWindow> window;
 };
+
+// The figures of a round as the table shows them by default, left to right.
+const QStringList RoundTitles{QStringLiteral("rank"),          QStringLiteral("firm"),
+                              QStringLiteral("guests"),        QStringLiteral("share %"),
+                              QStringLiteral("total revenue"), QStringLiteral("direct cost"),
+                              QStringLiteral("indirect cost"), QStringLiteral("profit/loss"),
+                              QStringLiteral("taxes"),         QStringLiteral("profit after taxes")};
 
 TEST_F(ResultsWindowTest, ShowsTheLastRoundOfTheMarketAsATableAndCharts)
 {
@@ -86,29 +176,49 @@ TEST_F(ResultsWindowTest, ShowsTheLastRoundOfTheMarketAsATableAndCharts)
     const auto last = Figures(market.commandFolder(3));
     ASSERT_EQ(last.size(), 3u);
     ASSERT_EQ(window->table->rowCount(), 3);
-    const char* const columns[] = {"firm",
-                                   "guests",
-                                   "share percent",
-                                   "revenue on individual guests",
-                                   "revenue on groups",
-                                   "revenue a la carte",
-                                   "total revenue",
-                                   "profit/loss",
-                                   "taxes"};
+    // Every figure of the result file has its column, the most important shown.
+    EXPECT_EQ(window->table->columnCount(), 36);
+    EXPECT_EQ(shownTitles(), RoundTitles);
+    const std::pair<QString, const char*> columns[] = {
+        {QStringLiteral("guests"), "guests"},
+        {QStringLiteral("share %"), "share percent"},
+        {QStringLiteral("individuals"), "revenue on individual guests"},
+        {QStringLiteral("total revenue"), "total revenue"},
+        {QStringLiteral("wages"), "wages"},
+        {QStringLiteral("direct cost"), "total direct cost"},
+        {QStringLiteral("interest"), "intrest"},
+        {QStringLiteral("indirect cost"), "total indirect cost"},
+        {QStringLiteral("profit/loss"), "profit/loss"},
+        {QStringLiteral("taxes"), "taxes"},
+        {QStringLiteral("profit after taxes"), "profit after taxes"},
+        {QStringLiteral("cash and bank"), "assets cash and bank"},
+        {QStringLiteral("total liabilities"), "liabilities total"},
+    };
     std::vector<double> profits;
+    std::vector<std::pair<long long, int>> ranking;
+    for (const auto& firm : last)
+        ranking.emplace_back(-std::stoll(firm.at("profit/loss")), std::stoi(firm.at("firm")));
+    std::sort(ranking.begin(), ranking.end());
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
-        const int firm = std::stoi(cell(row, 0));
-        for (int column = 0; column < 9; ++column)
-            EXPECT_EQ(cell(row, column), last[static_cast<std::size_t>(firm - 1)].at(columns[column])) << column;
+        // Ranked best first: the rank, then the firm of that place.
+        EXPECT_EQ(cell(row, column(QStringLiteral("rank"))), std::to_string(row + 1));
+        const int firm = std::stoi(cell(row, column(QStringLiteral("firm"))));
+        EXPECT_EQ(firm, ranking[static_cast<std::size_t>(row)].second);
+        const auto& figures = last[static_cast<std::size_t>(firm - 1)];
+        for (const auto& [title, name] : columns) {
+            SCOPED_TRACE(title.toStdString());
+            const std::string recorded = figures.at(name);
+            // Grouped by thousands; the share as recorded.
+            const std::string shown =
+                title == QStringLiteral("share %") ? recorded : AmountText(std::stoll(recorded), true);
+            EXPECT_EQ(cell(row, column(title)), shown);
+        }
     }
     for (const auto& firm : last)
         profits.push_back(std::stod(firm.at("profit/loss")));
-
-    // Sorting by profit/loss orders by the number, not the text.
-    window->table->sortItems(7, Qt::DescendingOrder);
-    for (int row = 1; row < 3; ++row)
-        EXPECT_GE(std::stoll(cell(row - 1, 7)), std::stoll(cell(row, 7)));
+    // The figures are above a thousand, so the separators show.
+    EXPECT_NE(cell(0, column(QStringLiteral("indirect cost"))).find(','), std::string::npos);
 
     // One bar per firm, named below it, each in the firm's own colour.
     const ChartData& bars = window->barChart->data();
@@ -148,10 +258,24 @@ TEST_F(ResultsWindowTest, ShowsTheLastRoundOfTheMarketAsATableAndCharts)
     // Both charts draw without a fault.
     EXPECT_FALSE(window->grab().isNull());
 
+    // The initialization shows the opening balance, not empty cells, and no
+    // profit to chart.
+    window->commandList->setCurrentRow(0);
+    EXPECT_TRUE(window->heading->text().startsWith(QStringLiteral("Market bay, initialization, ")))
+        << window->heading->text().toStdString();
+    EXPECT_EQ(window->table->rowCount(), 3);
+    EXPECT_EQ(shownTitles(),
+              (QStringList{QStringLiteral("firm"), QStringLiteral("buildings"), QStringLiteral("cash and bank"),
+                           QStringLiteral("debts (assets)"), QStringLiteral("total assets"), QStringLiteral("shares"),
+                           QStringLiteral("debts (liabilities)"), QStringLiteral("reserve"),
+                           QStringLiteral("total liabilities")}));
+    EXPECT_EQ(columnCells(QStringLiteral("firm")), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(columnCells(QStringLiteral("buildings")),
+              (std::vector<std::string>{"5,000,000", "5,000,000", "5,000,000"}));
+    EXPECT_EQ(columnCells(QStringLiteral("total liabilities")),
+              (std::vector<std::string>{"5,500,000", "5,500,000", "5,500,000"}));
     // The initialization has firms but no profit to chart, and says so
     // inside the chart.
-    window->commandList->setCurrentRow(0);
-    EXPECT_EQ(window->table->rowCount(), 3);
     const ChartData& opening = window->barChart->data();
     ASSERT_EQ(opening.series.size(), 3);
     EXPECT_FALSE(opening.hasPoints());
@@ -161,30 +285,222 @@ TEST_F(ResultsWindowTest, ShowsTheLastRoundOfTheMarketAsATableAndCharts)
     EXPECT_FALSE(window->barChart->chartLayout().drawn);
 }
 
-TEST_F(ResultsWindowTest, ExportsTheMarketForASpreadsheet)
+TEST_F(ResultsWindowTest, SortsByTheNumberAndAFiguresFirstClickShowsTheHighestFirst)
 {
     window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
-    const std::string path = market.scratch.file("bay.csv");
+    window->show();
+    auto numbers = [&](const QString& title) {
+        std::vector<long long> values;
+        for (std::string text : columnCells(title)) {
+            text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+            values.push_back(std::stoll(text));
+        }
+        return values;
+    };
+    auto descending = [](std::vector<long long> values) { return std::is_sorted(values.rbegin(), values.rend()); };
+    const std::vector<long long> ranked = numbers(QStringLiteral("profit/loss"));
+    EXPECT_TRUE(descending(ranked));
+    EXPECT_EQ(numbers(QStringLiteral("rank")), (std::vector<long long>{1, 2, 3}));
 
-    EXPECT_EQ(window->exportCsv(QString::fromStdString(path)), std::nullopt);
+    // Profit/loss: best first, then worst first.
+    QHeaderView* header = window->table->horizontalHeader();
+    EXPECT_EQ(header->sortIndicatorSection(), column(QStringLiteral("rank")));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    clickTitle(QStringLiteral("profit/loss"));
+    EXPECT_EQ(header->sortIndicatorSection(), column(QStringLiteral("profit/loss")));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(numbers(QStringLiteral("profit/loss")), ranked);
+    clickTitle(QStringLiteral("profit/loss"));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(numbers(QStringLiteral("profit/loss")), std::vector<long long>(ranked.rbegin(), ranked.rend()));
+    // Another figure: by its number, not by its text with commas.
+    clickTitle(QStringLiteral("indirect cost"));
+    EXPECT_TRUE(descending(numbers(QStringLiteral("indirect cost"))));
+    clickTitle(QStringLiteral("guests"));
+    EXPECT_TRUE(descending(numbers(QStringLiteral("guests"))));
+    // The firm counts up.
+    clickTitle(QStringLiteral("firm"));
+    EXPECT_EQ(numbers(QStringLiteral("firm")), (std::vector<long long>{1, 2, 3}));
 
-    const std::optional<std::vector<CsvRow>> csv = ParseCsv(ReadFileBytes(path));
+    // The order chosen stays from one round to the other.
+    clickTitle(QStringLiteral("guests"));
+    window->commandList->setCurrentRow(1);
+    EXPECT_TRUE(descending(numbers(QStringLiteral("guests"))));
+}
+
+TEST_F(ResultsWindowTest, HidesAndShowsColumnsFromTheHeadersMenuAndRemembersThem)
+{
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    window->show();
+
+    QMenu* menu = openColumnMenu();
+    ASSERT_NE(menu, nullptr);
+    QStringList entries;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        entries << action->text();
+        // Each column is checked where it shows; the firm cannot be hidden.
+        const bool shown = !window->table->isColumnHidden(column(action->text()));
+        if (action->isCheckable()) {
+            EXPECT_EQ(action->isChecked(), shown) << action->text().toStdString();
+        }
+        EXPECT_EQ(action->isEnabled(), action->text() != QStringLiteral("firm")) << action->text().toStdString();
+    }
+    menu->close();
+    ASSERT_EQ(entries.size(), 37);
+    EXPECT_EQ(entries.first(), QStringLiteral("rank"));
+    EXPECT_EQ(entries.last(), QStringLiteral("Show the default columns"));
+
+    chooseInColumnMenu(QStringLiteral("taxes"));
+    QStringList withoutTaxes = RoundTitles;
+    withoutTaxes.removeAll(QStringLiteral("taxes"));
+    EXPECT_EQ(shownTitles(), withoutTaxes);
+    chooseInColumnMenu(QStringLiteral("cash and bank"));
+    QStringList withCash = withoutTaxes;
+    withCash << QStringLiteral("cash and bank");
+    EXPECT_EQ(shownTitles(), withCash);
+
+    // A new window shows the same columns, as the settings kept them.
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    window->show();
+    EXPECT_EQ(shownTitles(), withCash);
+    const QSettings settings(QStringLiteral("hotelsim"), QStringLiteral("hotelsim"));
+    EXPECT_TRUE(settings.fileName().startsWith(QString::fromStdString(settingsFolder)))
+        << settings.fileName().toStdString();
+    EXPECT_EQ(settings.value(QStringLiteral("results/hiddenColumns")).toStringList(),
+              QStringList{QStringLiteral("taxes")});
+    EXPECT_EQ(settings.value(QStringLiteral("results/shownColumns")).toStringList(),
+              QStringList{QStringLiteral("assets cash and bank")});
+
+    // Shown again.
+    chooseInColumnMenu(QStringLiteral("taxes"));
+    withCash.insert(withCash.indexOf(QStringLiteral("profit after taxes")), QStringLiteral("taxes"));
+    EXPECT_EQ(shownTitles(), withCash);
+
+    // The initialization shows its balance with the choices that concern it.
+    window->commandList->setCurrentRow(0);
+    chooseInColumnMenu(QStringLiteral("reserve"));
+    EXPECT_FALSE(shownTitles().contains(QStringLiteral("reserve")));
+
+    chooseInColumnMenu(QStringLiteral("Show the default columns"));
+    window->commandList->setCurrentRow(2);
+    EXPECT_EQ(shownTitles(), RoundTitles);
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    EXPECT_EQ(shownTitles(), RoundTitles);
+}
+
+TEST_F(ResultsWindowTest, TheDefaultColumnsFitTheWindowAtItsFirstSize)
+{
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    window->show();
+    QApplication::processEvents();
+    for (int row : {2, 0}) {
+        SCOPED_TRACE(row);
+        window->commandList->setCurrentRow(row);
+        QApplication::processEvents();
+        int width = 0;
+        for (int c = 0; c < window->table->columnCount(); ++c) {
+            if (!window->table->isColumnHidden(c))
+                width += window->table->columnWidth(c);
+        }
+        EXPECT_LE(width, window->table->viewport()->width());
+        EXPECT_FALSE(window->table->horizontalScrollBar()->isVisible());
+    }
+}
+
+TEST_F(ResultsWindowTest, ExportsTheMarketThroughTheRoundShownUnderTheSuggestedName)
+{
+    const std::string folder = market.scratch.makeDirectory("results");
+    QSettings(QStringLiteral("hotelsim"), QStringLiteral("hotelsim"))
+        .setValue(QStringLiteral("results/exportFolder"), QString::fromStdString(folder));
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    window->show();
+    EXPECT_EQ(window->statusLine->textFormat(), Qt::PlainText);
+    EXPECT_EQ(window->statusLine->text(), QString());
+
+    // Saved as suggested.
+    std::vector<std::string> suggested;
+    {
+        ModalScript script({[&](QWidget* box) {
+            auto* dialog = qobject_cast<QFileDialog*>(box);
+            ASSERT_NE(dialog, nullptr);
+            suggested.push_back(dialog->windowTitle().toStdString());
+            suggested.push_back(dialog->directory().absolutePath().toStdString());
+            suggested.push_back(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text().toStdString());
+            static_cast<QDialog*>(dialog)->accept();
+        }});
+        Watchdog watchdog;
+        window->exportButton->click();
+    }
+    EXPECT_EQ(suggested, (std::vector<std::string>{"Export CSV", folder, "bay-round-2.csv"}));
+    EXPECT_EQ(window->statusLine->text().toStdString(), "Saved bay-round-2.csv in " + folder + ".");
+    const std::optional<std::vector<CsvRow>> csv = ParseCsv(ReadFileBytes(folder + "/bay-round-2.csv"));
     ASSERT_TRUE(csv);
     ASSERT_EQ(csv->size(), 10u);
     const CsvRow& header = csv->front();
-    EXPECT_EQ(CsvRow(header.begin(), header.begin() + 4), (CsvRow{"command", "kind", "firm", "assets buildings"}));
+    EXPECT_EQ(CsvRow(header.begin(), header.begin() + 5), (CsvRow{"round", "firm", "rank", "guests", "share percent"}));
+    EXPECT_EQ(header.back(), "liabilities total");
     const auto profit = std::find(header.begin(), header.end(), "profit/loss") - header.begin();
     const auto last = Figures(market.commandFolder(3));
-    for (int firm = 1; firm <= 3; ++firm) {
-        const CsvRow& row = (*csv)[static_cast<std::size_t>(6 + firm)];
-        EXPECT_EQ(CsvRow(row.begin(), row.begin() + 3), (CsvRow{"3", "round", std::to_string(firm)}));
-        EXPECT_EQ(row[static_cast<std::size_t>(profit)], last[static_cast<std::size_t>(firm - 1)].at("profit/loss"));
+    for (int r = 1; r <= 9; ++r) {
+        SCOPED_TRACE(r);
+        const CsvRow& row = (*csv)[static_cast<std::size_t>(r)];
+        // Numbered by round, 0 for the initialization; the firms in order.
+        EXPECT_EQ(row[0], std::to_string((r - 1) / 3));
+        EXPECT_EQ(row[1], std::to_string((r - 1) % 3 + 1));
+        // Plain digits, and the rank of a round.
+        EXPECT_EQ(row[static_cast<std::size_t>(profit)].find(','), std::string::npos);
+        EXPECT_EQ(row[2].empty(), r <= 3);
     }
+    for (int firm = 1; firm <= 3; ++firm)
+        EXPECT_EQ((*csv)[static_cast<std::size_t>(6 + firm)][static_cast<std::size_t>(profit)],
+                  last[static_cast<std::size_t>(firm - 1)].at("profit/loss"));
     // The initialization's rows have no profit.
     EXPECT_EQ((*csv)[1][static_cast<std::size_t>(profit)], "");
 
-    EXPECT_EQ(window->exportCsv(QString::fromStdString(market.scratch.file("no/such/folder.csv"))),
-              "Could not write " + market.scratch.file("no/such/folder.csv"));
+    // A name typed without an extension gets ".csv"; the round shown is the
+    // last in the file.
+    window->commandList->setCurrentRow(1);
+    suggested.clear();
+    {
+        ModalScript script({[&](QWidget* box) {
+            auto* name = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            suggested.push_back(name->text().toStdString());
+            name->setText(QStringLiteral("seaside"));
+            static_cast<QDialog*>(box)->accept();
+        }});
+        Watchdog watchdog;
+        window->exportButton->click();
+    }
+    EXPECT_EQ(suggested, std::vector<std::string>{"bay-round-1.csv"});
+    EXPECT_EQ(window->statusLine->text().toStdString(), "Saved seaside.csv in " + folder + ".");
+    EXPECT_FALSE(PathExists(folder + "/seaside"));
+    const std::optional<std::vector<CsvRow>> first = ParseCsv(ReadFileBytes(folder + "/seaside.csv"));
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->size(), 7u);
+    EXPECT_EQ(first->back()[0], "1");
+
+    // The folder is remembered for the next window.
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    window->commandList->setCurrentRow(0);
+    suggested.clear();
+    {
+        ModalScript script({[&](QWidget* box) {
+            auto* dialog = qobject_cast<QFileDialog*>(box);
+            suggested.push_back(dialog->directory().absolutePath().toStdString());
+            suggested.push_back(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text().toStdString());
+            static_cast<QDialog*>(dialog)->reject();
+        }});
+        Watchdog watchdog;
+        window->exportButton->click();
+    }
+    EXPECT_EQ(suggested, (std::vector<std::string>{folder, "bay-round-0.csv"}));
+    EXPECT_EQ(window->statusLine->text(), QString());
+
+    const std::string missing = market.scratch.file("no/such/folder.csv");
+    EXPECT_EQ(window->exportCsv(QString::fromStdString(missing)),
+              "Could not save folder.csv in " + market.scratch.file("no/such") + ": No such file or directory.");
 }
 
 TEST_F(ResultsWindowTest, WritesTheSelectedFirmsFilesAgain)
@@ -194,7 +510,7 @@ TEST_F(ResultsWindowTest, WritesTheSelectedFirmsFilesAgain)
     std::filesystem::create_directory(market.disk);
     window->commandList->setCurrentRow(1);
     int row = 0;
-    while (window->table->item(row, 0)->text() != QStringLiteral("2"))
+    while (window->table->item(row, column(QStringLiteral("firm")))->text() != QStringLiteral("2"))
         ++row;
     window->table->setCurrentCell(row, 3);
 
@@ -420,7 +736,7 @@ TEST_F(ResultsWindowTest, AMarketNamedInMarkupShowsItsNameAsTyped)
     ASSERT_TRUE(window->marketBox->currentText().startsWith(QString::fromStdString(name + "  (")));
 
     EXPECT_EQ(window->heading->textFormat(), Qt::PlainText);
-    EXPECT_TRUE(window->heading->text().startsWith(QString::fromStdString("Market " + name + ", round 1 of ")))
+    EXPECT_TRUE(window->heading->text().startsWith(QString::fromStdString("Market " + name + ", round 1, ")))
         << window->heading->text().toStdString();
     // A tooltip takes what looks like markup for markup; the name is escaped.
     const QString tip =
@@ -485,11 +801,11 @@ TEST_F(ResultsWindowTest, AMarketWithoutANameIsNeverChosenOverOneWithAName)
     ASSERT_EQ(window->marketBox->count(), 2);
     EXPECT_TRUE(window->marketBox->itemText(0).startsWith(QStringLiteral("(no name)  (")));
     EXPECT_EQ(window->marketBox->currentIndex(), 1);
-    EXPECT_TRUE(window->heading->text().startsWith(QStringLiteral("Market bay, round 2 of ")))
+    EXPECT_TRUE(window->heading->text().startsWith(QStringLiteral("Market bay, round 2, ")))
         << window->heading->text().toStdString();
 
     window->marketBox->setCurrentIndex(0);
-    EXPECT_TRUE(window->heading->text().startsWith(QStringLiteral("Market (no name), round 1 of ")))
+    EXPECT_TRUE(window->heading->text().startsWith(QStringLiteral("Market (no name), round 1, ")))
         << window->heading->text().toStdString();
 }
 
@@ -666,7 +982,7 @@ TEST_F(ResultsWindowTest, SavesBothChartsSideBySideAsPngOrSvg)
 {
     window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
     EXPECT_EQ(window->saveChartButton->text(), QStringLiteral("Save chart..."));
-    EXPECT_EQ(window->chartStatus->textFormat(), Qt::PlainText);
+    EXPECT_EQ(window->statusLine->textFormat(), Qt::PlainText);
 
     const QString png = QString::fromStdString(market.scratch.file("charts.png"));
     EXPECT_EQ(window->saveChart(png), std::nullopt);
@@ -674,7 +990,7 @@ TEST_F(ResultsWindowTest, SavesBothChartsSideBySideAsPngOrSvg)
     ASSERT_FALSE(image.isNull());
     // Two charts of 800 by 500, at twice the pixels.
     EXPECT_EQ(image.size(), QSize(3200, 1000));
-    EXPECT_EQ(window->chartStatus->text(), QStringLiteral("Charts saved to ") + png + QStringLiteral("."));
+    EXPECT_EQ(window->statusLine->text(), QStringLiteral("Charts saved to ") + png + QStringLiteral("."));
 
     // The ending decides, in any case.
     const QString svg = QString::fromStdString(market.scratch.file("CHARTS.SVG"));
@@ -693,7 +1009,7 @@ TEST_F(ResultsWindowTest, SavesBothChartsSideBySideAsPngOrSvg)
     const ChartLayout bars(window->barChart->data(), QRectF(0, 0, 800, 500), window->font());
     for (const QString& tick : TextsOf(bars, PlacedText::Role::ValueTick))
         EXPECT_TRUE(texts.contains(tick)) << tick.toStdString();
-    EXPECT_EQ(window->chartStatus->text(), QStringLiteral("Charts saved to ") + svg + QStringLiteral("."));
+    EXPECT_EQ(window->statusLine->text(), QStringLiteral("Charts saved to ") + svg + QStringLiteral("."));
 
     const std::string fifo = market.scratch.file("fifo.png");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
@@ -709,7 +1025,7 @@ TEST_F(ResultsWindowTest, SavesBothChartsSideBySideAsPngOrSvg)
         EXPECT_FALSE(PathExists(market.scratch.file("charts.jpg")));
     }
     // The status line still tells of the last picture saved.
-    EXPECT_EQ(window->chartStatus->text(), QStringLiteral("Charts saved to ") + svg + QStringLiteral("."));
+    EXPECT_EQ(window->statusLine->text(), QStringLiteral("Charts saved to ") + svg + QStringLiteral("."));
 }
 
 TEST_F(ResultsWindowTest, SaveChartAsksForTheFileAndOffersAName)
@@ -730,7 +1046,7 @@ TEST_F(ResultsWindowTest, SaveChartAsksForTheFileAndOffersAName)
     EXPECT_EQ(offered, QStringLiteral("bay-round-2-profit-loss.png"));
     // A name typed without an ending gets the chosen kind's.
     EXPECT_FALSE(QImage(typed + QStringLiteral(".png")).isNull());
-    EXPECT_EQ(window->chartStatus->text(), QStringLiteral("Charts saved to ") + typed + QStringLiteral(".png."));
+    EXPECT_EQ(window->statusLine->text(), QStringLiteral("Charts saved to ") + typed + QStringLiteral(".png."));
 }
 
 TEST_F(ResultsWindowTest, ShowsTheStandingsToTheClassFullScreen)
