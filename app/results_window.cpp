@@ -46,6 +46,9 @@
 
 namespace {
 
+// The width of the market box, in characters: a name and its time.
+constexpr int MarketBoxCharacters = 32;
+
 QString FromLocal(const std::string& text)
 {
     return QString::fromLocal8Bit(text.c_str());
@@ -145,6 +148,10 @@ ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOpe
     setWindowTitle(QStringLiteral("Results"));
 
     marketBox = new QComboBox(this);
+    // Sized for a name of some length, not by measuring every market of a
+    // long record before the window can show.
+    marketBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    marketBox->setMinimumContentsLength(MarketBoxCharacters);
     commandList = new QListWidget(this);
     heading = new QLabel(this);
     // The heading names the market and quotes an error text, both from the
