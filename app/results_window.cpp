@@ -31,7 +31,6 @@
 #include "app/figure_chart.h"
 #include "app/league_header.h"
 #include "app/qt_operator.h"
-#include "app/saved_file.h"
 #include "game/files/file_system.h"
 #include "game/state.h"
 #include "record/command_choice.h"
@@ -644,10 +643,10 @@ std::optional<std::string> ResultsWindow::saveChart(const QString& path)
         ChartPicture({barChart->data(), lineChart->data()}, *format, font(), commandTitle(commandList->currentRow()));
     if (bytes.isEmpty())
         return std::string("The picture of the charts could not be made");
-    const std::string file = path.toLocal8Bit().toStdString();
-    if (const std::optional<std::string> problem = SaveWholeFile(state_.files.system(), file, bytes.toStdString()))
-        return "The charts could not be saved to " + file + ": " + *problem;
-    statusLine->setText(QStringLiteral("Charts saved to ") + path + QStringLiteral("."));
+    const std::string file = QFile::encodeName(path).toStdString();
+    if (const std::optional<std::string> problem = WriteExportFile(state_.files.system(), file, bytes.toStdString()))
+        return NotSavedLine(file, *problem);
+    statusLine->setText(FromLocal(SavedLine(file)));
     statusLine->setToolTip(PlainToolTip(statusLine->text()));
     return std::nullopt;
 }

@@ -990,7 +990,7 @@ TEST_F(ResultsWindowTest, SavesBothChartsSideBySideAsPngOrSvg)
     ASSERT_FALSE(image.isNull());
     // Two charts of 800 by 500, at twice the pixels.
     EXPECT_EQ(image.size(), QSize(3200, 1000));
-    EXPECT_EQ(window->statusLine->text(), QStringLiteral("Charts saved to ") + png + QStringLiteral("."));
+    EXPECT_EQ(window->statusLine->text().toStdString(), "Saved charts.png in " + market.scratch.path() + ".");
 
     // The ending decides, in any case.
     const QString svg = QString::fromStdString(market.scratch.file("CHARTS.SVG"));
@@ -1009,15 +1009,15 @@ TEST_F(ResultsWindowTest, SavesBothChartsSideBySideAsPngOrSvg)
     const ChartLayout bars(window->barChart->data(), QRectF(0, 0, 800, 500), window->font());
     for (const QString& tick : TextsOf(bars, PlacedText::Role::ValueTick))
         EXPECT_TRUE(texts.contains(tick)) << tick.toStdString();
-    EXPECT_EQ(window->statusLine->text(), QStringLiteral("Charts saved to ") + svg + QStringLiteral("."));
+    EXPECT_EQ(window->statusLine->text().toStdString(), "Saved CHARTS.SVG in " + market.scratch.path() + ".");
 
     const std::string fifo = market.scratch.file("fifo.png");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     const std::string missing = market.scratch.file("no/such/folder/charts.png");
     const std::pair<std::string, std::string> failures[] = {
         {market.scratch.file("charts.jpg"), "Choose a file name that ends in .png or .svg"},
-        {missing, "The charts could not be saved to " + missing + ": No such file or directory"},
-        {fifo, "The charts could not be saved to " + fifo + ": Not a regular file"},
+        {missing, "Could not save charts.png in " + market.scratch.file("no/such/folder") + ": No such file or directory."},
+        {fifo, "Could not save fifo.png in " + market.scratch.path() + ": Not a regular file."},
     };
     for (const auto& [path, why] : failures) {
         SCOPED_TRACE(path);
@@ -1025,7 +1025,7 @@ TEST_F(ResultsWindowTest, SavesBothChartsSideBySideAsPngOrSvg)
         EXPECT_FALSE(PathExists(market.scratch.file("charts.jpg")));
     }
     // The status line still tells of the last picture saved.
-    EXPECT_EQ(window->statusLine->text(), QStringLiteral("Charts saved to ") + svg + QStringLiteral("."));
+    EXPECT_EQ(window->statusLine->text().toStdString(), "Saved CHARTS.SVG in " + market.scratch.path() + ".");
 }
 
 TEST_F(ResultsWindowTest, SaveChartAsksForTheFileAndOffersAName)
@@ -1046,7 +1046,7 @@ TEST_F(ResultsWindowTest, SaveChartAsksForTheFileAndOffersAName)
     EXPECT_EQ(offered, QStringLiteral("bay-round-2-profit-loss.png"));
     // A name typed without an ending gets the chosen kind's.
     EXPECT_FALSE(QImage(typed + QStringLiteral(".png")).isNull());
-    EXPECT_EQ(window->statusLine->text(), QStringLiteral("Charts saved to ") + typed + QStringLiteral(".png."));
+    EXPECT_EQ(window->statusLine->text().toStdString(), "Saved mine.png in " + market.scratch.path() + ".");
 }
 
 TEST_F(ResultsWindowTest, ShowsTheStandingsToTheClassFullScreen)
