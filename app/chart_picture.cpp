@@ -1,12 +1,14 @@
 #include "app/chart_picture.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
 
 #include "app/chart_layout.h"
 #include "app/chart_painter.h"
+#include "record/export_name.h"
 
 namespace {
 
@@ -26,19 +28,9 @@ void PaintCharts(QPainter& painter, const QVector<ChartData>& charts, const QFon
 
 QString SuggestedPictureName(const QString& market, int round, ChartFigure figure)
 {
-    QString name;
-    for (const QChar character : market) {
-        if (character.isLetterOrNumber())
-            name += character;
-        else if (!name.isEmpty() && !name.endsWith(QLatin1Char('-')))
-            name += QLatin1Char('-');
-    }
-    if (name.endsWith(QLatin1Char('-')))
-        name.chop(1);
-    if (name.isEmpty())
-        name = QStringLiteral("market");
-    name += round > 0 ? QStringLiteral("-round-%1-").arg(round) : QStringLiteral("-initialization-");
-    return name + QString::fromStdString(FigureFileName(figure)) + QStringLiteral(".png");
+    return QFile::decodeName(ExportFileName(QFile::encodeName(market).toStdString(), round, "png",
+                                            FigureFileName(figure))
+                                 .c_str());
 }
 
 std::optional<PictureFormat> PictureFormatOf(const QString& path)

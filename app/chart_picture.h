@@ -20,9 +20,8 @@ enum class PictureFormat { Png, Svg };
 // ".svg"; nothing for any other.
 std::optional<PictureFormat> PictureFormatOf(const QString& path);
 
-// The name the file box offers: "bay-round-2-profit-loss.png", the market's
-// name with every run of characters other than letters and digits made one
-// "-" ("market" where none is left), "initialization" for round 0.
+// The name the file box offers: "bay-round-2-profit-loss.png", made as the
+// CSV's name is (see ExportFileName), round 0 for the initialization.
 QString SuggestedPictureName(const QString& market, int round, ChartFigure figure);
 
 // The size of one chart in the picture, in pixels of the SVG and logical

@@ -85,9 +85,11 @@ std::string SafeName(const std::string& name)
 
 } // namespace
 
-std::string ExportFileName(const std::string& marketName, int round, const std::string& extension)
+std::string ExportFileName(const std::string& marketName, int round, const std::string& extension,
+                           const std::string& detail)
 {
-    const std::string ending = "-round-" + std::to_string(round) + "." + extension;
+    const std::string ending =
+        "-round-" + std::to_string(round) + (detail.empty() ? std::string() : "-" + detail) + "." + extension;
     std::string safe = SafeName(marketName);
     if (safe.empty())
         safe = "market";

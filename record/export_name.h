@@ -5,7 +5,8 @@
 
 #include <string>
 
-// "<market>-round-<N>.<extension>", round 0 for the initialization. The
+// "<market>-round-<N>.<extension>", round 0 for the initialization, or with a
+// detail "<market>-round-<N>-<detail>.<extension>" (a chart's figure). The
 // market's name is made safe for a file name: ASCII letters and digits, "_",
 // "." and the characters beyond ASCII (but blanks and controls) stay, each run
 // of anything else ("-", blanks, slashes, controls, other marks, bytes that are
@@ -13,7 +14,8 @@
 // the file is neither hidden nor in another folder; an empty result is
 // "market". The whole name is cut to 255 bytes, the limit of a file name,
 // between characters.
-std::string ExportFileName(const std::string& marketName, int round, const std::string& extension);
+std::string ExportFileName(const std::string& marketName, int round, const std::string& extension,
+                           const std::string& detail = std::string());
 
 // The path with "." and the extension added where its last name has none:
 // no "." after its first character, or a "." only at its end (then only the
