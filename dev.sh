@@ -32,8 +32,9 @@ test_only_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang
 # The package: dpkg-shlibdeps (in dpkg-dev) works out its dependencies, and
 # CPack finds the programs for it with file.
 package_packages=(dpkg-dev file)
-# The tools the package checks of the tests run.
-package_check_packages=(desktop-file-utils appstream lintian man-db)
+# The tools the package checks of the tests run, and pdftotext, with which
+# the tests read the results' PDF back.
+package_check_packages=(desktop-file-utils appstream lintian man-db poppler-utils)
 if [ "$action" != test ]; then
     program_packages=()
     for package in "${packages[@]}"; do

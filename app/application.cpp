@@ -5,8 +5,10 @@
 #include <memory>
 #include <unistd.h>
 #include <variant>
+#include <vector>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QStringList>
@@ -313,31 +315,38 @@ int Application::runResults(const CommandLine& line)
 
 int Application::runResultFiles(const CommandLine& line)
 {
+    // The PDF's text needs the fonts of a GUI application, not a display.
+    std::optional<QGuiApplication> application;
+    if (line.pdf) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application.emplace(argc_, argv_);
+    }
     const MarketRecord record(fileSystem_, RecordRoot());
-    std::string folder;
-    std::string saved;
+    std::vector<std::string> saved;
     const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
         const MarketEntry market = ChooseRecordedMarket(record, line.market);
-        folder = ChooseRecordedCommand(record, line.market, line.round);
-        if (!line.csv)
-            return;
-        const std::string path = AbsolutePath(*line.csv);
-        const std::string csv = MarketCsv(record, market.folder, RoundNumber(record, market.folder, folder));
-        if (const std::optional<std::string> why = WriteExportFile(fileSystem_, path, csv))
-            throw CommandFailure(NotSavedLine(path, *why));
-        saved = SavedLine(path);
+        const std::string folder = ChooseRecordedCommand(record, line.market, line.round);
+        if (line.csv) {
+            const std::string path = AbsolutePath(*line.csv);
+            const std::string csv = MarketCsv(record, market.folder, RoundNumber(record, market.folder, folder));
+            if (const std::optional<std::string> why = WriteExportFile(fileSystem_, path, csv))
+                throw CommandFailure(NotSavedLine(path, *why));
+            saved.push_back(SavedLine(path));
+        }
+        if (line.pdf) {
+            const std::string path = AbsolutePath(*line.pdf);
+            if (const std::optional<std::string> why = WriteResultsPdf(fileSystem_, record, folder, path))
+                throw CommandFailure(NotSavedLine(path, *why));
+            saved.push_back(SavedLine(path));
+        }
     });
+    // What was saved before a failure is said too.
+    for (const std::string& one : saved)
+        std::cout << TerminalText(one) << '\n';
+    std::cout << std::flush;
     if (failure) {
         PrintCommandError(std::cerr, *failure);
         return FailureStatus;
-    }
-    if (!saved.empty())
-        std::cout << TerminalText(saved) << '\n' << std::flush;
-    if (line.pdf) {
-        if (const std::optional<std::string> why = WriteResultsPdf(record, folder, AbsolutePath(*line.pdf))) {
-            std::cerr << line.program << ": " << TerminalText(*why) << '\n' << std::flush;
-            return FailureStatus;
-        }
     }
     return 0;
 }

@@ -17,6 +17,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -31,6 +35,8 @@
 #include "app/figure_chart.h"
 #include "app/league_header.h"
 #include "app/qt_operator.h"
+#include "app/results_document.h"
+#include "app/results_pdf.h"
 #include "game/files/file_system.h"
 #include "game/state.h"
 #include "record/command_choice.h"
@@ -168,6 +174,11 @@ ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOpe
     projectorButton->setToolTip(QStringLiteral("Shows the ranked firms and the chart full screen, for a projector: "
                                                "Left and Right step through the rounds, Escape leaves."));
     exportButton = new QPushButton(QStringLiteral("Export CSV..."), this);
+    pdfButton = new QPushButton(QStringLiteral("Save as PDF..."), this);
+    pdfButton->setToolTip(QStringLiteral("The league table and both charts on one page, then a page per firm with "
+                                         "its result file and its line over the rounds, to hand out."));
+    printButton = new QPushButton(QStringLiteral("Print..."), this);
+    printButton->setToolTip(pdfButton->toolTip());
     finishButton = new QPushButton(QStringLiteral("Finish round"), this);
     reissueButton = new QPushButton(QStringLiteral("Replace a lost stick"), this);
     reissueButton->setToolTip(QStringLiteral("Writes everything the selected firm's stick should hold now: its "
@@ -212,6 +223,8 @@ ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOpe
     side->addWidget(marketBox);
     side->addWidget(commandList, 1);
     side->addWidget(exportButton);
+    side->addWidget(pdfButton);
+    side->addWidget(printButton);
     side->addWidget(finishButton);
     side->addWidget(reissueButton);
     auto* chartBar = new QHBoxLayout;
@@ -241,6 +254,8 @@ ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOpe
     connect(marketBox, &QComboBox::currentIndexChanged, this, &ResultsWindow::showMarket);
     connect(commandList, &QListWidget::currentRowChanged, this, &ResultsWindow::showCommand);
     connect(exportButton, &QPushButton::clicked, this, &ResultsWindow::exportCsvAsked);
+    connect(pdfButton, &QPushButton::clicked, this, &ResultsWindow::savePdfAsked);
+    connect(printButton, &QPushButton::clicked, this, &ResultsWindow::printAsked);
     connect(finishButton, &QPushButton::clicked, this, &ResultsWindow::finishRound);
     connect(reissueButton, &QPushButton::clicked, this, &ResultsWindow::replaceLostStick);
     connect(figureBox, &QComboBox::currentIndexChanged, this, &ResultsWindow::showFigure);
@@ -252,6 +267,8 @@ ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOpe
     if (const std::optional<std::string> problem = Attempt([&] { markets_ = record_.markets(); })) {
         heading->setText(FromLocal(*problem));
         exportButton->setEnabled(false);
+        pdfButton->setEnabled(false);
+        printButton->setEnabled(false);
         finishButton->setEnabled(false);
         reissueButton->setEnabled(false);
         saveChartButton->setEnabled(false);
@@ -273,6 +290,8 @@ ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOpe
     if (markets_.empty())
         heading->setText(QStringLiteral("The record holds no market yet."));
     exportButton->setEnabled(!markets_.empty());
+    pdfButton->setEnabled(!markets_.empty());
+    printButton->setEnabled(!markets_.empty());
     finishButton->setEnabled(false);
     reissueButton->setEnabled(false);
     saveChartButton->setEnabled(!markets_.empty());
@@ -597,41 +616,110 @@ std::optional<std::string> ResultsWindow::exportCsv(const QString& path) const
     return std::nullopt;
 }
 
-void ResultsWindow::exportCsvAsked()
+std::optional<std::string> ResultsWindow::askSavePath(const QString& title, const QString& filter,
+                                                      const std::string& extension)
 {
     const std::optional<MarketEntry> market = shownMarket();
     if (!market)
-        return;
+        return std::nullopt;
     QSettings settings(SettingsOrganization, SettingsApplication);
     QString folder = settings.value(ExportFolderKey).toString();
     // A folder that has gone since (a stick pulled) is no place to start.
     const SysResult looked = record_.store().system().stat(ToLocal(folder));
     if (folder.isEmpty() || !looked.ok() || !S_ISDIR(static_cast<mode_t>(looked.value)))
         folder = QDir::homePath();
-    const QString suggested = QDir(folder).filePath(FromLocal(ExportFileName(market->name, shownRound(), "csv")));
-    QFileDialog dialog(this, QStringLiteral("Export CSV"), suggested, QStringLiteral("CSV files (*.csv)"));
+    const QString suggested =
+        QDir(folder).filePath(FromLocal(ExportFileName(market->name, shownRound(), extension)));
+    QFileDialog dialog(this, title, suggested, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The dialog adds the extension itself before it asks about replacing a
     // file, so that it asks about the file that is written.
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.setDefaultSuffix(FromLocal(extension));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
+        return std::nullopt;
     const std::string typed = ToLocal(dialog.selectedFiles().constFirst());
     // A dialog of the desktop may leave the extension off; the name it asked
     // about is then not the one written, so the question comes here.
-    const std::string path = WithExtension(typed, "csv");
+    const std::string path = WithExtension(typed, extension);
     if (path != typed && record_.store().system().stat(path).ok() &&
         !operator_.Confirm(path + " already exists. Replace it?", "Replace", "Cancel"))
+        return std::nullopt;
+    return path;
+}
+
+void ResultsWindow::saved(const std::string& path)
+{
+    statusLine->setText(FromLocal(SavedLine(path)));
+    statusLine->setToolTip(PlainToolTip(statusLine->text()));
+    // The next file starts where this one went, not where one failed.
+    QSettings settings(SettingsOrganization, SettingsApplication);
+    settings.setValue(ExportFolderKey, QFileInfo(QFile::decodeName(path.c_str())).absolutePath());
+}
+
+void ResultsWindow::exportCsvAsked()
+{
+    const std::optional<std::string> path =
+        askSavePath(QStringLiteral("Export CSV"), QStringLiteral("CSV files (*.csv)"), "csv");
+    if (!path)
         return;
     statusLine->clear();
-    if (const std::optional<std::string> problem = exportCsv(QFile::decodeName(path.c_str()))) {
+    if (const std::optional<std::string> problem = exportCsv(QFile::decodeName(path->c_str()))) {
         operator_.showError(*problem);
         return;
     }
-    statusLine->setText(FromLocal(SavedLine(path)));
-    // The next export starts where this one went, not where one failed.
-    settings.setValue(ExportFolderKey, QFileInfo(QFile::decodeName(path.c_str())).absolutePath());
+    saved(*path);
+}
+
+std::optional<std::string> ResultsWindow::savePdf(const QString& path)
+{
+    const std::string folder = shownCommand();
+    if (folder.empty())
+        return std::string("No round is chosen");
+    const std::string file = QFile::encodeName(path).toStdString();
+    std::optional<std::string> why;
+    if (const std::optional<std::string> problem = Attempt(
+            [&] { why = WriteResultsPdf(record_.store().system(), record_, folder, file); }))
+        return problem;
+    if (why)
+        return NotSavedLine(file, *why);
+    return std::nullopt;
+}
+
+void ResultsWindow::savePdfAsked()
+{
+    const std::optional<std::string> path =
+        askSavePath(QStringLiteral("Save as PDF"), QStringLiteral("PDF files (*.pdf)"), "pdf");
+    if (!path)
+        return;
+    statusLine->clear();
+    if (const std::optional<std::string> problem = savePdf(QFile::decodeName(path->c_str()))) {
+        operator_.showError(*problem);
+        return;
+    }
+    saved(*path);
+}
+
+void ResultsWindow::printAsked()
+{
+    const std::string folder = shownCommand();
+    if (folder.empty())
+        return;
+    ResultsDocument document;
+    if (const std::optional<std::string> problem =
+            Attempt([&] { document = ReadResultsDocument(record_, folder, shownFigure()); })) {
+        operator_.showError(*problem);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                                      QPageLayout::Millimeter));
+    printer.setDocName(document.heading);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Print the results"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    PaintResultsDocument(printer, document);
 }
 
 std::optional<std::string> ResultsWindow::saveChart(const QString& path)

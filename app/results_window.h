@@ -44,6 +44,9 @@ public:
     // "Show to the class".
     QPushButton* projectorButton;
     QPushButton* exportButton;
+    // "Save as PDF..." and "Print...": the league page and a page per firm.
+    QPushButton* pdfButton;
+    QPushButton* printButton;
     QPushButton* finishButton;
     // "Replace a lost stick".
     QPushButton* reissueButton;
@@ -57,6 +60,9 @@ public:
     // Writes the chosen market's figures through the round shown to path,
     // exactly that file; otherwise the line that says why not.
     std::optional<std::string> exportCsv(const QString& path) const;
+    // Writes the results of the command shown to path as a PDF: the league
+    // page and a page per firm; the text of what went wrong otherwise.
+    std::optional<std::string> savePdf(const QString& path);
     // Writes both charts side by side to path, as PNG or SVG by its ending,
     // and says where in the status line; the text of what went wrong
     // otherwise.
@@ -70,6 +76,8 @@ public slots:
     // Asks where to save the CSV, suggesting "<market>-round-<N>.csv" in the
     // folder of the last export, and says in the status line where it went.
     void exportCsvAsked();
+    void savePdfAsked();
+    void printAsked();
     // Shows the figure chosen in the box in both charts.
     void showFigure();
     // Asks for a file and saves the charts to it.
@@ -87,6 +95,12 @@ public slots:
     void replaceLostStick();
 
 private:
+    // Asks where to save a file of the shown round, offering its suggested
+    // name in the folder used last; the path with its extension, or nothing
+    // where the instructor cancelled.
+    std::optional<std::string> askSavePath(const QString& title, const QString& filter, const std::string& extension);
+    // Says in the status line that the file is saved, and remembers its folder.
+    void saved(const std::string& path);
     // The figure chosen in the box.
     ChartFigure shownFigure() const;
     // The round of the command in the row: 0 for the initialization.

@@ -665,9 +665,6 @@ TEST_F(RecordProgramTest, TheResultsForAScriptAndForAPerson)
          {QStringLiteral("--results"), QStringLiteral("--csv"), QString::fromStdString(csv), QStringLiteral("--round"),
           QStringLiteral("3")},
          "The record of market 'bay' holds no round 3.\n"},
-        {"the PDF, which is not built yet",
-         {QStringLiteral("--results"), QStringLiteral("--pdf"), QStringLiteral("x.pdf")},
-         "hotelsim: --pdf is not built yet\n"},
     };
     const std::string before = ReadFileBytes(csv);
     for (const Case& c : failures) {
@@ -678,7 +675,6 @@ TEST_F(RecordProgramTest, TheResultsForAScriptAndForAPerson)
         EXPECT_EQ(outcome.err, c.err);
     }
     EXPECT_EQ(ReadFileBytes(csv), before);
-    EXPECT_FALSE(PathExists(scratch.file("x.pdf")));
 }
 
 } // namespace
