@@ -43,6 +43,7 @@
 #include "record/export_file.h"
 #include "record/export_name.h"
 #include "record/league_table.h"
+#include "record/local_time.h"
 #include "record/market_export.h"
 #include "record/record_failure.h"
 #include "record/reissue.h"
@@ -284,7 +285,8 @@ ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOpe
             const std::string name = it->name.empty() ? std::string("(no name)") : it->name;
             if (preferred < 0 && !it->name.empty())
                 preferred = marketBox->count();
-            marketBox->addItem(FromLocal(name + "  (" + it->initialized + ")"));
+            // When it was made, in the instructor's own time, as the heading says it.
+            marketBox->addItem(FromLocal(name + "  (" + LocalRecordTime(it->initialized).value_or(it->initialized) + ")"));
         }
     }
     if (markets_.empty())
