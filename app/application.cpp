@@ -8,8 +8,9 @@
 #include <vector>
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -291,6 +292,12 @@ int Application::runResults(const CommandLine& line)
         QApplication application(argc_, argv_);
         QtOperator op(WindowTitle(argc_, argv_));
         ResultsWindow window(record, state_, op);
+        // The market and round the command line names, said in the heading
+        // where the record has none such.
+        if (line.market || line.round) {
+            if (const std::optional<std::string> problem = window.choose(line.market, line.round))
+                window.heading->setText(QString::fromLocal8Bit(WithFullStop(*problem).c_str()));
+        }
         window.show();
         return application.exec();
     }

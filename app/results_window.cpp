@@ -321,6 +321,26 @@ std::optional<MarketEntry> ResultsWindow::shownMarket() const
     return markets_[markets_.size() - 1 - static_cast<std::size_t>(index)];
 }
 
+std::optional<std::string> ResultsWindow::choose(const std::optional<std::string>& market, std::optional<int> round)
+{
+    std::string folder;
+    const std::optional<std::string> problem = Attempt([&] { folder = ChooseRecordedCommand(record_, market, round); });
+    if (problem)
+        return problem;
+    const std::size_t slash = folder.rfind('/');
+    const std::string marketFolder = folder.substr(0, slash);
+    for (std::size_t i = 0; i < markets_.size(); ++i) {
+        if (markets_[i].folder != marketFolder)
+            continue;
+        marketBox->setCurrentIndex(static_cast<int>(markets_.size() - 1 - i));
+        for (std::size_t row = 0; row < commands_.size(); ++row) {
+            if (commands_[row].folder == folder)
+                commandList->setCurrentRow(static_cast<int>(row));
+        }
+    }
+    return std::nullopt;
+}
+
 void ResultsWindow::showMarket(int index)
 {
     commands_.clear();
@@ -716,7 +736,9 @@ void ResultsWindow::printAsked()
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
                                       QPageLayout::Millimeter));
-    printer.setDocName(document.heading);
+    // The name a print to a file offers, as the PDF's own.
+    const std::optional<MarketEntry> market = shownMarket();
+    printer.setDocName(FromLocal(ExportFileName(market ? market->name : std::string(), shownRound(), "pdf")));
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Print the results"));
     if (dialog.exec() != QDialog::Accepted)

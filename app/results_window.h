@@ -53,6 +53,10 @@ public:
     // Says where the last export went.
     QLabel* statusLine;
 
+    // Shows the market named (the newest of that name) and its round, as
+    // --market and --round name them; without a round, the market's last
+    // command. The text of why not where the record has no such command.
+    std::optional<std::string> choose(const std::optional<std::string>& market, std::optional<int> round);
     // The folder of the command shown, empty when none.
     std::string shownCommand() const;
     // The market's round of the command shown: 0 for its initialization.

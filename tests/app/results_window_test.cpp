@@ -1205,4 +1205,19 @@ TEST_F(TenFirmsTest, TheProjectorIsReadableAt1280By720)
     EXPECT_TRUE(view->chart->chartLayout().drawn);
 }
 
+TEST_F(ResultsWindowTest, ShowsTheMarketAndRoundTheCommandLineNames)
+{
+    ASSERT_EQ(market.initialize("west", 2), "");
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    ASSERT_TRUE(window->marketBox->currentText().startsWith(QStringLiteral("west  (")));
+
+    EXPECT_EQ(window->choose(std::string("bay"), 1), std::nullopt);
+    EXPECT_TRUE(window->marketBox->currentText().startsWith(QStringLiteral("bay  (")));
+    EXPECT_EQ(window->commandList->currentRow(), 1);
+    EXPECT_TRUE(window->heading->text().startsWith(QStringLiteral("Market bay, round 1, ")));
+
+    EXPECT_EQ(window->choose(std::string("bay"), 7), "The record of market 'bay' holds no round 7.");
+    EXPECT_EQ(window->choose(std::string("north"), std::nullopt), "The record holds no market named 'north'");
+}
+
 } // namespace
