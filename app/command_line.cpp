@@ -105,8 +105,8 @@ struct Options {
                                           "round, and opens no window."),
                            QStringLiteral("FILE")};
     QCommandLineOption pdf{QStringLiteral("pdf"),
-                           QStringLiteral("With --results: writes the round's results to FILE as PDF (not built "
-                                          "yet)."),
+                           QStringLiteral("With --results: writes the round's results to FILE as PDF: the league "
+                                          "page, then a page per firm; opens no window."),
                            QStringLiteral("FILE")};
     QCommandLineOption market{QStringLiteral("market"),
                               QStringLiteral("With --reissue, --results or --finish: the recorded market "
