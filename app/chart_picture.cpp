@@ -28,9 +28,8 @@ void PaintCharts(QPainter& painter, const QVector<ChartData>& charts, const QFon
 
 QString SuggestedPictureName(const QString& market, int round, ChartFigure figure)
 {
-    return QFile::decodeName(ExportFileName(QFile::encodeName(market).toStdString(), round, "png",
-                                            FigureFileName(figure))
-                                 .c_str());
+    return QFile::decodeName(
+        ExportFileName(QFile::encodeName(market).toStdString(), round, "png", FigureFileName(figure)).c_str());
 }
 
 std::optional<PictureFormat> PictureFormatOf(const QString& path)

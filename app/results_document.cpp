@@ -52,24 +52,26 @@ int RoundOf(const std::vector<CommandEntry>& commands, const std::string& folder
 
 // Ligatures would turn "fi" into one glyph, which a reader searching the PDF
 // for "firm" or "profit" would not find.
+QFont PageFont(const QString& family, QFont::StyleHint hint, qreal points)
+{
+    QFont font(family);
+    font.setStyleHint(hint);
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    font.setFixedPitch(hint == QFont::Monospace);
+    font.setPointSizeF(points);
+    return font;
+}
+
 QFont TextFont(qreal points, bool bold = false)
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    font.setPointSizeF(points);
+    QFont font = PageFont(QStringLiteral("DejaVu Sans"), QFont::SansSerif, points);
     font.setBold(bold);
     return font;
 }
 
 QFont FixedFont(qreal points)
 {
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setStyleHint(QFont::Monospace);
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    font.setFixedPitch(true);
-    font.setPointSizeF(points);
-    return font;
+    return PageFont(QStringLiteral("DejaVu Sans Mono"), QFont::Monospace, points);
 }
 
 // Paints the pages in points, whatever the device's resolution.

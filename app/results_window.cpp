@@ -286,7 +286,8 @@ ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOpe
             if (preferred < 0 && !it->name.empty())
                 preferred = marketBox->count();
             // When it was made, in the instructor's own time, as the heading says it.
-            marketBox->addItem(FromLocal(name + "  (" + LocalRecordTime(it->initialized).value_or(it->initialized) + ")"));
+            marketBox->addItem(
+                FromLocal(name + "  (" + LocalRecordTime(it->initialized).value_or(it->initialized) + ")"));
         }
     }
     if (markets_.empty())
@@ -650,8 +651,7 @@ std::optional<std::string> ResultsWindow::askSavePath(const QString& title, cons
     const SysResult looked = record_.store().system().stat(ToLocal(folder));
     if (folder.isEmpty() || !looked.ok() || !S_ISDIR(static_cast<mode_t>(looked.value)))
         folder = QDir::homePath();
-    const QString suggested =
-        QDir(folder).filePath(FromLocal(ExportFileName(market->name, shownRound(), extension)));
+    const QString suggested = QDir(folder).filePath(FromLocal(ExportFileName(market->name, shownRound(), extension)));
     QFileDialog dialog(this, title, suggested, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -679,18 +679,24 @@ void ResultsWindow::saved(const std::string& path)
     settings.setValue(ExportFolderKey, QFileInfo(QFile::decodeName(path.c_str())).absolutePath());
 }
 
-void ResultsWindow::exportCsvAsked()
+void ResultsWindow::saveAsked(const QString& title, const QString& filter, const std::string& extension,
+                              const std::function<std::optional<std::string>(const QString&)>& write)
 {
-    const std::optional<std::string> path =
-        askSavePath(QStringLiteral("Export CSV"), QStringLiteral("CSV files (*.csv)"), "csv");
+    const std::optional<std::string> path = askSavePath(title, filter, extension);
     if (!path)
         return;
     statusLine->clear();
-    if (const std::optional<std::string> problem = exportCsv(QFile::decodeName(path->c_str()))) {
+    if (const std::optional<std::string> problem = write(QFile::decodeName(path->c_str()))) {
         operator_.showError(*problem);
         return;
     }
     saved(*path);
+}
+
+void ResultsWindow::exportCsvAsked()
+{
+    saveAsked(QStringLiteral("Export CSV"), QStringLiteral("CSV files (*.csv)"), "csv",
+              [this](const QString& path) { return exportCsv(path); });
 }
 
 std::optional<std::string> ResultsWindow::savePdf(const QString& path)
@@ -700,8 +706,8 @@ std::optional<std::string> ResultsWindow::savePdf(const QString& path)
         return std::string("No round is chosen");
     const std::string file = QFile::encodeName(path).toStdString();
     std::optional<std::string> why;
-    if (const std::optional<std::string> problem = Attempt(
-            [&] { why = WriteResultsPdf(record_.store().system(), record_, folder, file); }))
+    if (const std::optional<std::string> problem =
+            Attempt([&] { why = WriteResultsPdf(record_.store().system(), record_, folder, file); }))
         return problem;
     if (why)
         return NotSavedLine(file, *why);
@@ -710,16 +716,8 @@ std::optional<std::string> ResultsWindow::savePdf(const QString& path)
 
 void ResultsWindow::savePdfAsked()
 {
-    const std::optional<std::string> path =
-        askSavePath(QStringLiteral("Save as PDF"), QStringLiteral("PDF files (*.pdf)"), "pdf");
-    if (!path)
-        return;
-    statusLine->clear();
-    if (const std::optional<std::string> problem = savePdf(QFile::decodeName(path->c_str()))) {
-        operator_.showError(*problem);
-        return;
-    }
-    saved(*path);
+    saveAsked(QStringLiteral("Save as PDF"), QStringLiteral("PDF files (*.pdf)"), "pdf",
+              [this](const QString& path) { return savePdf(path); });
 }
 
 void ResultsWindow::printAsked()

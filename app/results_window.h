@@ -5,6 +5,8 @@
 // shows and asks.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,10 @@ private:
     std::optional<std::string> askSavePath(const QString& title, const QString& filter, const std::string& extension);
     // Says in the status line that the file is saved, and remembers its folder.
     void saved(const std::string& path);
+    // Asks for the path, writes the file there with write, and says the outcome
+    // in the status line or in an error box.
+    void saveAsked(const QString& title, const QString& filter, const std::string& extension,
+                   const std::function<std::optional<std::string>(const QString&)>& write);
     // The figure chosen in the box.
     ChartFigure shownFigure() const;
     // The round of the command in the row: 0 for the initialization.

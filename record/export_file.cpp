@@ -27,18 +27,7 @@ std::optional<std::string> WriteExportFile(FileSystem& system, const std::string
         return std::string("Not a regular file");
     if (!start.ok())
         return std::string(std::strerror(start.error));
-    int error = 0;
-    std::size_t done = 0;
-    while (done < bytes.size() && error == 0) {
-        const SysResult written =
-            RetryInterrupted([&] { return system.write(start.fd, bytes.data() + done, bytes.size() - done); });
-        if (!written.ok())
-            error = written.error;
-        else if (written.value <= 0)
-            error = EIO;
-        else
-            done += static_cast<std::size_t>(written.value);
-    }
+    const int error = WriteAll(system, start.fd, bytes.data(), bytes.size());
     const ReplacementEnd end = FinishReplacement(system, start.fd, path, error);
     // A folder that could not be synced after the rename holds the new file
     // all the same: it is saved, unlike a file of a stick that is pulled next.

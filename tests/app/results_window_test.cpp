@@ -1016,7 +1016,8 @@ TEST_F(ResultsWindowTest, SavesBothChartsSideBySideAsPngOrSvg)
     const std::string missing = market.scratch.file("no/such/folder/charts.png");
     const std::pair<std::string, std::string> failures[] = {
         {market.scratch.file("charts.jpg"), "Choose a file name that ends in .png or .svg"},
-        {missing, "Could not save charts.png in " + market.scratch.file("no/such/folder") + ": No such file or directory."},
+        {missing,
+         "Could not save charts.png in " + market.scratch.file("no/such/folder") + ": No such file or directory."},
         {fifo, "Could not save fifo.png in " + market.scratch.path() + ": Not a regular file."},
     };
     for (const auto& [path, why] : failures) {
