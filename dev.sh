@@ -17,6 +17,10 @@ case "$action" in start | test | package) ;; *) usage ;; esac
 
 # What the build, the tests and the window need; only the missing ones are installed.
 packages=(g++ cmake make qt6-base-dev libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
+# Qt SVG, for a chart saved as SVG. Its real package's name: dpkg knows only
+# installed packages, not the libqt6svg6-dev that qt6-svg-dev provides, so
+# that name would count as missing on every run.
+packages+=(qt6-svg-dev)
 # MPFR: the software form of the round's 80-bit reals.
 packages+=(libmpfr-dev)
 # The fuzz targets: Clang and its runtimes (libFuzzer, the sanitizers).
@@ -28,8 +32,9 @@ test_only_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang
 # The package: dpkg-shlibdeps (in dpkg-dev) works out its dependencies, and
 # CPack finds the programs for it with file.
 package_packages=(dpkg-dev file)
-# The tools the package checks of the tests run.
-package_check_packages=(desktop-file-utils appstream lintian man-db)
+# The tools the package checks of the tests run, and pdftotext, with which
+# the tests read the results' PDF back.
+package_check_packages=(desktop-file-utils appstream lintian man-db poppler-utils)
 if [ "$action" != test ]; then
     program_packages=()
     for package in "${packages[@]}"; do

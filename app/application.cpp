@@ -5,9 +5,12 @@
 #include <memory>
 #include <unistd.h>
 #include <variant>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -19,6 +22,7 @@
 #include "app/descriptor_input.h"
 #include "app/main_window.h"
 #include "app/qt_operator.h"
+#include "app/results_pdf.h"
 #include "app/results_window.h"
 #include "app/terminal_text.h"
 #include "app/window_probe.h"
@@ -26,7 +30,9 @@
 #include "game/drive_status.h"
 #include "game/files/command_failure.h"
 #include "record/command_choice.h"
+#include "record/export_file.h"
 #include "record/league_table.h"
+#include "record/market_export.h"
 #include "record/market_record.h"
 #include "record/market_status.h"
 #include "record/record_failure.h"
@@ -273,6 +279,8 @@ int Application::runReplay(const CommandLine& line)
 
 int Application::runResults(const CommandLine& line)
 {
+    if (line.csv || line.pdf)
+        return runResultFiles(line);
     bool textMode = line.console || (!PlatformGiven(line) && !HasDisplay());
     // The same way out as for the commands when the window cannot be had.
     if (!textMode && !WindowCanOpen(argc_, argv_)) {
@@ -284,23 +292,69 @@ int Application::runResults(const CommandLine& line)
         QApplication application(argc_, argv_);
         QtOperator op(WindowTitle(argc_, argv_));
         ResultsWindow window(record, state_, op);
+        // The market and round the command line names, said in the heading
+        // where the record has none such.
+        if (line.market || line.round) {
+            if (const std::optional<std::string> problem = window.choose(line.market, line.round))
+                window.heading->setText(QString::fromLocal8Bit(WithFullStop(*problem).c_str()));
+        }
         window.show();
         return application.exec();
     }
     std::string text;
     const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
         const std::string folder = ChooseResultsCommand(record, line.market, line.round);
-        const std::optional<std::vector<LeagueRow>> rows = ReadLeagueTable(record, folder);
-        if (!rows)
+        const std::optional<LeagueTable> table = ReadRankedTable(record, folder);
+        if (!table)
             throw CommandFailure("The record in " + folder + " holds no figures");
-        // The table holds numbers only; the heading names the market.
-        text = TerminalText(ResultsHeading(record, folder)) + '\n' + LeagueTableText(*rows);
+        // The table holds numbers only; the heading names the market. Digits
+        // are grouped for a person at a terminal, never for a script.
+        text =
+            TerminalText(ResultsHeading(record, folder)) + '\n' + LeagueTableText(*table, isatty(STDOUT_FILENO) == 1);
     });
     if (failure) {
         PrintCommandError(std::cerr, *failure);
         return FailureStatus;
     }
     std::cout << text << std::flush;
+    return 0;
+}
+
+int Application::runResultFiles(const CommandLine& line)
+{
+    // The PDF's text needs the fonts of a GUI application, not a display.
+    std::optional<QGuiApplication> application;
+    if (line.pdf) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application.emplace(argc_, argv_);
+    }
+    const MarketRecord record(fileSystem_, RecordRoot());
+    std::vector<std::string> saved;
+    const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
+        const MarketEntry market = ChooseRecordedMarket(record, line.market);
+        const std::string folder = ChooseRecordedCommand(record, line.market, line.round);
+        if (line.csv) {
+            const std::string path = AbsolutePath(*line.csv);
+            const std::string csv = MarketCsv(record, market.folder, RoundNumber(record, market.folder, folder));
+            if (const std::optional<std::string> why = WriteExportFile(fileSystem_, path, csv))
+                throw CommandFailure(NotSavedLine(path, *why));
+            saved.push_back(SavedLine(path));
+        }
+        if (line.pdf) {
+            const std::string path = AbsolutePath(*line.pdf);
+            if (const std::optional<std::string> why = WriteResultsPdf(fileSystem_, record, folder, path))
+                throw CommandFailure(NotSavedLine(path, *why));
+            saved.push_back(SavedLine(path));
+        }
+    });
+    // What was saved before a failure is said too.
+    for (const std::string& one : saved)
+        std::cout << TerminalText(one) << '\n';
+    std::cout << std::flush;
+    if (failure) {
+        PrintCommandError(std::cerr, *failure);
+        return FailureStatus;
+    }
     return 0;
 }
 

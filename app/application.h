@@ -45,6 +45,8 @@ private:
     int runReplay(const CommandLine& line);
     int runFinish(const CommandLine& line);
     int runResults(const CommandLine& line);
+    // --results with --csv or --pdf: the files, without a window.
+    int runResultFiles(const CommandLine& line);
 
     int& argc_;
     char** argv_;

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <cerrno>
+#include <tuple>
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -98,13 +99,23 @@ struct Options {
                               QStringLiteral("Finishes the market's last round where it stopped after its "
                                              "decisions were drawn: writes the result files its firms did not "
                                              "get, the same bytes the whole round would have written.")};
+    QCommandLineOption csv{QStringLiteral("csv"),
+                           QStringLiteral("With --results: writes the market's figures from its initialization "
+                                          "through the round (see --round) to FILE as CSV, a row per firm and "
+                                          "round, and opens no window."),
+                           QStringLiteral("FILE")};
+    QCommandLineOption pdf{QStringLiteral("pdf"),
+                           QStringLiteral("With --results: writes the round's results to FILE as PDF: the league "
+                                          "page, then a page per firm; opens no window."),
+                           QStringLiteral("FILE")};
     QCommandLineOption market{QStringLiteral("market"),
                               QStringLiteral("With --reissue, --results or --finish: the recorded market "
                                              "(default: the newest)."),
                               QStringLiteral("NAME")};
     QCommandLineOption round{QStringLiteral("round"),
                              QStringLiteral("With --reissue or --results: the market's round N (0 for its "
-                                            "initialization; default: the last)."),
+                                            "initialization; default: the last); with --csv, the last round "
+                                            "written."),
                              QStringLiteral("N")};
     QCommandLineOption replay{QStringLiteral("replay"),
                               QStringLiteral("Plays the recorded round in FOLDER again from its seeds, writes "
@@ -168,8 +179,8 @@ std::variant<CommandLine, CommandLineExit> ReadCommandLine(int argc, char** argv
         QStringLiteral("The instructor's tool of the hotel business game: it initializes a market and\n"
                        "plays its rounds, exchanging text files with the students' disks."));
     const Options o;
-    parser.addOptions({o.help, o.version, o.console, o.disk, o.media, o.platform, o.results, o.reissue, o.finish,
-                       o.market, o.round, o.replay});
+    parser.addOptions({o.help, o.version, o.console, o.disk, o.media, o.platform, o.results, o.csv, o.pdf, o.reissue,
+                       o.finish, o.market, o.round, o.replay});
     parser.addOptions({o.folders, o.folderName});
 
     if (!parser.parse(arguments)) {
@@ -244,6 +255,16 @@ std::variant<CommandLine, CommandLineExit> ReadCommandLine(int argc, char** argv
         return UsageError(
             line.program,
             "--market goes with --reissue, --results or --finish, and --round with --reissue or --results");
+    }
+    if ((parser.isSet(o.csv) || parser.isSet(o.pdf)) && line.mode != ProgramMode::Results)
+        return UsageError(line.program, "--csv and --pdf go with --results");
+    for (auto [option, name, value] : {std::tuple{&o.csv, "csv", &line.csv}, std::tuple{&o.pdf, "pdf", &line.pdf}}) {
+        if (!parser.isSet(*option))
+            continue;
+        // A path is written byte for byte as typed, as a market name is matched.
+        *value = RawOptionValue(argc, argv, name);
+        if (!*value || (*value)->empty())
+            return UsageError(line.program, std::string("--") + name + " needs a file name");
     }
     if (parser.isSet(o.market))
         line.market = RawOptionValue(argc, argv, "market");

@@ -38,6 +38,8 @@ struct CommandLine {
     // in it (--folder-name PATTERN, the bytes as typed).
     std::optional<std::string> folders;
     std::string folderName = DefaultFolderNamePattern;
+    std::optional<std::string> csv;  // --csv FILE, the bytes as typed
+    std::optional<std::string> pdf;  // --pdf FILE, the bytes as typed
 };
 
 // The program prints this and ends with the status, instead of running.

@@ -67,7 +67,7 @@ public:
     {
         const MarketRecord record(posix, scratch.file("record"));
         const std::string folder = ChooseResultsCommand(record, std::nullopt, std::nullopt);
-        return ResultsHeading(record, folder) + "\n" + LeagueTableText(*ReadLeagueTable(record, folder));
+        return ResultsHeading(record, folder) + "\n" + LeagueTableText(*ReadRankedTable(record, folder), false);
     }
 
 private:

@@ -35,15 +35,17 @@ void Seeds(const std::string& text)
 
 void Figures(const std::string& text)
 {
-    const std::optional<std::vector<LeagueRow>> rows = LeagueRowsFromCsv(text);
-    if (!rows)
+    const std::optional<LeagueTable> league = LeagueTableFromCsv(text);
+    if (!league)
         return;
-    const std::string table = LeagueTableText(*rows);
-    std::size_t lines = 0;
-    for (char c : table)
-        lines += c == '\n' ? 1 : 0;
-    if (lines != rows->size() + 1)
-        FuzzInvariantBroken("the league table has a line per firm and one of titles");
+    for (bool grouped : {false, true}) {
+        const std::string table = LeagueTableText(*league, grouped);
+        std::size_t lines = 0;
+        for (char c : table)
+            lines += c == '\n' ? 1 : 0;
+        if (lines != league->rows.size() + 1)
+            FuzzInvariantBroken("the league table has a line per firm and one of titles");
+    }
 }
 
 } // namespace

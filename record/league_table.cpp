@@ -4,14 +4,18 @@
 #include <charconv>
 #include <climits>
 
+#include "record/amount_text.h"
 #include "record/csv.h"
+#include "record/local_time.h"
 #include "record/market_record.h"
 
-const std::vector<std::string> LeagueColumns{
-    "firm", "guests", "share %", "individuals", "groups", "a la carte", "total revenue", "profit/loss", "taxes",
-};
-
 namespace {
+
+// The columns of the text form of a round's table.
+const std::vector<std::string> TextColumns{
+    RankKey,         "guests",  ShareKey, "revenue on individual guests", "revenue on groups", "revenue a la carte",
+    "total revenue", ProfitKey, "taxes",
+};
 
 std::optional<std::int64_t> Number(const std::string& text)
 {
@@ -33,59 +37,78 @@ std::string Share(const std::string& text)
     return text;
 }
 
-std::string Text(const std::optional<std::int64_t>& value)
+std::optional<std::int64_t> Amount(const LeagueRow& row, const std::string& key)
 {
-    return value ? std::to_string(*value) : std::string();
+    const auto found = row.amounts.find(key);
+    if (found == row.amounts.end())
+        return std::nullopt;
+    return found->second;
 }
 
-} // namespace
-
-std::optional<std::vector<LeagueRow>> LeagueRowsFromCsv(const std::string& text)
+std::optional<std::vector<CsvRow>> ParsedFigures(const std::string& text)
 {
-    const std::optional<std::vector<CsvRow>> csv = ParseCsv(text);
+    std::optional<std::vector<CsvRow>> csv = ParseCsv(text);
     if (!csv || csv->empty())
         return std::nullopt;
-    const CsvRow& header = csv->front();
-    // Each column's place, looked up once: a header of many columns must not
-    // be searched again for every row.
-    auto column = [&](const std::string& name) -> std::optional<std::size_t> {
-        const auto found = std::find(header.begin(), header.end(), name);
-        if (found == header.end())
-            return std::nullopt;
-        return static_cast<std::size_t>(found - header.begin());
+    return csv;
+}
+
+std::vector<LeagueRow> RowsOf(const std::vector<CsvRow>& csv)
+{
+    const CsvRow& header = csv.front();
+    // Each column's place, looked up once, and whether it holds an amount: a
+    // header of many columns must not be looked through again for every row,
+    // nor a short row for every column of it. A column named twice keeps its
+    // first place.
+    std::map<std::string, std::size_t> placeOf;
+    std::vector<bool> amount(header.size(), false);
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        const bool first = placeOf.try_emplace(header[i], i).second;
+        amount[i] = first && header[i] != FirmKey && header[i] != ShareKey;
+    }
+    auto place = [&](const char* name) {
+        const auto found = placeOf.find(name);
+        return found == placeOf.end() ? header.size() : found->second;
     };
-    const std::optional<std::size_t> firmColumn = column("firm");
-    const std::optional<std::size_t> shareColumn = column("share percent");
-    const std::optional<std::size_t> guestsColumn = column("guests");
-    const std::optional<std::size_t> individualsColumn = column("revenue on individual guests");
-    const std::optional<std::size_t> groupsColumn = column("revenue on groups");
-    const std::optional<std::size_t> aLaCarteColumn = column("revenue a la carte");
-    const std::optional<std::size_t> totalColumn = column("total revenue");
-    const std::optional<std::size_t> profitColumn = column("profit/loss");
-    const std::optional<std::size_t> taxesColumn = column("taxes");
+    const std::size_t firmColumn = place(FirmKey);
+    const std::size_t shareColumn = place(ShareKey);
 
     std::vector<LeagueRow> rows;
-    for (std::size_t i = 1; i < csv->size(); ++i) {
-        const CsvRow& csvRow = (*csv)[i];
-        auto cell = [&](const std::optional<std::size_t>& index) -> std::string {
-            return index && *index < csvRow.size() ? csvRow[*index] : std::string();
-        };
+    for (std::size_t r = 1; r < csv.size(); ++r) {
+        const CsvRow& csvRow = csv[r];
+        auto cell = [&](std::size_t column) { return column < csvRow.size() ? csvRow[column] : std::string(); };
         const std::optional<std::int64_t> firm = Number(cell(firmColumn));
         if (!firm || *firm < INT_MIN || *firm > INT_MAX)
             continue;
         LeagueRow row;
         row.firm = static_cast<int>(*firm);
         row.share = Share(cell(shareColumn));
-        row.guests = Number(cell(guestsColumn));
-        row.revenueIndividuals = Number(cell(individualsColumn));
-        row.revenueGroups = Number(cell(groupsColumn));
-        row.revenueALaCarte = Number(cell(aLaCarteColumn));
-        row.totalRevenue = Number(cell(totalColumn));
-        row.profitLoss = Number(cell(profitColumn));
-        row.taxes = Number(cell(taxesColumn));
+        for (std::size_t i = 0; i < csvRow.size() && i < header.size(); ++i) {
+            if (!amount[i])
+                continue;
+            if (const std::optional<std::int64_t> value = Number(csvRow[i]))
+                row.amounts.emplace(header[i], *value);
+        }
+        row.guests = Amount(row, "guests");
+        row.revenueIndividuals = Amount(row, "revenue on individual guests");
+        row.revenueGroups = Amount(row, "revenue on groups");
+        row.revenueALaCarte = Amount(row, "revenue a la carte");
+        row.totalRevenue = Amount(row, "total revenue");
+        row.profitLoss = Amount(row, ProfitKey);
+        row.taxes = Amount(row, "taxes");
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+} // namespace
+
+std::optional<std::vector<LeagueRow>> LeagueRowsFromCsv(const std::string& text)
+{
+    const std::optional<std::vector<CsvRow>> csv = ParsedFigures(text);
+    if (!csv)
+        return std::nullopt;
+    return RowsOf(*csv);
 }
 
 std::optional<std::vector<LeagueRow>> ReadLeagueTable(const MarketRecord& record, const std::string& commandFolder)
@@ -96,26 +119,88 @@ std::optional<std::vector<LeagueRow>> ReadLeagueTable(const MarketRecord& record
     return LeagueRowsFromCsv(*text);
 }
 
-std::vector<std::string> LeagueCells(const LeagueRow& row)
-{
-    return {std::to_string(row.firm),     Text(row.guests),        row.share,
-            Text(row.revenueIndividuals), Text(row.revenueGroups), Text(row.revenueALaCarte),
-            Text(row.totalRevenue),       Text(row.profitLoss),    Text(row.taxes)};
-}
-
-std::string LeagueTableText(std::vector<LeagueRow> rows)
+void RankLeague(std::vector<LeagueRow>& rows)
 {
     std::stable_sort(rows.begin(), rows.end(), [](const LeagueRow& a, const LeagueRow& b) {
-        const std::int64_t left = a.profitLoss.value_or(INT64_MIN);
-        const std::int64_t right = b.profitLoss.value_or(INT64_MIN);
-        if (left != right)
-            return left > right;
+        if (a.profitLoss.has_value() != b.profitLoss.has_value())
+            return a.profitLoss.has_value();
+        if (a.profitLoss && *a.profitLoss != *b.profitLoss)
+            return *a.profitLoss > *b.profitLoss;
         return a.firm < b.firm;
     });
-    std::vector<std::vector<std::string>> lines{LeagueColumns};
-    for (const LeagueRow& row : rows)
-        lines.push_back(LeagueCells(row));
-    std::vector<std::size_t> widths(LeagueColumns.size(), 0);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].rank.reset();
+        if (!rows[i].profitLoss)
+            continue;
+        // Equal profits share the place of the first of them.
+        const bool tied = i > 0 && rows[i - 1].profitLoss == rows[i].profitLoss;
+        rows[i].rank = tied ? rows[i - 1].rank : std::optional<int>(static_cast<int>(i) + 1);
+    }
+}
+
+std::optional<LeagueTable> LeagueTableFromCsv(const std::string& text)
+{
+    const std::optional<std::vector<CsvRow>> csv = ParsedFigures(text);
+    if (!csv)
+        return std::nullopt;
+    LeagueTable table;
+    table.columns = LeagueColumnsFor(csv->front());
+    table.rows = RowsOf(*csv);
+    RankLeague(table.rows);
+    return table;
+}
+
+std::optional<LeagueTable> ReadRankedTable(const MarketRecord& record, const std::string& commandFolder)
+{
+    const std::optional<std::string> text = record.figures(commandFolder);
+    if (!text)
+        return std::nullopt;
+    return LeagueTableFromCsv(*text);
+}
+
+std::string LeagueCell(const LeagueRow& row, const std::string& key, bool grouped)
+{
+    if (key == RankKey)
+        return row.rank ? AmountText(*row.rank, grouped) : std::string();
+    if (key == FirmKey)
+        return std::to_string(row.firm);
+    if (key == ShareKey)
+        return row.share;
+    const std::optional<std::int64_t> amount = Amount(row, key);
+    return amount ? AmountText(*amount, grouped) : std::string();
+}
+
+std::optional<long double> LeagueCellNumber(const LeagueRow& row, const std::string& key)
+{
+    if (key == RankKey)
+        return row.rank ? std::optional<long double>(*row.rank) : std::nullopt;
+    if (key == FirmKey)
+        return row.firm;
+    if (key == ShareKey) {
+        double share = 0;
+        const auto [end, error] = std::from_chars(row.share.data(), row.share.data() + row.share.size(), share);
+        if (row.share.empty() || error != std::errc())
+            return std::nullopt;
+        return share;
+    }
+    const std::optional<std::int64_t> amount = Amount(row, key);
+    return amount ? std::optional<long double>(*amount) : std::nullopt;
+}
+
+std::string LeagueTableText(const LeagueTable& table, bool grouped)
+{
+    const bool round = std::any_of(table.columns.begin(), table.columns.end(),
+                                   [](const LeagueColumn& column) { return column.key == ProfitKey; });
+    const std::vector<LeagueColumn> columns = round ? LeagueColumnsFor(TextColumns) : table.columns;
+    std::vector<std::vector<std::string>> lines(1);
+    for (const LeagueColumn& column : columns)
+        lines.front().push_back(column.title);
+    for (const LeagueRow& row : table.rows) {
+        std::vector<std::string>& line = lines.emplace_back();
+        for (const LeagueColumn& column : columns)
+            line.push_back(LeagueCell(row, column.key, grouped));
+    }
+    std::vector<std::size_t> widths(columns.size(), 0);
     for (const auto& line : lines) {
         for (std::size_t i = 0; i < line.size(); ++i)
             widths[i] = std::max(widths[i], line[i].size());
@@ -153,7 +238,9 @@ std::string ResultsHeading(const MarketRecord& record, const std::string& comman
     const std::string name = description->marketName.empty() ? std::string("(no name)") : description->marketName;
     std::string heading = "Market " + name + ", ";
     heading += description->kind == "round" ? "round " + std::to_string(round) : std::string("initialization");
-    heading += " of " + description->time;
+    // A time not in the record's form is shown as it is kept.
+    if (!description->time.empty())
+        heading += ", " + LocalRecordTime(description->time).value_or(description->time);
     if (description->interrupted())
         heading += " (interrupted)";
     if (description->status == CommandStatus::Incomplete)

@@ -1,30 +1,66 @@
 #include "record/market_export.h"
 
+#include <charconv>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
 #include "record/csv.h"
+#include "record/league_columns.h"
+#include "record/league_table.h"
 #include "record/market_record.h"
 
-std::string MarketCsv(const MarketRecord& record, const std::string& marketFolder)
+namespace {
+
+// The rank of each firm of the command's figures, by firm number.
+std::map<int, int> RanksOf(const std::string& figures)
+{
+    std::vector<LeagueRow> rows = LeagueRowsFromCsv(figures).value_or(std::vector<LeagueRow>{});
+    RankLeague(rows);
+    std::map<int, int> ranks;
+    for (const LeagueRow& row : rows) {
+        if (row.rank)
+            ranks.try_emplace(row.firm, *row.rank);
+    }
+    return ranks;
+}
+
+std::string RankText(const std::map<int, int>& ranks, const std::string& firm)
+{
+    int number = 0;
+    const auto [end, error] = std::from_chars(firm.data(), firm.data() + firm.size(), number);
+    if (firm.empty() || error != std::errc() || end != firm.data() + firm.size())
+        return std::string();
+    const auto found = ranks.find(number);
+    return found == ranks.end() ? std::string() : std::to_string(found->second);
+}
+
+} // namespace
+
+std::string MarketCsv(const MarketRecord& record, const std::string& marketFolder, std::optional<int> throughRound)
 {
     struct Table {
-        const CommandEntry* command;
+        int round = 0;
         std::vector<CsvRow> rows;
         std::vector<std::size_t> columns;  // the place of each of this table's columns in the whole
+        std::map<int, int> ranks;
     };
-    const std::vector<CommandEntry> commands = record.commands(marketFolder);
     std::vector<Table> tables;
     std::vector<std::string> columns;
     std::unordered_map<std::string, std::size_t> placeOf;
-    for (const CommandEntry& command : commands) {
+    int round = 0;
+    for (const CommandEntry& command : record.commands(marketFolder)) {
+        if (command.kind == "round")
+            ++round;
+        if (throughRound && round > *throughRound)
+            break;
         const std::optional<std::string> text = record.figures(command.folder);
         if (!text)
             continue;
         std::optional<std::vector<CsvRow>> rows = ParseCsv(*text);
         if (!rows || rows->empty())
             continue;
-        Table table{&command, std::move(*rows), {}};
+        Table table{round, std::move(*rows), {}, RanksOf(*text)};
         const CsvRow& names = table.rows.front();
         for (std::size_t i = 1; i < names.size(); ++i) {
             const auto [found, added] = placeOf.try_emplace(names[i], columns.size());
@@ -35,20 +71,40 @@ std::string MarketCsv(const MarketRecord& record, const std::string& marketFolde
         tables.push_back(std::move(table));
     }
 
-    CsvRow header{"command", "kind", "firm"};
-    header.insert(header.end(), columns.begin(), columns.end());
+    // The figures in the order of the result file, as the league table has
+    // them, whichever command named them first.
+    std::vector<std::string> ordered;
+    std::unordered_map<std::string, std::size_t> orderedPlace;
+    for (const LeagueColumn& column : LeagueColumnsFor(columns)) {
+        const bool figure = column.key != RankKey && column.key != FirmKey;
+        if (figure && orderedPlace.try_emplace(column.key, ordered.size()).second)
+            ordered.push_back(column.key);
+    }
+    // A figure column of a hand-made file called "rank" or "firm" keeps its
+    // place after the others.
+    for (const std::string& name : columns) {
+        if (orderedPlace.try_emplace(name, ordered.size()).second)
+            ordered.push_back(name);
+    }
+    std::vector<std::size_t> moved(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        moved[i] = orderedPlace.at(columns[i]);
+
+    CsvRow header{"round", "firm", "rank"};
+    constexpr std::size_t Figures = 3;
+    header.insert(header.end(), ordered.begin(), ordered.end());
     std::string csv = CsvLine(header);
     for (const Table& table : tables) {
         for (std::size_t r = 1; r < table.rows.size(); ++r) {
             const CsvRow& row = table.rows[r];
             CsvRow out(header.size());
-            out[0] = std::to_string(table.command->number);
-            out[1] = table.command->kind;
-            out[2] = row.empty() ? std::string() : row[0];
+            out[0] = std::to_string(table.round);
+            out[1] = row.empty() ? std::string() : row[0];
+            out[2] = RankText(table.ranks, out[1]);
             // A column named twice in one header keeps its first value.
             for (std::size_t i = table.columns.size(); i-- > 0;) {
                 if (i + 1 < row.size())
-                    out[3 + table.columns[i]] = row[i + 1];
+                    out[Figures + moved[table.columns[i]]] = row[i + 1];
             }
             csv += CsvLine(out);
         }

@@ -109,11 +109,20 @@ std::vector<MarketEntry> MarketRecord::markets() const
         const MarketFile market = ParseMarketFile(*text);
         found.push_back(MarketEntry{folder, market.name, ToTheSecond(market.created), market.created, market.sequence});
     }
-    std::sort(found.begin(), found.end(), [](const MarketEntry& a, const MarketEntry& b) {
-        return std::make_tuple(TimeOrder(a.created), a.sequence, a.folder) <
-               std::make_tuple(TimeOrder(b.created), b.sequence, b.folder);
+    // Each market's place worked out once, not at every comparison.
+    std::vector<std::pair<std::string, std::size_t>> order;
+    order.reserve(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i)
+        order.emplace_back(TimeOrder(found[i].created), i);
+    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        return std::tie(a.first, found[a.second].sequence, found[a.second].folder) <
+               std::tie(b.first, found[b.second].sequence, found[b.second].folder);
     });
-    return found;
+    std::vector<MarketEntry> sorted;
+    sorted.reserve(found.size());
+    for (const auto& [key, index] : order)
+        sorted.push_back(std::move(found[index]));
+    return sorted;
 }
 
 std::optional<MarketEntry> MarketRecord::findMarket(const std::string& name) const

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "record/local_time.h"
 #include "record/market_record.h"
 
 namespace {
@@ -25,9 +26,14 @@ std::string LocalTime(const std::string& recorded, std::time_t now)
     localtime_r(&when, &local);
     localtime_r(&now, &today);
     const bool sameDay = local.tm_year == today.tm_year && local.tm_yday == today.tm_yday;
-    char text[32];
-    std::strftime(text, sizeof text, sameDay ? "%H:%M" : "%d %b %H:%M", &local);
-    return text;
+    // English month names whatever the locale, as every word of the program
+    // is English; "16 Dec 2026 10:05" without its year.
+    const std::string full = LocalRecordTime(recorded).value_or(std::string());
+    const std::size_t year = full.rfind(' ', full.rfind(' ') - 1);
+    if (full.empty() || year == std::string::npos)
+        return std::string();
+    const std::string minute = full.substr(full.rfind(' ') + 1);
+    return sameDay ? minute : full.substr(0, year) + " " + minute;
 }
 
 // The highest firm whose result file the command wrote whole, or 0.

@@ -253,19 +253,8 @@ void RecordStore::replace(const std::string& path, const std::string& bytes) con
         [&] { return system_->openAt(parent.fd(), fresh, O_WRONLY | O_CREAT | O_EXCL | Below, FileMode); });
     if (!opened.ok())
         throw WriteFailure("cannot write", path, opened.error);
-    int error = 0;
     Descriptor file(*system_, static_cast<int>(opened.value));
-    std::size_t done = 0;
-    while (done < bytes.size() && error == 0) {
-        const SysResult written =
-            RetryInterrupted([&] { return system_->write(file.fd(), bytes.data() + done, bytes.size() - done); });
-        if (!written.ok())
-            error = written.error;
-        else if (written.value <= 0)
-            error = EIO;
-        else
-            done += static_cast<std::size_t>(written.value);
-    }
+    int error = WriteAll(*system_, file.fd(), bytes.data(), bytes.size());
     // A close that fails may have lost what was written (a full disk seen
     // late); EINTR has released the descriptor and lost nothing.
     const SysResult closed = system_->close(file.release());

@@ -21,6 +21,9 @@ public:
     RecordStore(FileSystem& system, std::string base);
 
     const std::string& base() const { return base_; }
+    // The file system it reaches the record through, for a file the record's
+    // readers write elsewhere, such as an export.
+    FileSystem& system() const { return *system_; }
 
     // The path of a name in a folder of the store.
     static std::string join(const std::string& folder, const std::string& name);

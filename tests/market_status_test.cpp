@@ -11,36 +11,11 @@
 #include "record/market_record.h"
 #include "record/market_status.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/time_zone.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The local time zone of the tests: UTC+1, so that the hour moves.
-class TimeZone {
-public:
-    explicit TimeZone(const char* zone)
-    {
-        const char* previous = std::getenv("TZ");
-        if (previous != nullptr)
-            previous_ = previous;
-        hadOne_ = previous != nullptr;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~TimeZone()
-    {
-        if (hadOne_)
-            ::setenv("TZ", previous_.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::string previous_;
-    bool hadOne_ = false;
-};
 
 class MarketStatusTest : public ::testing::Test {
 protected:
@@ -62,6 +37,7 @@ protected:
 
     // 16 Dec 2026, 12:00 UTC.
     static constexpr std::time_t Now = 1797422400;
+    // UTC+1, so that the hour moves.
     TimeZone zone{"UTC-1"};
     ScratchDirectory scratch;
     PosixFileSystem posix;

@@ -141,19 +141,10 @@ void TextFileHandle::append(std::string_view bytes)
 
 int TextFileHandle::writeOut()
 {
-    std::size_t done = 0;
-    while (done < position_) {
-        SysResult written =
-            RetryInterrupted([&] { return layer_->system().write(fd_, buffer_.data() + done, position_ - done); });
-        if (!written.ok() || written.value <= 0) {
-            // The characters of a buffer that could not be written are dropped.
-            position_ = 0;
-            return written.ok() ? EIO : written.error;
-        }
-        done += static_cast<std::size_t>(written.value);
-    }
+    // The characters of a buffer that could not be written are dropped.
+    const int error = WriteAll(layer_->system(), fd_, buffer_.data(), position_);
     position_ = 0;
-    return 0;
+    return error;
 }
 
 void TextFileHandle::WriteInt32(std::int32_t value)

@@ -50,6 +50,10 @@ std::string Read(std::vector<std::string> arguments)
         shown += " replay=" + line.replayFolder;
     if (line.folders)
         shown += " folders=" + *line.folders + " folder-name=" + line.folderName;
+    if (line.csv)
+        shown += " csv=" + *line.csv;
+    if (line.pdf)
+        shown += " pdf=" + *line.pdf;
     return shown;
 }
 
@@ -75,6 +79,11 @@ TEST(CommandLine, EachModeWithWhatItNeeds)
         {{"--reissue", "3", "--folders", "/srv/class"}, "reissue firm=3 folders=/srv/class folder-name=firm{N}"},
         {{"--finish", "--folders", "/srv/class", "--folder-name", "group{N}"},
          "finish folders=/srv/class folder-name=group{N}"},
+        {{"--results", "--csv", "out.csv"}, "results csv=out.csv"},
+        {{"--results", "--csv=r\xe9sultats", "--round", "2", "--market", "bay"},
+         "results market=bay round=2 csv=r\xe9sultats"},
+        {{"--results", "--pdf", "a.pdf", "--csv", "a.csv"}, "results csv=a.csv pdf=a.pdf"},
+        {{"--results", "--console", "-csv", "a", "--csv", "b"}, "results console csv=b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.read);
@@ -105,6 +114,12 @@ TEST(CommandLine, WhatCannotBeObeyedIsSaid)
         {{"--reissue", "0", "--round", "x"}, "hotelsim: --reissue needs a firm number from 1 to 10\n(status 2)"},
         {{"--results", "--round", "-1"}, "hotelsim: --round needs a whole number from 0 up\n(status 2)"},
         {{"--replay", "/r/01-round"}, "hotelsim: --replay needs --disk DIR\n(status 2)"},
+        {{"--csv", "out.csv"}, "hotelsim: --csv and --pdf go with --results\n(status 2)"},
+        {{"--finish", "--csv", "out.csv"}, "hotelsim: --csv and --pdf go with --results\n(status 2)"},
+        {{"--console", "--pdf", "out.pdf"}, "hotelsim: --csv and --pdf go with --results\n(status 2)"},
+        {{"--results", "--csv", ""}, "hotelsim: --csv needs a file name\n(status 2)"},
+        {{"--results", "--pdf="}, "hotelsim: --pdf needs a file name\n(status 2)"},
+        {{"--results", "--csv"}, "hotelsim: Missing value after '--csv'.\nTry 'hotelsim --help'.\n(status 2)"},
         {{"--replay", "/r/01-round", "--disk", "/home/t/.local/share/hotelsim/m"},
          "hotelsim: --replay needs a --disk folder outside the instructor's record and the replayed folder\n"
          "(status 2)"},

@@ -187,13 +187,13 @@ TEST_F(HostileRecordTest, NamesThatWouldSteerTheTerminalArePrintedAsEscapes)
              description.replace(description.find("market bay"), 10, "market " + name);
              WriteFileBytes(round + "/command.txt", description);
          },
-         Results, "Market " + shown + ", round 1 of "},
+         Results, "Market " + shown + ", round 1, "},
         {"from a student's parameters file read in a round",
          [&] {
              WriteFileBytes(disk + "/parameters", name + "\r\n1\r\n");
              ASSERT_EQ(runOnDisk(RoundOfOne).status, 0);
          },
-         Results, "Market " + shown + ", round 1 of "},
+         Results, "Market " + shown + ", round 1, "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -252,7 +252,7 @@ TEST_F(HostileRecordTest, AMarketIsFoundByTheBytesOfItsName)
 
     EXPECT_EQ(found.status, 0);
     EXPECT_EQ(found.err, "");
-    EXPECT_TRUE(found.out.starts_with("Market " + name + ", round 1 of ")) << found.out;
+    EXPECT_TRUE(found.out.starts_with("Market " + name + ", round 1, ")) << found.out;
 }
 
 } // namespace

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <stdlib.h>
 #include <string>
+#include <unistd.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -15,6 +18,7 @@
 #include "game/files/posix_file_system.h"
 #include "record/csv.h"
 #include "record/league_table.h"
+#include "record/market_export.h"
 #include "record/market_record.h"
 #include "tests/app/run_program.h"
 #include "tests/support/scratch_directory.h"
@@ -162,8 +166,8 @@ TEST_F(RecordProgramTest, AWholeRunLeavesByteExactCopiesAndAgreeingFigures)
     const ProgramOutcome results = run({QStringLiteral("--results")}, "");
     EXPECT_EQ(results.status, 0);
     EXPECT_EQ(results.out, ResultsHeading(record(), commandFolder("03-round")) + "\n" +
-                               LeagueTableText(*ReadLeagueTable(record(), commandFolder("03-round"))));
-    EXPECT_TRUE(results.out.starts_with("Market bay, round 2 of ")) << results.out;
+                               LeagueTableText(*ReadRankedTable(record(), commandFolder("03-round")), false));
+    EXPECT_TRUE(results.out.starts_with("Market bay, round 2, ")) << results.out;
 
     // A lost disk: its files are written again from the record.
     clearDisk();
@@ -204,7 +208,7 @@ TEST_F(RecordProgramTest, AMarketNameWithControlsNeverReachesTheTerminalRaw)
 
     const ProgramOutcome results = run({QStringLiteral("--results"), QStringLiteral("--console")}, "");
     EXPECT_EQ(results.status, 0);
-    EXPECT_TRUE(results.out.starts_with("Market " + shown + ", round 1 of ")) << results.out;
+    EXPECT_TRUE(results.out.starts_with("Market " + shown + ", round 1, ")) << results.out;
     EXPECT_EQ(results.err, "");
 
     struct Case {
@@ -549,6 +553,13 @@ TEST_F(RecordProgramTest, TheRecordModesRefuseWhatTheyCannotDo)
         {{QStringLiteral("--reissue"), QStringLiteral("1")}, 1, "The record holds no market yet.\n"},
         {{QStringLiteral("--results")}, 1, "The record holds no market yet.\n"},
         {{QStringLiteral("--finish")}, 1, "The record holds no market yet.\n"},
+        {{QStringLiteral("--csv"), QStringLiteral("out.csv")}, 2, "hotelsim: --csv and --pdf go with --results\n"},
+        {{QStringLiteral("--console"), QStringLiteral("--pdf"), QStringLiteral("out.pdf")},
+         2,
+         "hotelsim: --csv and --pdf go with --results\n"},
+        {{QStringLiteral("--results"), QStringLiteral("--csv"), QStringLiteral("out.csv")},
+         1,
+         "The record holds no market yet.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
@@ -557,6 +568,113 @@ TEST_F(RecordProgramTest, TheRecordModesRefuseWhatTheyCannotDo)
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, c.err);
     }
+}
+
+// Runs the program with its standard output on a terminal of its own (a
+// pseudo-terminal), as a person at a terminal starts it; what it printed
+// there, with the terminal's CR LF line ends made LF again.
+std::string RunAtATerminal(const QStringList& arguments, const std::string& workingDirectory,
+                           const QProcessEnvironment& environment)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        ADD_FAILURE() << "no pseudo-terminal";
+        return std::string();
+    }
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(QString::fromStdString(workingDirectory));
+    process.setStandardOutputFile(QString::fromLocal8Bit(::ptsname(master)));
+    process.start(QStringLiteral(HOTELSIM_EXECUTABLE), arguments);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(30000));
+    std::string printed;
+    char buffer[4096];
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    for (ssize_t got = ::read(master, buffer, sizeof buffer); got > 0; got = ::read(master, buffer, sizeof buffer))
+        printed.append(buffer, static_cast<std::size_t>(got));
+    ::close(master);
+    printed.erase(std::remove(printed.begin(), printed.end(), '\r'), printed.end());
+    return printed;
+}
+
+TEST_F(RecordProgramTest, TheResultsForAScriptAndForAPerson)
+{
+    ASSERT_EQ(runOnDisk(InitializeThree).err, "");
+    ASSERT_EQ(runOnDisk(RoundOfThree).err, "");
+    ASSERT_EQ(runOnDisk(RoundOfThree).err, "");
+    const std::string market = marketFolder();
+    const std::string round = commandFolder("03-round");
+
+    // In a pipe: the rank and plain digits.
+    const ProgramOutcome piped = run({QStringLiteral("--results"), QStringLiteral("--console")}, "");
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.err, "");
+    const std::string heading = ResultsHeading(record(), round) + "\n";
+    ASSERT_TRUE(piped.out.starts_with(heading)) << piped.out;
+    const std::string table = piped.out.substr(heading.size());
+    EXPECT_TRUE(table.starts_with("rank  firm  guests  share %  individuals  groups  a la carte  total revenue  "
+                                  "profit/loss  taxes\n"))
+        << table;
+    EXPECT_EQ(table.find(','), std::string::npos) << table;
+    std::vector<std::string> ranks;
+    for (std::size_t line = table.find('\n'); line + 1 < table.size(); line = table.find('\n', line + 1))
+        ranks.push_back(table.substr(line + 1, 4));
+    EXPECT_EQ(ranks, (std::vector<std::string>{"   1", "   2", "   3"}));
+
+    // At a terminal: the same table grouped by thousands.
+    QProcessEnvironment environment = NoDisplay();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(scratch.file("data")));
+    const std::string shown =
+        RunAtATerminal({QStringLiteral("--results"), QStringLiteral("--console")}, scratch.path(), environment);
+    EXPECT_EQ(shown, heading + LeagueTableText(*ReadRankedTable(record(), round), true));
+    EXPECT_NE(shown.find(',', heading.size()), std::string::npos) << shown;
+
+    // --csv writes the market's CSV through the round, with no window.
+    const std::string csv = scratch.file("seaside.csv");
+    const ProgramOutcome saved = run({QStringLiteral("--results"), QStringLiteral("--csv"),
+                                      QStringLiteral("seaside.csv"), QStringLiteral("--round"), QStringLiteral("1")},
+                                     "");
+    EXPECT_EQ(saved.status, 0);
+    EXPECT_EQ(saved.out, "Saved seaside.csv in " + scratch.path() + ".\n");
+    EXPECT_EQ(saved.err, "");
+    EXPECT_EQ(ReadFileBytes(csv), MarketCsv(record(), market, 1));
+    const std::optional<std::vector<CsvRow>> rows = ParseCsv(ReadFileBytes(csv));
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 7u);
+    EXPECT_EQ((CsvRow{rows->at(1)[0], rows->at(4)[0], rows->at(6)[0]}), (CsvRow{"0", "1", "1"}));
+    // Without --round, through the last round.
+    ASSERT_EQ(run({QStringLiteral("--results"), QStringLiteral("--csv"), QString::fromStdString(csv)}, "").status, 0);
+    EXPECT_EQ(ReadFileBytes(csv), MarketCsv(record(), market, std::nullopt));
+
+    // A file that cannot be written is said, and the old one stays.
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        std::string err;
+    };
+    const std::string folder = scratch.makeDirectory("results.csv");
+    const Case failures[] = {
+        {"a folder that does not exist",
+         {QStringLiteral("--results"), QStringLiteral("--csv"), QStringLiteral("no/such/x.csv")},
+         "Could not save x.csv in " + scratch.file("no/such") + ": No such file or directory.\n"},
+        {"a folder in the file's place",
+         {QStringLiteral("--results"), QStringLiteral("--csv"), QString::fromStdString(folder)},
+         "Could not save results.csv in " + scratch.path() + ": Is a directory.\n"},
+        {"a round the market does not have",
+         {QStringLiteral("--results"), QStringLiteral("--csv"), QString::fromStdString(csv), QStringLiteral("--round"),
+          QStringLiteral("3")},
+         "The record of market 'bay' holds no round 3.\n"},
+    };
+    const std::string before = ReadFileBytes(csv);
+    for (const Case& c : failures) {
+        SCOPED_TRACE(c.what);
+        const ProgramOutcome outcome = run(c.arguments, "");
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, c.err);
+    }
+    EXPECT_EQ(ReadFileBytes(csv), before);
 }
 
 } // namespace

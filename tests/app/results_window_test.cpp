@@ -9,15 +9,33 @@
 #include <sys/stat.h>
 
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QImage>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextDocument>
+#include <QToolTip>
+#include <QXmlStreamReader>
 
-#include "app/profit_chart.h"
+#include "app/chart_layout.h"
+#include "app/figure_chart.h"
+#include "app/grouped_number.h"
+#include "app/projector_view.h"
 #include "app/qt_operator.h"
 #include "app/results_window.h"
+#include "record/amount_text.h"
 #include "record/csv.h"
 #include "record/market_record.h"
 #include "record/record_files.h"
@@ -45,6 +63,8 @@ class ResultsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The settings the window remembers, in this test's own folder.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settingsFolder));
         ASSERT_EQ(market.initialize("bay", 3), "");
         ASSERT_EQ(market.playRound(), "");
         ASSERT_EQ(market.playRound(), "");
@@ -52,10 +72,92 @@ protected:
 
     std::string cell(int row, int column) const { return window->table->item(row, column)->text().toStdString(); }
 
+    // The title of the column on one line, as the header's menu shows it.
+    QString titleOf(int column) const
+    {
+        return window->table->horizontalHeaderItem(column)->text().replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+
+    // The column of the title, -1 where there is none.
+    int column(const QString& title) const
+    {
+        for (int c = 0; c < window->table->columnCount(); ++c) {
+            if (titleOf(c) == title)
+                return c;
+        }
+        return -1;
+    }
+
+    // The titles of the columns shown, left to right.
+    QStringList shownTitles() const
+    {
+        QStringList titles;
+        for (int c = 0; c < window->table->columnCount(); ++c) {
+            if (!window->table->isColumnHidden(c))
+                titles << titleOf(c);
+        }
+        return titles;
+    }
+
+    // The cells of a column, top to bottom.
+    std::vector<std::string> columnCells(const QString& title) const
+    {
+        std::vector<std::string> cells;
+        for (int row = 0; row < window->table->rowCount(); ++row)
+            cells.push_back(cell(row, column(title)));
+        return cells;
+    }
+
+    // A click on the title of the column, as the mouse gives it.
+    void clickTitle(const QString& title) const
+    {
+        QHeaderView* header = window->table->horizontalHeader();
+        const QPoint point(header->sectionViewportPosition(column(title)) + 4, header->height() / 2);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(point), QPointF(header->viewport()->mapToGlobal(point)), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(header->viewport(), &event);
+        }
+    }
+
+    // The header's menu as a right click opens it.
+    QMenu* openColumnMenu() const
+    {
+        QHeaderView* header = window->table->horizontalHeader();
+        const QPoint point(10, header->height() / 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, header->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(header->viewport(), &event);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
+
+    // Chooses the entry of the header's menu, which then closes.
+    void chooseInColumnMenu(const QString& text) const
+    {
+        QMenu* menu = openColumnMenu();
+        ASSERT_NE(menu, nullptr);
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text)
+                chosen = action;
+        }
+        ASSERT_NE(chosen, nullptr) << text.toStdString();
+        ASSERT_TRUE(chosen->isEnabled());
+        chosen->trigger();
+        menu->close();
+    }
+
     RecordedMarket market;
+    std::string settingsFolder = market.scratch.makeDirectory("config");
     QtOperator op{QStringLiteral("hotelsim")};
     std::unique_ptr<ResultsWindow> window;
 };
+
+// The figures of a round as the table shows them by default, left to right.
+const QStringList RoundTitles{QStringLiteral("rank"),          QStringLiteral("firm"),
+                              QStringLiteral("guests"),        QStringLiteral("share %"),
+                              QStringLiteral("total revenue"), QStringLiteral("direct cost"),
+                              QStringLiteral("indirect cost"), QStringLiteral("profit/loss"),
+                              QStringLiteral("taxes"),         QStringLiteral("profit after taxes")};
 
 TEST_F(ResultsWindowTest, ShowsTheLastRoundOfTheMarketAsATableAndCharts)
 {
@@ -74,86 +176,331 @@ TEST_F(ResultsWindowTest, ShowsTheLastRoundOfTheMarketAsATableAndCharts)
     const auto last = Figures(market.commandFolder(3));
     ASSERT_EQ(last.size(), 3u);
     ASSERT_EQ(window->table->rowCount(), 3);
-    const char* const columns[] = {"firm",
-                                   "guests",
-                                   "share percent",
-                                   "revenue on individual guests",
-                                   "revenue on groups",
-                                   "revenue a la carte",
-                                   "total revenue",
-                                   "profit/loss",
-                                   "taxes"};
-    QStringList labels;
+    // Every figure of the result file has its column, the most important shown.
+    EXPECT_EQ(window->table->columnCount(), 36);
+    EXPECT_EQ(shownTitles(), RoundTitles);
+    const std::pair<QString, const char*> columns[] = {
+        {QStringLiteral("guests"), "guests"},
+        {QStringLiteral("share %"), "share percent"},
+        {QStringLiteral("individuals"), "revenue on individual guests"},
+        {QStringLiteral("total revenue"), "total revenue"},
+        {QStringLiteral("wages"), "wages"},
+        {QStringLiteral("direct cost"), "total direct cost"},
+        {QStringLiteral("interest"), "intrest"},
+        {QStringLiteral("indirect cost"), "total indirect cost"},
+        {QStringLiteral("profit/loss"), "profit/loss"},
+        {QStringLiteral("taxes"), "taxes"},
+        {QStringLiteral("profit after taxes"), "profit after taxes"},
+        {QStringLiteral("cash and bank"), "assets cash and bank"},
+        {QStringLiteral("total liabilities"), "liabilities total"},
+    };
     std::vector<double> profits;
+    std::vector<std::pair<long long, int>> ranking;
+    for (const auto& firm : last)
+        ranking.emplace_back(-std::stoll(firm.at("profit/loss")), std::stoi(firm.at("firm")));
+    std::sort(ranking.begin(), ranking.end());
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
-        const int firm = std::stoi(cell(row, 0));
-        for (int column = 0; column < 9; ++column)
-            EXPECT_EQ(cell(row, column), last[static_cast<std::size_t>(firm - 1)].at(columns[column])) << column;
+        // Ranked best first: the rank, then the firm of that place.
+        EXPECT_EQ(cell(row, column(QStringLiteral("rank"))), std::to_string(row + 1));
+        const int firm = std::stoi(cell(row, column(QStringLiteral("firm"))));
+        EXPECT_EQ(firm, ranking[static_cast<std::size_t>(row)].second);
+        const auto& figures = last[static_cast<std::size_t>(firm - 1)];
+        for (const auto& [title, name] : columns) {
+            SCOPED_TRACE(title.toStdString());
+            const std::string recorded = figures.at(name);
+            // Grouped by thousands; the share as recorded.
+            const std::string shown =
+                title == QStringLiteral("share %") ? recorded : AmountText(std::stoll(recorded), true);
+            EXPECT_EQ(cell(row, column(title)), shown);
+        }
     }
-    for (const auto& firm : last) {
-        labels << QString::fromStdString(firm.at("firm"));
+    for (const auto& firm : last)
         profits.push_back(std::stod(firm.at("profit/loss")));
+    // The figures are above a thousand, so the separators show.
+    EXPECT_NE(cell(0, column(QStringLiteral("indirect cost"))).find(','), std::string::npos);
+
+    // One bar per firm, named below it, each in the firm's own colour.
+    const ChartData& bars = window->barChart->data();
+    EXPECT_EQ(bars.kind, ChartData::Kind::Bars);
+    EXPECT_EQ(bars.title, QStringLiteral("Profit/loss by firm, round 2"));
+    EXPECT_EQ(bars.categoryTitle, QStringLiteral("Firm"));
+    EXPECT_EQ(bars.valueTitle, QStringLiteral("Profit/loss"));
+    ASSERT_EQ(bars.series.size(), 3);
+    for (int firm = 1; firm <= 3; ++firm) {
+        SCOPED_TRACE(firm);
+        const ChartSeries& bar = bars.series[firm - 1];
+        EXPECT_EQ(bar.firm, firm);
+        EXPECT_EQ(bars.categoryLabel(firm - 1), QStringLiteral("Firm %1").arg(firm));
+        ASSERT_EQ(bar.points.size(), 1);
+        ASSERT_TRUE(bar.points[0]);
+        EXPECT_EQ(bar.points[0]->value, profits[static_cast<std::size_t>(firm - 1)]);
     }
-
-    // Sorting by profit/loss orders by the number, not the text.
-    window->table->sortItems(7, Qt::DescendingOrder);
-    for (int row = 1; row < 3; ++row)
-        EXPECT_GE(std::stoll(cell(row - 1, 7)), std::stoll(cell(row, 7)));
-
-    ASSERT_EQ(window->barChart->series().size(), 1);
-    EXPECT_EQ(window->barChart->labels(), labels);
-    EXPECT_EQ(
-        std::vector<double>(window->barChart->series()[0].values.begin(), window->barChart->series()[0].values.end()),
-        profits);
 
     // The line chart: one line per firm through both rounds.
     const auto first = Figures(market.commandFolder(2));
-    EXPECT_EQ(window->lineChart->labels(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
-    ASSERT_EQ(window->lineChart->series().size(), 3);
+    const ChartData& lines = window->lineChart->data();
+    EXPECT_EQ(lines.kind, ChartData::Kind::Lines);
+    EXPECT_EQ(lines.title, QStringLiteral("Profit/loss over the rounds"));
+    EXPECT_EQ(lines.categoryTitle, QStringLiteral("Round"));
+    EXPECT_EQ(lines.categories, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    ASSERT_EQ(lines.series.size(), 3);
     for (int firm = 1; firm <= 3; ++firm) {
         SCOPED_TRACE(firm);
-        const ProfitChart::Series& line = window->lineChart->series()[firm - 1];
-        EXPECT_EQ(line.name, QStringLiteral("firm %1").arg(firm));
-        ASSERT_EQ(line.values.size(), 2);
-        EXPECT_EQ(line.values[0], std::stod(first[static_cast<std::size_t>(firm - 1)].at("profit/loss")));
-        EXPECT_EQ(line.values[1], profits[static_cast<std::size_t>(firm - 1)]);
+        const ChartSeries& line = lines.series[firm - 1];
+        EXPECT_EQ(line.firm, firm);
+        EXPECT_EQ(line.name, QStringLiteral("Firm %1").arg(firm));
+        ASSERT_EQ(line.points.size(), 2);
+        ASSERT_TRUE(line.points[0] && line.points[1]);
+        EXPECT_EQ(line.points[0]->value, std::stod(first[static_cast<std::size_t>(firm - 1)].at("profit/loss")));
+        EXPECT_EQ(line.points[1]->value, profits[static_cast<std::size_t>(firm - 1)]);
     }
     // Both charts draw without a fault.
     EXPECT_FALSE(window->grab().isNull());
 
-    // The initialization has firms but no profit to chart.
+    // The initialization shows the opening balance, not empty cells, and no
+    // profit to chart.
     window->commandList->setCurrentRow(0);
+    EXPECT_TRUE(window->heading->text().startsWith(QStringLiteral("Market bay, initialization, ")))
+        << window->heading->text().toStdString();
     EXPECT_EQ(window->table->rowCount(), 3);
-    ASSERT_EQ(window->barChart->series().size(), 1);
-    for (bool present : window->barChart->series()[0].present)
-        EXPECT_FALSE(present);
+    EXPECT_EQ(shownTitles(),
+              (QStringList{QStringLiteral("firm"), QStringLiteral("buildings"), QStringLiteral("cash and bank"),
+                           QStringLiteral("debts (assets)"), QStringLiteral("total assets"), QStringLiteral("shares"),
+                           QStringLiteral("debts (liabilities)"), QStringLiteral("reserve"),
+                           QStringLiteral("total liabilities")}));
+    EXPECT_EQ(columnCells(QStringLiteral("firm")), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(columnCells(QStringLiteral("buildings")),
+              (std::vector<std::string>{"5,000,000", "5,000,000", "5,000,000"}));
+    EXPECT_EQ(columnCells(QStringLiteral("total liabilities")),
+              (std::vector<std::string>{"5,500,000", "5,500,000", "5,500,000"}));
+    // The initialization has firms but no profit to chart, and says so
+    // inside the chart.
+    const ChartData& opening = window->barChart->data();
+    ASSERT_EQ(opening.series.size(), 3);
+    EXPECT_FALSE(opening.hasPoints());
+    EXPECT_EQ(opening.title, QStringLiteral("Profit/loss by firm, initialization"));
+    EXPECT_EQ(opening.emptyText, QStringLiteral("No profit/loss at the initialization: choose a round."));
+    EXPECT_EQ(window->barChart->chartLayout().texts.back().text, opening.emptyText);
+    EXPECT_FALSE(window->barChart->chartLayout().drawn);
 }
 
-TEST_F(ResultsWindowTest, ExportsTheMarketForASpreadsheet)
+TEST_F(ResultsWindowTest, SortsByTheNumberAndAFiguresFirstClickShowsTheHighestFirst)
 {
     window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
-    const std::string path = market.scratch.file("bay.csv");
+    window->show();
+    auto numbers = [&](const QString& title) {
+        std::vector<long long> values;
+        for (std::string text : columnCells(title)) {
+            text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+            values.push_back(std::stoll(text));
+        }
+        return values;
+    };
+    auto descending = [](std::vector<long long> values) { return std::is_sorted(values.rbegin(), values.rend()); };
+    const std::vector<long long> ranked = numbers(QStringLiteral("profit/loss"));
+    EXPECT_TRUE(descending(ranked));
+    EXPECT_EQ(numbers(QStringLiteral("rank")), (std::vector<long long>{1, 2, 3}));
 
-    EXPECT_EQ(window->exportCsv(QString::fromStdString(path)), std::nullopt);
+    // Profit/loss: best first, then worst first.
+    QHeaderView* header = window->table->horizontalHeader();
+    EXPECT_EQ(header->sortIndicatorSection(), column(QStringLiteral("rank")));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    clickTitle(QStringLiteral("profit/loss"));
+    EXPECT_EQ(header->sortIndicatorSection(), column(QStringLiteral("profit/loss")));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(numbers(QStringLiteral("profit/loss")), ranked);
+    clickTitle(QStringLiteral("profit/loss"));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(numbers(QStringLiteral("profit/loss")), std::vector<long long>(ranked.rbegin(), ranked.rend()));
+    // Another figure: by its number, not by its text with commas.
+    clickTitle(QStringLiteral("indirect cost"));
+    EXPECT_TRUE(descending(numbers(QStringLiteral("indirect cost"))));
+    clickTitle(QStringLiteral("guests"));
+    EXPECT_TRUE(descending(numbers(QStringLiteral("guests"))));
+    // The firm counts up.
+    clickTitle(QStringLiteral("firm"));
+    EXPECT_EQ(numbers(QStringLiteral("firm")), (std::vector<long long>{1, 2, 3}));
 
-    const std::optional<std::vector<CsvRow>> csv = ParseCsv(ReadFileBytes(path));
+    // The order chosen stays from one round to the other.
+    clickTitle(QStringLiteral("guests"));
+    window->commandList->setCurrentRow(1);
+    EXPECT_TRUE(descending(numbers(QStringLiteral("guests"))));
+}
+
+TEST_F(ResultsWindowTest, HidesAndShowsColumnsFromTheHeadersMenuAndRemembersThem)
+{
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    window->show();
+
+    QMenu* menu = openColumnMenu();
+    ASSERT_NE(menu, nullptr);
+    QStringList entries;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        entries << action->text();
+        // Each column is checked where it shows; the firm cannot be hidden.
+        const bool shown = !window->table->isColumnHidden(column(action->text()));
+        if (action->isCheckable()) {
+            EXPECT_EQ(action->isChecked(), shown) << action->text().toStdString();
+        }
+        EXPECT_EQ(action->isEnabled(), action->text() != QStringLiteral("firm")) << action->text().toStdString();
+    }
+    menu->close();
+    ASSERT_EQ(entries.size(), 37);
+    EXPECT_EQ(entries.first(), QStringLiteral("rank"));
+    EXPECT_EQ(entries.last(), QStringLiteral("Show the default columns"));
+
+    chooseInColumnMenu(QStringLiteral("taxes"));
+    QStringList withoutTaxes = RoundTitles;
+    withoutTaxes.removeAll(QStringLiteral("taxes"));
+    EXPECT_EQ(shownTitles(), withoutTaxes);
+    chooseInColumnMenu(QStringLiteral("cash and bank"));
+    QStringList withCash = withoutTaxes;
+    withCash << QStringLiteral("cash and bank");
+    EXPECT_EQ(shownTitles(), withCash);
+
+    // A new window shows the same columns, as the settings kept them.
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    window->show();
+    EXPECT_EQ(shownTitles(), withCash);
+    const QSettings settings(QStringLiteral("hotelsim"), QStringLiteral("hotelsim"));
+    EXPECT_TRUE(settings.fileName().startsWith(QString::fromStdString(settingsFolder)))
+        << settings.fileName().toStdString();
+    EXPECT_EQ(settings.value(QStringLiteral("results/hiddenColumns")).toStringList(),
+              QStringList{QStringLiteral("taxes")});
+    EXPECT_EQ(settings.value(QStringLiteral("results/shownColumns")).toStringList(),
+              QStringList{QStringLiteral("assets cash and bank")});
+
+    // Shown again.
+    chooseInColumnMenu(QStringLiteral("taxes"));
+    withCash.insert(withCash.indexOf(QStringLiteral("profit after taxes")), QStringLiteral("taxes"));
+    EXPECT_EQ(shownTitles(), withCash);
+
+    // The initialization shows its balance with the choices that concern it.
+    window->commandList->setCurrentRow(0);
+    chooseInColumnMenu(QStringLiteral("reserve"));
+    EXPECT_FALSE(shownTitles().contains(QStringLiteral("reserve")));
+
+    chooseInColumnMenu(QStringLiteral("Show the default columns"));
+    window->commandList->setCurrentRow(2);
+    EXPECT_EQ(shownTitles(), RoundTitles);
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    EXPECT_EQ(shownTitles(), RoundTitles);
+}
+
+TEST_F(ResultsWindowTest, TheDefaultColumnsFitTheWindowAtItsFirstSize)
+{
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    window->show();
+    QApplication::processEvents();
+    for (int row : {2, 0}) {
+        SCOPED_TRACE(row);
+        window->commandList->setCurrentRow(row);
+        QApplication::processEvents();
+        int width = 0;
+        for (int c = 0; c < window->table->columnCount(); ++c) {
+            if (!window->table->isColumnHidden(c))
+                width += window->table->columnWidth(c);
+        }
+        EXPECT_LE(width, window->table->viewport()->width());
+        EXPECT_FALSE(window->table->horizontalScrollBar()->isVisible());
+    }
+}
+
+TEST_F(ResultsWindowTest, ExportsTheMarketThroughTheRoundShownUnderTheSuggestedName)
+{
+    const std::string folder = market.scratch.makeDirectory("results");
+    QSettings(QStringLiteral("hotelsim"), QStringLiteral("hotelsim"))
+        .setValue(QStringLiteral("results/exportFolder"), QString::fromStdString(folder));
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    window->show();
+    EXPECT_EQ(window->statusLine->textFormat(), Qt::PlainText);
+    EXPECT_EQ(window->statusLine->text(), QString());
+
+    // Saved as suggested.
+    std::vector<std::string> suggested;
+    {
+        ModalScript script({[&](QWidget* box) {
+            auto* dialog = qobject_cast<QFileDialog*>(box);
+            ASSERT_NE(dialog, nullptr);
+            suggested.push_back(dialog->windowTitle().toStdString());
+            suggested.push_back(dialog->directory().absolutePath().toStdString());
+            suggested.push_back(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text().toStdString());
+            static_cast<QDialog*>(dialog)->accept();
+        }});
+        Watchdog watchdog;
+        window->exportButton->click();
+    }
+    EXPECT_EQ(suggested, (std::vector<std::string>{"Export CSV", folder, "bay-round-2.csv"}));
+    EXPECT_EQ(window->statusLine->text().toStdString(), "Saved bay-round-2.csv in " + folder + ".");
+    const std::optional<std::vector<CsvRow>> csv = ParseCsv(ReadFileBytes(folder + "/bay-round-2.csv"));
     ASSERT_TRUE(csv);
     ASSERT_EQ(csv->size(), 10u);
     const CsvRow& header = csv->front();
-    EXPECT_EQ(CsvRow(header.begin(), header.begin() + 4), (CsvRow{"command", "kind", "firm", "assets buildings"}));
+    EXPECT_EQ(CsvRow(header.begin(), header.begin() + 5), (CsvRow{"round", "firm", "rank", "guests", "share percent"}));
+    EXPECT_EQ(header.back(), "liabilities total");
     const auto profit = std::find(header.begin(), header.end(), "profit/loss") - header.begin();
     const auto last = Figures(market.commandFolder(3));
-    for (int firm = 1; firm <= 3; ++firm) {
-        const CsvRow& row = (*csv)[static_cast<std::size_t>(6 + firm)];
-        EXPECT_EQ(CsvRow(row.begin(), row.begin() + 3), (CsvRow{"3", "round", std::to_string(firm)}));
-        EXPECT_EQ(row[static_cast<std::size_t>(profit)], last[static_cast<std::size_t>(firm - 1)].at("profit/loss"));
+    for (int r = 1; r <= 9; ++r) {
+        SCOPED_TRACE(r);
+        const CsvRow& row = (*csv)[static_cast<std::size_t>(r)];
+        // Numbered by round, 0 for the initialization; the firms in order.
+        EXPECT_EQ(row[0], std::to_string((r - 1) / 3));
+        EXPECT_EQ(row[1], std::to_string((r - 1) % 3 + 1));
+        // Plain digits, and the rank of a round.
+        EXPECT_EQ(row[static_cast<std::size_t>(profit)].find(','), std::string::npos);
+        EXPECT_EQ(row[2].empty(), r <= 3);
     }
+    for (int firm = 1; firm <= 3; ++firm)
+        EXPECT_EQ((*csv)[static_cast<std::size_t>(6 + firm)][static_cast<std::size_t>(profit)],
+                  last[static_cast<std::size_t>(firm - 1)].at("profit/loss"));
     // The initialization's rows have no profit.
     EXPECT_EQ((*csv)[1][static_cast<std::size_t>(profit)], "");
 
-    EXPECT_EQ(window->exportCsv(QString::fromStdString(market.scratch.file("no/such/folder.csv"))),
-              "Could not write " + market.scratch.file("no/such/folder.csv"));
+    // A name typed without an extension gets ".csv"; the round shown is the
+    // last in the file.
+    window->commandList->setCurrentRow(1);
+    suggested.clear();
+    {
+        ModalScript script({[&](QWidget* box) {
+            auto* name = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            suggested.push_back(name->text().toStdString());
+            name->setText(QStringLiteral("seaside"));
+            static_cast<QDialog*>(box)->accept();
+        }});
+        Watchdog watchdog;
+        window->exportButton->click();
+    }
+    EXPECT_EQ(suggested, std::vector<std::string>{"bay-round-1.csv"});
+    EXPECT_EQ(window->statusLine->text().toStdString(), "Saved seaside.csv in " + folder + ".");
+    EXPECT_FALSE(PathExists(folder + "/seaside"));
+    const std::optional<std::vector<CsvRow>> first = ParseCsv(ReadFileBytes(folder + "/seaside.csv"));
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->size(), 7u);
+    EXPECT_EQ(first->back()[0], "1");
+
+    // The folder is remembered for the next window.
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    window->commandList->setCurrentRow(0);
+    suggested.clear();
+    {
+        ModalScript script({[&](QWidget* box) {
+            auto* dialog = qobject_cast<QFileDialog*>(box);
+            suggested.push_back(dialog->directory().absolutePath().toStdString());
+            suggested.push_back(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text().toStdString());
+            static_cast<QDialog*>(dialog)->reject();
+        }});
+        Watchdog watchdog;
+        window->exportButton->click();
+    }
+    EXPECT_EQ(suggested, (std::vector<std::string>{folder, "bay-round-0.csv"}));
+    EXPECT_EQ(window->statusLine->text(), QString());
+
+    const std::string missing = market.scratch.file("no/such/folder.csv");
+    EXPECT_EQ(window->exportCsv(QString::fromStdString(missing)),
+              "Could not save folder.csv in " + market.scratch.file("no/such") + ": No such file or directory.");
 }
 
 TEST_F(ResultsWindowTest, WritesTheSelectedFirmsFilesAgain)
@@ -163,7 +510,7 @@ TEST_F(ResultsWindowTest, WritesTheSelectedFirmsFilesAgain)
     std::filesystem::create_directory(market.disk);
     window->commandList->setCurrentRow(1);
     int row = 0;
-    while (window->table->item(row, 0)->text() != QStringLiteral("2"))
+    while (window->table->item(row, column(QStringLiteral("firm")))->text() != QStringLiteral("2"))
         ++row;
     window->table->setCurrentCell(row, 3);
 
@@ -389,13 +736,20 @@ TEST_F(ResultsWindowTest, AMarketNamedInMarkupShowsItsNameAsTyped)
     ASSERT_TRUE(window->marketBox->currentText().startsWith(QString::fromStdString(name + "  (")));
 
     EXPECT_EQ(window->heading->textFormat(), Qt::PlainText);
-    EXPECT_TRUE(window->heading->text().startsWith(QString::fromStdString("Market " + name + ", round 1 of ")))
+    EXPECT_TRUE(window->heading->text().startsWith(QString::fromStdString("Market " + name + ", round 1, ")))
         << window->heading->text().toStdString();
     // A tooltip takes what looks like markup for markup; the name is escaped.
     const QString tip =
         QString::fromStdString("Round 1 of market '" + name + "' is complete: there is nothing to finish.");
     EXPECT_EQ(window->finishButton->toolTip(), Qt::convertFromPlainText(tip));
     EXPECT_TRUE(window->finishButton->toolTip().contains(QStringLiteral("&lt;h1")));
+
+    // The projector's title too.
+    window->projectorButton->click();
+    ASSERT_NE(window->projector(), nullptr);
+    EXPECT_EQ(window->projector()->title->textFormat(), Qt::PlainText);
+    EXPECT_EQ(window->projector()->title->text(), QString::fromStdString("Market " + name + ", round 1"));
+    window->projector()->close();
 }
 
 TEST_F(ResultsWindowTest, AnEmptyRecordSaysSo)
@@ -447,12 +801,424 @@ TEST_F(ResultsWindowTest, AMarketWithoutANameIsNeverChosenOverOneWithAName)
     ASSERT_EQ(window->marketBox->count(), 2);
     EXPECT_TRUE(window->marketBox->itemText(0).startsWith(QStringLiteral("(no name)  (")));
     EXPECT_EQ(window->marketBox->currentIndex(), 1);
-    EXPECT_TRUE(window->heading->text().startsWith(QStringLiteral("Market bay, round 2 of ")))
+    EXPECT_TRUE(window->heading->text().startsWith(QStringLiteral("Market bay, round 2, ")))
         << window->heading->text().toStdString();
 
     window->marketBox->setCurrentIndex(0);
-    EXPECT_TRUE(window->heading->text().startsWith(QStringLiteral("Market (no name), round 1 of ")))
+    EXPECT_TRUE(window->heading->text().startsWith(QStringLiteral("Market (no name), round 1, ")))
         << window->heading->text().toStdString();
+}
+
+// Every text of the chart lies inside it and clear of every other.
+void ExpectTextsApart(const FigureChart& chart)
+{
+    const ChartLayout layout = chart.chartLayout();
+    const QRectF bounds = QRectF(chart.rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+    for (int i = 0; i < layout.texts.size(); ++i) {
+        const PlacedText& one = layout.texts[i];
+        EXPECT_TRUE(bounds.contains(one.shape().boundingRect())) << one.text.toStdString();
+        for (int j = i + 1; j < layout.texts.size(); ++j) {
+            EXPECT_FALSE(one.shape().intersects(layout.texts[j].shape()))
+                << one.text.toStdString() << " and " << layout.texts[j].text.toStdString();
+        }
+    }
+}
+
+// The texts of one role, in the order they were placed.
+QStringList TextsOf(const ChartLayout& layout, PlacedText::Role role)
+{
+    QStringList texts;
+    for (const PlacedText& text : layout.texts) {
+        if (text.role == role)
+            texts << text.text;
+    }
+    return texts;
+}
+
+// Where the chart put series s at category i.
+QPoint PointOf(const FigureChart& chart, int series, int index)
+{
+    for (const PlacedPoint& point : chart.chartLayout().points) {
+        if (point.series == series && point.index == index)
+            return point.at.toPoint();
+    }
+    ADD_FAILURE() << "no point " << series << " " << index;
+    return QPoint();
+}
+
+TEST_F(ResultsWindowTest, TheChartsTellTheExactValueUnderThePointer)
+{
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    window->show();
+    QApplication::processEvents();
+    const auto first = Figures(market.commandFolder(2));
+    const auto last = Figures(market.commandFolder(3));
+    auto profit = [](const std::map<std::string, std::string>& firm) {
+        return QString::fromStdString(GroupedInteger(std::stoll(firm.at("profit/loss"))));
+    };
+
+    // A point of a line, by the tooltip event. Another firm whose figure
+    // was the same lies on it and is named on a line of its own.
+    const QPoint point = PointOf(*window->lineChart, 1, 0);
+    const QString expected = QStringLiteral("Firm 2, round 1: ") + profit(first[1]);
+    EXPECT_TRUE(window->lineChart->toolTipAt(point).split('\n').contains(expected))
+        << window->lineChart->toolTipAt(point).toStdString();
+    QHelpEvent help(QEvent::ToolTip, point, window->lineChart->mapToGlobal(point));
+    QApplication::sendEvent(window->lineChart, &help);
+    EXPECT_EQ(QToolTip::text(), window->lineChart->toolTipAt(point));
+
+    // A bar, as soon as the pointer moves onto it.
+    const QPoint bar = PointOf(*window->barChart, 2, 0) + QPoint(0, profit(last[2]).startsWith('-') ? -2 : 2);
+    QMouseEvent move(QEvent::MouseMove, QPointF(bar), QPointF(window->barChart->mapToGlobal(bar)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window->barChart, &move);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Firm 3, round 2: ") + profit(last[2]));
+    QToolTip::hideText();
+
+    // Nothing is under the corner.
+    EXPECT_EQ(window->lineChart->toolTipAt(QPoint(1, 1)), QString());
+    EXPECT_EQ(window->barChart->toolTipAt(QPoint(1, 1)), QString());
+
+    // The legend names each firm beside its marker, inside the chart and
+    // clear of the plot.
+    const ChartLayout layout = window->lineChart->chartLayout();
+    EXPECT_EQ(TextsOf(layout, PlacedText::Role::Legend),
+              (QStringList{QStringLiteral("Firm 1"), QStringLiteral("Firm 2"), QStringLiteral("Firm 3")}));
+    ASSERT_EQ(layout.legend.size(), 3);
+    for (const LegendEntry& entry : layout.legend)
+        EXPECT_FALSE(entry.box.intersects(layout.plot));
+    EXPECT_TRUE(QRectF(window->lineChart->rect()).contains(layout.legendBox));
+    // The ticks cover every point and are written grouped; the titles are
+    // on both axes.
+    const QStringList ticks = TextsOf(layout, PlacedText::Role::ValueTick);
+    ASSERT_EQ(ticks.size(), static_cast<int>(layout.ticks.values.size()));
+    for (int i = 0; i < ticks.size(); ++i)
+        EXPECT_EQ(ticks[i].toStdString(), GroupedNumber(layout.ticks.values[static_cast<std::size_t>(i)], 0));
+    for (const auto* figures : {&first, &last}) {
+        for (const auto& firm : *figures) {
+            EXPECT_LE(layout.ticks.values.front(), std::stod(firm.at("profit/loss")));
+            EXPECT_GE(layout.ticks.values.back(), std::stod(firm.at("profit/loss")));
+        }
+    }
+    EXPECT_EQ(TextsOf(layout, PlacedText::Role::ValueTitle), QStringList{QStringLiteral("Profit/loss")});
+    EXPECT_EQ(TextsOf(layout, PlacedText::Role::CategoryTitle), QStringList{QStringLiteral("Round")});
+    // One round on its own still shows points: markers, not a line.
+    EXPECT_GE(layout.markerSize, 7);
+}
+
+TEST_F(ResultsWindowTest, TheFigureChosenShowsInBothCharts)
+{
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    const auto first = Figures(market.commandFolder(2));
+    const auto last = Figures(market.commandFolder(3));
+    struct Case {
+        QString name;
+        const char* column;
+        QString axis;
+        QString empty;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Total revenue"), "total revenue", QStringLiteral("Total revenue"),
+         QStringLiteral("No total revenue at the initialization: choose a round.")},
+        {QStringLiteral("Guests"), "guests", QStringLiteral("Guests"),
+         QStringLiteral("No guests at the initialization: choose a round.")},
+        {QStringLiteral("Share"), "share percent", QStringLiteral("Share (%)"),
+         QStringLiteral("No share at the initialization: choose a round.")},
+        {QStringLiteral("Profit/loss"), "profit/loss", QStringLiteral("Profit/loss"),
+         QStringLiteral("No profit/loss at the initialization: choose a round.")},
+    };
+    ASSERT_EQ(window->figureBox->count(), 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        window->commandList->setCurrentRow(2);
+        window->figureBox->setCurrentText(c.name);
+        ASSERT_EQ(window->figureBox->currentText(), c.name);
+        const ChartData& bars = window->barChart->data();
+        const ChartData& lines = window->lineChart->data();
+        EXPECT_EQ(bars.title, c.name + QStringLiteral(" by firm, round 2"));
+        EXPECT_EQ(lines.title, c.name + QStringLiteral(" over the rounds"));
+        EXPECT_EQ(bars.valueTitle, c.axis);
+        EXPECT_EQ(lines.valueTitle, c.axis);
+        ASSERT_EQ(bars.series.size(), 3);
+        ASSERT_EQ(lines.series.size(), 3);
+        for (int firm = 1; firm <= 3; ++firm) {
+            SCOPED_TRACE(firm);
+            const std::string now = last[static_cast<std::size_t>(firm - 1)].at(c.column);
+            const std::string before = first[static_cast<std::size_t>(firm - 1)].at(c.column);
+            ASSERT_TRUE(bars.series[firm - 1].points[0]);
+            EXPECT_EQ(bars.series[firm - 1].points[0]->value, std::stod(now));
+            const QString exact = c.name == QStringLiteral("Share")
+                                      ? QString::fromStdString(now + "%")
+                                      : QString::fromStdString(GroupedInteger(std::stoll(now)));
+            EXPECT_EQ(bars.series[firm - 1].points[0]->tip, QStringLiteral("Firm %1, round 2: ").arg(firm) + exact);
+            ASSERT_TRUE(lines.series[firm - 1].points[0] && lines.series[firm - 1].points[1]);
+            EXPECT_EQ(lines.series[firm - 1].points[0]->value, std::stod(before));
+            EXPECT_EQ(lines.series[firm - 1].points[1]->value, std::stod(now));
+        }
+        window->commandList->setCurrentRow(0);
+        EXPECT_EQ(window->barChart->data().emptyText, c.empty);
+        EXPECT_EQ(window->lineChart->data().series.size(), 3);
+    }
+}
+
+// The text of every text element of an SVG, and whether it parsed whole.
+QStringList SvgTexts(const QByteArray& svg, bool& wellFormed, QString& root)
+{
+    QXmlStreamReader reader(svg);
+    QStringList texts;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && root.isEmpty())
+            root = reader.name().toString();
+        if (reader.isStartElement() &&
+            (reader.name() == QStringLiteral("text") || reader.name() == QStringLiteral("title")))
+            texts << reader.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+    }
+    wellFormed = !reader.hasError();
+    return texts;
+}
+
+TEST_F(ResultsWindowTest, SavesBothChartsSideBySideAsPngOrSvg)
+{
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    EXPECT_EQ(window->saveChartButton->text(), QStringLiteral("Save chart..."));
+    EXPECT_EQ(window->statusLine->textFormat(), Qt::PlainText);
+
+    const QString png = QString::fromStdString(market.scratch.file("charts.png"));
+    EXPECT_EQ(window->saveChart(png), std::nullopt);
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    // Two charts of 800 by 500, at twice the pixels.
+    EXPECT_EQ(image.size(), QSize(3200, 1000));
+    EXPECT_EQ(window->statusLine->text().toStdString(), "Saved charts.png in " + market.scratch.path() + ".");
+
+    // The ending decides, in any case.
+    const QString svg = QString::fromStdString(market.scratch.file("CHARTS.SVG"));
+    EXPECT_EQ(window->saveChart(svg), std::nullopt);
+    bool wellFormed = false;
+    QString root;
+    const QStringList texts = SvgTexts(QByteArray::fromStdString(ReadFileBytes(svg.toStdString())), wellFormed, root);
+    EXPECT_TRUE(wellFormed);
+    EXPECT_EQ(root, QStringLiteral("svg"));
+    for (const QString& wanted :
+         {QStringLiteral("Market bay, round 2"), QStringLiteral("Profit/loss by firm, round 2"),
+          QStringLiteral("Profit/loss over the rounds"), QStringLiteral("Firm 1"), QStringLiteral("Firm 2"),
+          QStringLiteral("Firm 3"), QStringLiteral("Round"), QStringLiteral("Profit/loss")})
+        EXPECT_TRUE(texts.contains(wanted)) << wanted.toStdString();
+    // The ticks of the bars as the picture lays them out.
+    const ChartLayout bars(window->barChart->data(), QRectF(0, 0, 800, 500), window->font());
+    for (const QString& tick : TextsOf(bars, PlacedText::Role::ValueTick))
+        EXPECT_TRUE(texts.contains(tick)) << tick.toStdString();
+    EXPECT_EQ(window->statusLine->text().toStdString(), "Saved CHARTS.SVG in " + market.scratch.path() + ".");
+
+    const std::string fifo = market.scratch.file("fifo.png");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string missing = market.scratch.file("no/such/folder/charts.png");
+    const std::pair<std::string, std::string> failures[] = {
+        {market.scratch.file("charts.jpg"), "Choose a file name that ends in .png or .svg"},
+        {missing,
+         "Could not save charts.png in " + market.scratch.file("no/such/folder") + ": No such file or directory."},
+        {fifo, "Could not save fifo.png in " + market.scratch.path() + ": Not a regular file."},
+    };
+    for (const auto& [path, why] : failures) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(window->saveChart(QString::fromStdString(path)), why);
+        EXPECT_FALSE(PathExists(market.scratch.file("charts.jpg")));
+    }
+    // The status line still tells of the last picture saved.
+    EXPECT_EQ(window->statusLine->text().toStdString(), "Saved CHARTS.SVG in " + market.scratch.path() + ".");
+}
+
+TEST_F(ResultsWindowTest, SaveChartAsksForTheFileAndOffersAName)
+{
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    const QString typed = QString::fromStdString(market.scratch.file("mine"));
+    QString offered;
+    ModalScript script({[&](QWidget* box) {
+        auto* dialog = qobject_cast<QFileDialog*>(box);
+        ASSERT_NE(dialog, nullptr);
+        offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        dialog->selectFile(typed);
+        static_cast<QDialog*>(dialog)->accept();
+    }});
+    Watchdog watchdog;
+    window->saveChartButton->click();
+
+    EXPECT_EQ(offered, QStringLiteral("bay-round-2-profit-loss.png"));
+    // A name typed without an ending gets the chosen kind's.
+    EXPECT_FALSE(QImage(typed + QStringLiteral(".png")).isNull());
+    EXPECT_EQ(window->statusLine->text().toStdString(), "Saved mine.png in " + market.scratch.path() + ".");
+}
+
+TEST_F(ResultsWindowTest, ShowsTheStandingsToTheClassFullScreen)
+{
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    window->show();
+    window->figureBox->setCurrentText(QStringLiteral("Guests"));
+    EXPECT_EQ(window->projectorButton->text(), QStringLiteral("Show to the class"));
+    window->projectorButton->click();
+    QPointer<ProjectorView> view = window->projector();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isFullScreen());
+    EXPECT_EQ(view->title->textFormat(), Qt::PlainText);
+    EXPECT_EQ(view->title->text(), QStringLiteral("Market bay, round 2"));
+    EXPECT_EQ(view->chart->data().title, QStringLiteral("Guests"));
+
+    // Best profit/loss first.
+    auto last = Figures(market.commandFolder(3));
+    std::stable_sort(last.begin(), last.end(), [](const auto& a, const auto& b) {
+        return std::stoll(a.at("profit/loss")) > std::stoll(b.at("profit/loss"));
+    });
+    QVector<QStringList> expected{{QString(), QStringLiteral("Firm"), QStringLiteral("Profit/loss"),
+                                   QStringLiteral("Total revenue"), QStringLiteral("Share"), QStringLiteral("Guests")}};
+    for (std::size_t i = 0; i < last.size(); ++i) {
+        auto grouped = [&](const char* column) {
+            return QString::fromStdString(GroupedInteger(std::stoll(last[i].at(column))));
+        };
+        // Firms with the same profit/loss share the better rank.
+        const auto better = std::count_if(last.begin(), last.end(), [&](const auto& other) {
+            return std::stoll(other.at("profit/loss")) > std::stoll(last[i].at("profit/loss"));
+        });
+        expected << QStringList{QStringLiteral("%1.").arg(better + 1),
+                                QStringLiteral("Firm ") + QString::fromStdString(last[i].at("firm")),
+                                grouped("profit/loss"),
+                                grouped("total revenue"),
+                                QString::fromStdString(GroupedNumber(std::stod(last[i].at("share percent")), 1)) +
+                                    QStringLiteral("%"),
+                                grouped("guests")};
+    }
+    EXPECT_EQ(view->standings(), expected);
+
+    struct Step {
+        int key;
+        QString title;
+    };
+    const Step steps[] = {
+        {Qt::Key_Left, QStringLiteral("Market bay, round 1")},
+        {Qt::Key_Left, QStringLiteral("Market bay, initialization")},
+        {Qt::Key_Left, QStringLiteral("Market bay, initialization")},
+        {Qt::Key_Right, QStringLiteral("Market bay, round 1")},
+        {Qt::Key_Right, QStringLiteral("Market bay, round 2")},
+        {Qt::Key_Right, QStringLiteral("Market bay, round 2")},
+        {Qt::Key_PageUp, QStringLiteral("Market bay, round 1")},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.title.toStdString());
+        PressKey(view, step.key);
+        EXPECT_EQ(view->title->text(), step.title);
+        EXPECT_EQ(view->windowTitle(), step.title);
+    }
+    PressKey(view, Qt::Key_Left);
+    // The initialization has firms but no figures yet.
+    EXPECT_EQ(view->chart->data().emptyText, QStringLiteral("No guests at the initialization: choose a round."));
+    ASSERT_EQ(view->standings().size(), 4);
+    EXPECT_EQ(view->standings()[1],
+              (QStringList{QString(), QStringLiteral("Firm 1"), QStringLiteral("\u2013"), QStringLiteral("\u2013"),
+                           QStringLiteral("\u2013"), QStringLiteral("\u2013")}));
+
+    PressKey(view, Qt::Key_Escape);
+    EXPECT_FALSE(view && view->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(view);
+    EXPECT_EQ(window->projector(), nullptr);
+}
+
+// A class of ten firms after five rounds.
+class TenFirmsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(market.initialize("coast", 10), "");
+        for (int round = 0; round < 5; ++round)
+            ASSERT_EQ(market.playRound(), "");
+    }
+
+    RecordedMarket market;
+    QtOperator op{QStringLiteral("hotelsim")};
+};
+
+TEST_F(TenFirmsTest, EveryLabelAndTheLegendFitAtTheDefaultSize)
+{
+    ResultsWindow window(market.record(), market.state, op);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_EQ(window.size(), QSize(980, 640));
+
+    for (FigureChart* chart : {window.barChart, window.lineChart}) {
+        SCOPED_TRACE(chart->data().title.toStdString());
+        const ChartLayout layout = chart->chartLayout();
+        ASSERT_TRUE(layout.drawn);
+        ExpectTextsApart(*chart);
+        EXPECT_GE(TextsOf(layout, PlacedText::Role::ValueTick).size(), 3);
+    }
+    // Each bar is named, "Firm 10" too.
+    QStringList firms;
+    for (int firm = 1; firm <= 10; ++firm)
+        firms << QStringLiteral("Firm %1").arg(firm);
+    EXPECT_EQ(TextsOf(window.barChart->chartLayout(), PlacedText::Role::CategoryLabel), firms);
+
+    // Each round is named, and the legend lists every firm inside the chart,
+    // clear of the plot.
+    const ChartLayout lines = window.lineChart->chartLayout();
+    EXPECT_EQ(TextsOf(lines, PlacedText::Role::CategoryLabel),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                           QStringLiteral("5")}));
+    EXPECT_EQ(TextsOf(lines, PlacedText::Role::Legend), firms);
+    EXPECT_TRUE(QRectF(window.lineChart->rect()).contains(lines.legendBox));
+    EXPECT_FALSE(lines.legendBox.intersects(lines.plot));
+    EXPECT_EQ(lines.points.size(), 50);
+}
+
+TEST_F(TenFirmsTest, TheProjectorIsReadableAt1280By720)
+{
+    ResultsWindow window(market.record(), market.state, op);
+    window.show();
+    window.projectorButton->click();
+    ProjectorView* view = window.projector();
+    ASSERT_NE(view, nullptr);
+    view->showNormal();
+    view->resize(1280, 720);
+    QApplication::processEvents();
+    ASSERT_EQ(view->size(), QSize(1280, 720));
+
+    // A line of the table is a 24th of the height, the title half as big
+    // again.
+    EXPECT_EQ(view->title->font().pixelSize(), 45);
+    EXPECT_EQ(view->standings().size(), 11);
+    const QRect whole = view->rect();
+    const QRect chart(view->chart->mapTo(view, QPoint(0, 0)), view->chart->size());
+    for (QLabel* label : view->findChildren<QLabel*>()) {
+        if (!label->isVisible())
+            continue;
+        SCOPED_TRACE(label->text().toStdString());
+        const QRect place(label->mapTo(view, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(whole.contains(place));
+        EXPECT_FALSE(place.intersects(chart));
+        // No text is cut.
+        EXPECT_GE(label->width(), label->sizeHint().width());
+        EXPECT_GE(label->height(), label->sizeHint().height());
+        if (label != view->title && label != view->hint && !label->text().isEmpty() && !label->font().bold()) {
+            EXPECT_EQ(label->font().pixelSize(), 30);
+        }
+    }
+    EXPECT_GE(view->chart->width(), 400);
+    ExpectTextsApart(*view->chart);
+    EXPECT_TRUE(view->chart->chartLayout().drawn);
+}
+
+TEST_F(ResultsWindowTest, ShowsTheMarketAndRoundTheCommandLineNames)
+{
+    ASSERT_EQ(market.initialize("west", 2), "");
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    ASSERT_TRUE(window->marketBox->currentText().startsWith(QStringLiteral("west  (")));
+
+    EXPECT_EQ(window->choose(std::string("bay"), 1), std::nullopt);
+    EXPECT_TRUE(window->marketBox->currentText().startsWith(QStringLiteral("bay  (")));
+    EXPECT_EQ(window->commandList->currentRow(), 1);
+    EXPECT_TRUE(window->heading->text().startsWith(QStringLiteral("Market bay, round 1, ")));
+
+    EXPECT_EQ(window->choose(std::string("bay"), 7), "The record of market 'bay' holds no round 7.");
+    EXPECT_EQ(window->choose(std::string("north"), std::nullopt), "The record holds no market named 'north'");
 }
 
 } // namespace

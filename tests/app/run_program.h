@@ -45,6 +45,9 @@ inline ProgramOutcome RunProgram(const QStringList& arguments, const std::string
     QProcessEnvironment withRecord = environment;
     if (!withRecord.contains(QStringLiteral("XDG_DATA_HOME")))
         withRecord.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(workingDirectory + "/.data"));
+    // So do the settings the windows remember.
+    if (!withRecord.contains(QStringLiteral("XDG_CONFIG_HOME")))
+        withRecord.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(workingDirectory + "/.config"));
     process.setProcessEnvironment(withRecord);
     process.setWorkingDirectory(QString::fromStdString(workingDirectory));
     process.start(executable, arguments);

@@ -1,0 +1,17 @@
+// The results of a recorded command as a PDF file, for --results --pdf FILE
+// and the results window's "Save as PDF...": the league page and a page per
+// firm (results_document.h), written whole through the FileSystem seam.
+// Choosing the command and the file is the caller's.
+#pragma once
+
+#include <optional>
+#include <string>
+
+class FileSystem;
+class MarketRecord;
+
+// Writes the results of the command in that folder to path; nothing when
+// that went well, else why not, as the system says it. Throws RecordFailure
+// or CommandFailure where the record cannot give the results.
+std::optional<std::string> WriteResultsPdf(FileSystem& system, const MarketRecord& record,
+                                           const std::string& commandFolder, const std::string& path);

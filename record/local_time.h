@@ -1,0 +1,12 @@
+// A time as the record keeps it (UTC, 2026-12-16T07:10:05Z) shown in the
+// instructor's local time zone, as the TZ environment and the system set it:
+// "16 Dec 2026 10:05". English month names whatever the locale, as every other
+// word of the program is English. It reads no file.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The local day and minute of a recorded time; nothing where the text is no
+// time in the record's form.
+std::optional<std::string> LocalRecordTime(const std::string& recorded);

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "app/chart_layout.h"
+#include "app/figure_chart.h"
+
+namespace {
+
+ChartPoint Point(double value, const QString& tip)
+{
+    return ChartPoint{value, tip};
+}
+
+// Lines of the given rounds, one series per firm with its values in order.
+ChartData Lines(const QStringList& rounds, const QVector<QVector<std::optional<double>>>& firms)
+{
+    ChartData chart;
+    chart.kind = ChartData::Kind::Lines;
+    chart.title = QStringLiteral("Guests over the rounds");
+    chart.categoryTitle = QStringLiteral("Round");
+    chart.valueTitle = QStringLiteral("Guests");
+    chart.categories = rounds;
+    for (int f = 0; f < firms.size(); ++f) {
+        ChartSeries series{f + 1, QStringLiteral("Firm %1").arg(f + 1), {}};
+        for (int r = 0; r < firms[f].size(); ++r) {
+            if (firms[f][r])
+                series.points << Point(
+                    *firms[f][r], QStringLiteral("Firm %1, round %2: %3").arg(f + 1).arg(rounds[r]).arg(*firms[f][r]));
+            else
+                series.points << std::nullopt;
+        }
+        chart.series << series;
+    }
+    return chart;
+}
+
+QPoint At(const ChartLayout& layout, int series, int index)
+{
+    for (const PlacedPoint& point : layout.points) {
+        if (point.series == series && point.index == index)
+            return point.at.toPoint();
+    }
+    ADD_FAILURE() << "no point " << series << " " << index;
+    return QPoint();
+}
+
+TEST(FigureChartTest, ShowsEveryPointOfASingleRound)
+{
+    FigureChart chart;
+    chart.resize(440, 280);
+    chart.setData(Lines({QStringLiteral("1")}, {{1200}, {800}, {950}}));
+    const ChartLayout layout = chart.chartLayout();
+    ASSERT_TRUE(layout.drawn);
+    // A point of its own for each firm, a marker wide enough to see.
+    ASSERT_EQ(layout.points.size(), 3);
+    EXPECT_GE(layout.markerSize, 7);
+    EXPECT_EQ(layout.legend.size(), 3);
+    EXPECT_EQ(chart.toolTipAt(At(layout, 1, 0)), QStringLiteral("Firm 2, round 1: 800"));
+}
+
+TEST(FigureChartTest, TellsEveryFirmAtAPointTheyShare)
+{
+    FigureChart chart;
+    chart.resize(440, 280);
+    chart.setData(Lines({QStringLiteral("1"), QStringLiteral("2")}, {{0, 500}, {0, 300}, {100, std::nullopt}}));
+    const ChartLayout layout = chart.chartLayout();
+    EXPECT_EQ(chart.toolTipAt(At(layout, 0, 0)), QStringLiteral("Firm 1, round 1: 0\nFirm 2, round 1: 0"));
+    // A round a firm has no figure for has no point of that firm.
+    EXPECT_EQ(layout.points.size(), 5);
+}
+
+TEST(FigureChartTest, ABarOfNothingStillHasItsTooltip)
+{
+    ChartData chart;
+    chart.kind = ChartData::Kind::Bars;
+    chart.title = QStringLiteral("Guests by firm, round 1");
+    chart.series << ChartSeries{1, QStringLiteral("Firm 1"), {Point(0, QStringLiteral("Firm 1, round 1: 0"))}}
+                 << ChartSeries{2, QStringLiteral("Firm 2"), {Point(250, QStringLiteral("Firm 2, round 1: 250"))}};
+    FigureChart widget;
+    widget.resize(440, 280);
+    widget.setData(chart);
+    const ChartLayout layout = widget.chartLayout();
+    ASSERT_EQ(layout.points.size(), 2);
+    EXPECT_EQ(layout.points[0].bar.height(), 0);
+    EXPECT_EQ(widget.toolTipAt(layout.points[0].at.toPoint()), QStringLiteral("Firm 1, round 1: 0"));
+    // Bars grow from zero: the axis starts there.
+    EXPECT_EQ(layout.ticks.values.front(), 0);
+    // Bars carry their names below them and need no legend.
+    EXPECT_TRUE(layout.legend.isEmpty());
+}
+
+TEST(FigureChartTest, SaysWhyItIsEmptyInsideTheChart)
+{
+    ChartData chart;
+    chart.title = QStringLiteral("Profit/loss over the rounds");
+    chart.kind = ChartData::Kind::Lines;
+    chart.emptyText = QStringLiteral("No round played yet.");
+    FigureChart widget;
+    widget.resize(440, 280);
+    widget.setData(chart);
+    const ChartLayout layout = widget.chartLayout();
+    EXPECT_FALSE(layout.drawn);
+    ASSERT_EQ(layout.texts.size(), 2);
+    EXPECT_EQ(layout.texts[1].text, QStringLiteral("No round played yet."));
+    EXPECT_TRUE(QRectF(widget.rect()).contains(layout.texts[1].box));
+    EXPECT_FALSE(widget.grab().isNull());
+}
+
+} // namespace
