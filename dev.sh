@@ -47,19 +47,7 @@ test) packages+=("${package_packages[@]}" "${package_check_packages[@]}") ;;
 package) packages+=("${package_packages[@]}") ;;
 esac
 # ---
-missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
-    fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    echo "Installing ${missing[*]}" >&2
-    "${sudo[@]}" apt-get update
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
-fi
+tools/install_missing.sh "${packages[@]}"
 
 # --- The program alone for start and package, everything for the tests.
 if [ "$action" = test ]; then
@@ -98,6 +86,13 @@ fi
 
 # The tests need no display: the window tests run on Qt's offscreen platform.
 unset QT_QPA_PLATFORMTHEME
+# Nothing the run makes may stay behind in /tmp: the tests keep their files in
+# the build trees (see cmake/test_files.cmake), and the compilers, the fuzz
+# targets and the tools run here get a folder of the build tree too. What is
+# in /tmp now is compared with what is there at the end.
+tmp_before=$(find /tmp -mindepth 1 -maxdepth 1 -user "$(id -u)" -printf '%f\n' | sort)
+mkdir -p build/tmp
+export TMPDIR=$PWD/build/tmp
 ctest --preset default -j "$(nproc)"
 
 # The same tests built with the address and undefined-behaviour sanitizers;
@@ -129,3 +124,13 @@ ctest --preset software-extended -j "$(nproc)"
 # The core and its tests cross-built for 64-bit ARM, where the software form
 # is the only one, and run under qemu-user.
 ./tools/test_aarch64.sh
+
+# What the run left in /tmp, if anything: each new entry of the user's there
+# is named, and the run fails.
+left=$(comm -13 <(echo "$tmp_before") <(find /tmp -mindepth 1 -maxdepth 1 -user "$(id -u)" -printf '%f\n' | sort))
+if [ -n "$left" ]; then
+    echo "The run left these in /tmp (or something else running meanwhile made them):" >&2
+    echo "$left" | sed 's/^/  /' >&2
+    exit 1
+fi
+echo "Every test passed, and nothing was left in /tmp." >&2

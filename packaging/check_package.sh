@@ -2,6 +2,9 @@
 # The checks of the Debian package, one per call, as the tests run them:
 #   check_package.sh build DIR CPACK CONFIG   builds the package into DIR and unpacks it into DIR/root
 #   check_package.sh CHECK DIR                runs one check on what DIR holds
+#   check_package.sh man_page_example PAGE PROGRAM
+#                                             runs the text-mode example of the
+#                                             manual page source PAGE with PROGRAM
 # A check prints what it found wrong and exits non-zero.
 set -euo pipefail
 
@@ -64,6 +67,28 @@ man_page)
     text=$(MANWIDTH=80 LC_ALL=C.UTF-8 man -l "$page" 2>/dev/null)
     for section in NAME SYNOPSIS OPTIONS "DRIVE A:" FILES "EXIT STATUS" EXAMPLES; do
         grep -q "^$section" <<<"$text" || fail "no section $section"
+    done
+    ;;
+man_page_example)
+    # The example as the page shows it: the lines of the example block that
+    # pipes into the program, with the page's escapes undone.
+    page=$dir
+    program=$1
+    script=$(awk '/^\.EX/ { block = ""; inside = 1; next }
+                  /^\.EE/ { if (block ~ /printf/) print block; inside = 0; next }
+                  inside { block = block $0 "\n" }' "$page" |
+        sed -e 's/\\(aq/'"'"'/g' -e 's/\\-/-/g' -e 's/\\e/\\/g')
+    [ -n "$script" ] || fail "no example that pipes into the program in $page"
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    mkdir "$work/bin"
+    ln -s "$(realpath "$program")" "$work/bin/hotelsim"
+    out=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM PATH="$work/bin:$PATH" \
+        XDG_DATA_HOME="$work/data" bash -euo pipefail -c "$script" 2>&1) || fail "the example failed: $out"
+    [ "$(tail -n 1 <<<"$out")" = "see ya later aligator" ] || fail "the example did not end with End: $out"
+    ! grep -q "^Type 1, 2 or 3" <<<"$out" || fail "the example has a line too many: $out"
+    for file in parameters firmfile resultfile1 resultfile2; do
+        [ -f "$work/disk/$file" ] || fail "the example left no disk/$file"
     done
     ;;
 *)

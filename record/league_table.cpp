@@ -189,6 +189,14 @@ std::optional<long double> LeagueCellNumber(const LeagueRow& row, const std::str
 
 std::string LeagueTableText(const LeagueTable& table, bool grouped)
 {
+    // Rows of bare firm numbers would read as a table of nothing.
+    const auto holdsFigures = [&table](const LeagueRow& row) {
+        return std::any_of(table.columns.begin(), table.columns.end(), [&row](const LeagueColumn& column) {
+            return column.key != FirmKey && column.key != RankKey && !LeagueCell(row, column.key, false).empty();
+        });
+    };
+    if (std::none_of(table.rows.begin(), table.rows.end(), holdsFigures))
+        return std::string(NoFiguresLine) + "\n";
     const bool round = std::any_of(table.columns.begin(), table.columns.end(),
                                    [](const LeagueColumn& column) { return column.key == ProfitKey; });
     const std::vector<LeagueColumn> columns = round ? LeagueColumnsFor(TextColumns) : table.columns;

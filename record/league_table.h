@@ -63,10 +63,14 @@ std::string LeagueCell(const LeagueRow& row, const std::string& key, bool groupe
 // The cell's number, for sorting; nothing for an empty cell.
 std::optional<long double> LeagueCellNumber(const LeagueRow& row, const std::string& key);
 
+// What the text form says of a table whose rows hold no figure but the firm.
+inline constexpr const char* NoFiguresLine = "The record holds no figures of the firms yet.";
+
 // The table as aligned text, in its order, one line per firm under a line of
 // titles, every line ending in LF: for a round the rank, the firm, the guests,
 // the share, the revenues, profit/loss and taxes; for a table without a
-// profit/loss (an initialization) its own columns.
+// profit/loss (an initialization) its own columns. A table without a figure
+// besides the firms' numbers is the one line NoFiguresLine.
 std::string LeagueTableText(const LeagueTable& table, bool grouped);
 
 // The line above the table: "Market NAME, round N, 16 Dec 2026 10:05" or

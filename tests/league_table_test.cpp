@@ -330,6 +330,26 @@ TEST(LeagueTable, TheTextFormHasTheRankAndGroupsOnlyWhereAsked)
     EXPECT_EQ(ReadRankedTable(MarketRecord(posix, scratch.path()), scratch.file("none")), std::nullopt);
 }
 
+TEST(LeagueTable, ATableOfBareFirmNumbersIsOneLine)
+{
+    const char* const csvs[] = {
+        "firm\r\n1\r\n2\r\n",
+        // A command whose result files held no figure the record could read.
+        "firm,assets buildings,share percent,profit/loss\r\n1,,,\r\n2,,,\r\n",
+        "firm,assets total\r\n",
+    };
+    for (const char* csv : csvs) {
+        SCOPED_TRACE(csv);
+        const std::optional<LeagueTable> table = LeagueTableFromCsv(csv);
+        ASSERT_TRUE(table);
+        EXPECT_EQ(LeagueTableText(*table, true), "The record holds no figures of the firms yet.\n");
+    }
+    // One figure of one firm is a table.
+    const std::optional<LeagueTable> one = LeagueTableFromCsv("firm,assets total\r\n1,\r\n2,5\r\n");
+    ASSERT_TRUE(one);
+    EXPECT_EQ(LeagueTableText(*one, false), "firm  total assets\n   1\n   2             5\n");
+}
+
 TEST(LeagueTable, AShareThatIsNoNumberIsLeftOut)
 {
     // A hand-edited figures.csv: a quoted share holding a line end must not

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace {
 
 TEST(SystemVolumes, ReadsAMountTableLine)
@@ -42,13 +46,17 @@ TEST(SystemVolumes, ReadsAMountTableLine)
     }
 }
 
-TEST(SystemVolumes, FindsTheRootAndResolvesFolders)
+// Whatever the host (a container, or a chroot of a plain folder without a
+// mount for /), the table it reads from /proc lists the mount of /proc itself.
+TEST(SystemVolumes, FindsTheMountOfProcAndResolvesFolders)
 {
+    if (::access("/proc/self/mountinfo", R_OK) != 0)
+        GTEST_SKIP() << "this host has no /proc/self/mountinfo (" << std::strerror(errno) << ")";
     SystemVolumes volumes;
-    bool root = false;
+    bool proc = false;
     for (const MountedVolume& volume : volumes.mountedVolumes())
-        root = root || volume.folder == "/";
-    EXPECT_TRUE(root);
+        proc = proc || (volume.folder == "/proc" && volume.type == "proc");
+    EXPECT_TRUE(proc);
     EXPECT_EQ(volumes.canonicalFolder("/proc/../proc/"), "/proc");
     EXPECT_EQ(volumes.canonicalFolder("/no/such/folder"), "");
 }

@@ -8,21 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-
-host_packages=(g++-aarch64-linux-gnu qemu-user cmake make)
-missing=()
-for package in "${host_packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
-    fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing ${missing[*]}" >&2
-    "${sudo[@]}" apt-get update
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
-fi
+tools/install_missing.sh g++-aarch64-linux-gnu qemu-user cmake make
 
 work=$PWD/build-aarch64
 arm64_packages=(libmpfr6 libmpfr-dev libgmp10 libgmp-dev libgtest-dev)

@@ -622,6 +622,20 @@ TEST_F(RecordProgramTest, TheResultsForAScriptAndForAPerson)
         ranks.push_back(table.substr(line + 1, 4));
     EXPECT_EQ(ranks, (std::vector<std::string>{"   1", "   2", "   3"}));
 
+    // Round 0: the opening figures the record holds for the initialization.
+    const ProgramOutcome opening = run(
+        {QStringLiteral("--results"), QStringLiteral("--console"), QStringLiteral("--round"), QStringLiteral("0")}, "");
+    EXPECT_EQ(opening.status, 0);
+    EXPECT_EQ(opening.err, "");
+    const std::string openingRow =
+        "    5000000         200000          300000       5500000  500000              5000000        0            "
+        "5500000\n";
+    std::string openingTable = "firm  buildings  cash and bank  debts (assets)  total assets  shares  "
+                               "debts (liabilities)  reserve  total liabilities\n";
+    for (const char* firm : {"   1", "   2", "   3"})
+        openingTable += firm + openingRow;
+    EXPECT_EQ(opening.out, ResultsHeading(record(), commandFolder("01-initialize")) + "\n" + openingTable);
+
     // At a terminal: the same table grouped by thousands.
     QProcessEnvironment environment = NoDisplay();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(scratch.file("data")));
