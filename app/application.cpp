@@ -304,11 +304,15 @@ int Application::runResults(const CommandLine& line)
     std::string text;
     const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
         const std::string folder = ChooseResultsCommand(record, line.market, line.round);
-        const std::optional<LeagueTable> table = ReadRankedTable(record, folder);
+        std::optional<LeagueTable> table = ReadRankedTable(record, folder);
         if (!table)
             throw CommandFailure("The record in " + folder + " holds no figures");
-        // The table holds numbers only; the heading names the market. Digits
-        // are grouped for a person at a terminal, never for a script.
+        // The cells hold numbers only, but a column the program does not know
+        // is titled as figures.csv names it, and the heading names the market:
+        // both are escaped. Digits are grouped for a person at a terminal,
+        // never for a script.
+        for (LeagueColumn& column : table->columns)
+            column.title = TerminalText(column.title);
         text =
             TerminalText(ResultsHeading(record, folder)) + '\n' + LeagueTableText(*table, isatty(STDOUT_FILENO) == 1);
     });

@@ -35,11 +35,21 @@ void Seeds(const std::string& text)
 
 void Figures(const std::string& text)
 {
-    const std::optional<LeagueTable> league = LeagueTableFromCsv(text);
+    std::optional<LeagueTable> league = LeagueTableFromCsv(text);
     if (!league)
         return;
+    // A column the program does not know keeps the title figures.csv gives
+    // it, line ends included; the program escapes it before printing, as
+    // this does for the line ends.
+    for (LeagueColumn& column : league->columns) {
+        for (std::size_t end = column.title.find('\n'); end != std::string::npos; end = column.title.find('\n', end))
+            column.title.replace(end, 1, "\\x0a");
+    }
     for (bool grouped : {false, true}) {
         const std::string table = LeagueTableText(*league, grouped);
+        // A table without a figure is the one line that says so.
+        if (table == std::string(NoFiguresLine) + "\n")
+            continue;
         std::size_t lines = 0;
         for (char c : table)
             lines += c == '\n' ? 1 : 0;

@@ -188,6 +188,16 @@ TEST_F(HostileRecordTest, NamesThatWouldSteerTheTerminalArePrintedAsEscapes)
              WriteFileBytes(round + "/command.txt", description);
          },
          Results, "Market " + shown + ", round 1, "},
+        {"from a column of figures.csv that the program does not know",
+         [&] {
+             const std::string figures = market + "/01-initialize/figures.csv";
+             std::string csv = ReadFileBytes(figures);
+             csv.insert(csv.find("\r\n"), ",\"" + name + "\n\"");
+             csv.insert(csv.find("\r\n", csv.find("\r\n") + 2), ",7");
+             WriteFileBytes(figures, csv);
+         },
+         {QStringLiteral("--results"), QStringLiteral("--console"), QStringLiteral("--round"), QStringLiteral("0")},
+         "  " + shown + "\\x0a\n"},
         {"from a student's parameters file read in a round",
          [&] {
              WriteFileBytes(disk + "/parameters", name + "\r\n1\r\n");

@@ -10,6 +10,9 @@
 
 namespace {
 
+// The status of a run that skipped a test; the tests' CMake file names it too.
+constexpr int SkippedStatus = 77;
+
 QtMessageHandler qtHandler = nullptr;
 
 // The offscreen platform says this for every box it sizes, and for every
@@ -38,5 +41,11 @@ int main(int argc, char** argv)
         return 1;
     for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, settings.path());
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // A run that skipped a test this machine cannot run, and failed none,
+    // says so to ctest by its status (the tests' SKIP_RETURN_CODE). A failure
+    // keeps its own status, so that a skip never hides it.
+    if (status == 0 && ::testing::UnitTest::GetInstance()->skipped_test_count() > 0)
+        return SkippedStatus;
+    return status;
 }

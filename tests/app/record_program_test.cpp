@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdlib.h>
 #include <string>
 #include <unistd.h>
@@ -598,7 +601,43 @@ std::string RunAtATerminal(const QStringList& arguments, const std::string& work
     return printed;
 }
 
-TEST_F(RecordProgramTest, TheResultsForAScriptAndForAPerson)
+// Why this machine cannot give the program a pseudo-terminal (a chroot
+// without /dev/pts cannot), or nothing when it can.
+std::optional<std::string> NoPseudoTerminal()
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0)
+        return std::string("posix_openpt: ") + std::strerror(errno);
+    std::optional<std::string> problem;
+    if (::grantpt(master) != 0 || ::unlockpt(master) != 0)
+        problem = std::string("grantpt: ") + std::strerror(errno);
+    const char* name = problem ? nullptr : ::ptsname(master);
+    const int terminal = name == nullptr ? -1 : ::open(name, O_RDWR | O_NOCTTY);
+    if (!problem && terminal < 0)
+        problem = std::string(name == nullptr ? "ptsname" : name) + ": " + std::strerror(errno);
+    if (terminal >= 0)
+        ::close(terminal);
+    ::close(master);
+    return problem;
+}
+
+TEST_F(RecordProgramTest, TheResultsAtATerminalAreGroupedByThousands)
+{
+    if (const std::optional<std::string> problem = NoPseudoTerminal())
+        GTEST_SKIP() << "no pseudo-terminal here (" << *problem << ")";
+    ASSERT_EQ(runOnDisk(InitializeThree).err, "");
+    ASSERT_EQ(runOnDisk(RoundOfThree).err, "");
+    const std::string round = commandFolder("02-round");
+    QProcessEnvironment environment = NoDisplay();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(scratch.file("data")));
+    const std::string shown =
+        RunAtATerminal({QStringLiteral("--results"), QStringLiteral("--console")}, scratch.path(), environment);
+    const std::string heading = ResultsHeading(record(), round) + "\n";
+    EXPECT_EQ(shown, heading + LeagueTableText(*ReadRankedTable(record(), round), true));
+    EXPECT_NE(shown.find(',', heading.size()), std::string::npos) << shown;
+}
+
+TEST_F(RecordProgramTest, TheResultsForAScript)
 {
     ASSERT_EQ(runOnDisk(InitializeThree).err, "");
     ASSERT_EQ(runOnDisk(RoundOfThree).err, "");
@@ -635,14 +674,6 @@ TEST_F(RecordProgramTest, TheResultsForAScriptAndForAPerson)
     for (const char* firm : {"   1", "   2", "   3"})
         openingTable += firm + openingRow;
     EXPECT_EQ(opening.out, ResultsHeading(record(), commandFolder("01-initialize")) + "\n" + openingTable);
-
-    // At a terminal: the same table grouped by thousands.
-    QProcessEnvironment environment = NoDisplay();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(scratch.file("data")));
-    const std::string shown =
-        RunAtATerminal({QStringLiteral("--results"), QStringLiteral("--console")}, scratch.path(), environment);
-    EXPECT_EQ(shown, heading + LeagueTableText(*ReadRankedTable(record(), round), true));
-    EXPECT_NE(shown.find(',', heading.size()), std::string::npos) << shown;
 
     // --csv writes the market's CSV through the round, with no window.
     const std::string csv = scratch.file("seaside.csv");
