@@ -90,7 +90,8 @@ unset QT_QPA_PLATFORMTHEME
 # the build trees (see cmake/test_files.cmake), and the compilers, the fuzz
 # targets and the tools run here get a folder of the build tree too. What is
 # in /tmp now is compared with what is there at the end.
-tmp_before=$(find /tmp -mindepth 1 -maxdepth 1 -user "$(id -u)" -printf '%f\n' | sort)
+tmp_entries() { find /tmp -mindepth 1 -maxdepth 1 -user "$(id -u)" -printf '%f\n' | sort; }
+tmp_before=$(tmp_entries)
 mkdir -p build/tmp
 export TMPDIR=$PWD/build/tmp
 ctest --preset default -j "$(nproc)"
@@ -127,7 +128,7 @@ ctest --preset software-extended -j "$(nproc)"
 
 # What the run left in /tmp, if anything: each new entry of the user's there
 # is named, and the run fails.
-left=$(comm -13 <(echo "$tmp_before") <(find /tmp -mindepth 1 -maxdepth 1 -user "$(id -u)" -printf '%f\n' | sort))
+left=$(comm -13 <(echo "$tmp_before") <(tmp_entries))
 if [ -n "$left" ]; then
     echo "The run left these in /tmp (or something else running meanwhile made them):" >&2
     echo "$left" | sed 's/^/  /' >&2

@@ -20,22 +20,11 @@ std::string Whole(const std::optional<std::int64_t>& value)
 
 std::vector<RankedFirm> RankByProfit(std::vector<LeagueRow> rows)
 {
-    std::stable_sort(rows.begin(), rows.end(), [](const LeagueRow& a, const LeagueRow& b) {
-        if (a.profitLoss.has_value() != b.profitLoss.has_value())
-            return a.profitLoss.has_value();
-        if (a.profitLoss != b.profitLoss)
-            return *a.profitLoss > *b.profitLoss;
-        return a.firm < b.firm;
-    });
+    // The league table's own order and ranks.
+    RankLeague(rows);
     std::vector<RankedFirm> ranked;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        RankedFirm firm{0, rows[i]};
-        if (rows[i].profitLoss) {
-            const bool tied = i > 0 && rows[i - 1].profitLoss == rows[i].profitLoss;
-            firm.rank = tied ? ranked.back().rank : static_cast<int>(i) + 1;
-        }
-        ranked.push_back(std::move(firm));
-    }
+    for (LeagueRow& row : rows)
+        ranked.push_back(RankedFirm{row.rank.value_or(0), std::move(row)});
     return ranked;
 }
 

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "record/amount_text.h"
+
 namespace {
 
 // Puts a comma between each group of three digits of the whole part of a
@@ -25,7 +27,7 @@ std::string Group(const std::string& plain)
 
 std::string GroupedInteger(std::int64_t value)
 {
-    return Group(std::to_string(value));
+    return AmountText(value, true);
 }
 
 std::string GroupedNumber(double value, int decimals)

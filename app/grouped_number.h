@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-// The whole number, exact over the whole range of int64.
+// The whole number, exact over the whole range of int64: the league table's
+// amount text, grouped.
 std::string GroupedInteger(std::int64_t value);
 
 // The value rounded to the given decimals (0 to 17), grouped; a value that

@@ -15,6 +15,7 @@
 #include "app/chart_layout.h"
 #include "app/chart_painter.h"
 #include "game/files/command_failure.h"
+#include "record/command_choice.h"
 #include "record/league_columns.h"
 #include "record/market_record.h"
 
@@ -35,20 +36,6 @@ constexpr qreal ChartWidth = 800;
 constexpr int ChartTextPixels = 13;
 // A result file is set in as many columns as it needs, up to this many.
 constexpr int MostFileColumns = 3;
-
-// The round of the command: 0 for the initialization, n for the market's
-// n-th round.
-int RoundOf(const std::vector<CommandEntry>& commands, const std::string& folder)
-{
-    int round = 0;
-    for (const CommandEntry& command : commands) {
-        if (command.kind == "round")
-            ++round;
-        if (command.folder == folder)
-            return command.kind == "round" ? round : 0;
-    }
-    return round;
-}
 
 // Ligatures would turn "fi" into one glyph, which a reader searching the PDF
 // for "firm" or "profit" would not find.
@@ -258,10 +245,8 @@ ChartData LineOf(const ChartData& lines, int firm)
 
 ResultsDocument ReadResultsDocument(const MarketRecord& record, const std::string& commandFolder, ChartFigure figure)
 {
-    const std::size_t slash = commandFolder.rfind('/');
-    const std::string marketFolder = slash == std::string::npos ? std::string() : commandFolder.substr(0, slash);
-    const std::vector<CommandEntry> commands = record.commands(marketFolder);
-    const int round = RoundOf(commands, commandFolder);
+    const std::vector<CommandEntry> commands = record.commands(MarketFolderOf(commandFolder));
+    const int round = RoundNumber(commands, commandFolder);
 
     ResultsDocument document;
     document.heading = QString::fromLocal8Bit(ResultsHeading(record, commandFolder).c_str());

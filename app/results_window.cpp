@@ -328,8 +328,7 @@ std::optional<std::string> ResultsWindow::choose(const std::optional<std::string
     const std::optional<std::string> problem = Attempt([&] { folder = ChooseRecordedCommand(record_, market, round); });
     if (problem)
         return problem;
-    const std::size_t slash = folder.rfind('/');
-    const std::string marketFolder = folder.substr(0, slash);
+    const std::string marketFolder = MarketFolderOf(folder);
     for (std::size_t i = 0; i < markets_.size(); ++i) {
         if (markets_[i].folder != marketFolder)
             continue;

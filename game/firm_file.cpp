@@ -58,18 +58,8 @@ std::optional<std::string> ReadFirmFileIn(FileSystem& files, const std::string& 
     const int fd = static_cast<int>(opened.value);
     const SysResult kind = RetryInterrupted([&] { return files.fstat(fd); });
     std::string bytes;
-    bool failed = !kind.ok() || !S_ISREG(static_cast<mode_t>(kind.value));
-    char buffer[256];
-    while (!failed && bytes.size() <= MaxFirmFileBytes) {
-        const SysResult got = RetryInterrupted([&] { return files.read(fd, buffer, sizeof buffer); });
-        if (!got.ok()) {
-            failed = true;
-            break;
-        }
-        if (got.value == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(got.value));
-    }
+    const bool failed =
+        !kind.ok() || !S_ISREG(static_cast<mode_t>(kind.value)) || ReadUpTo(files, fd, MaxFirmFileBytes, bytes) != 0;
     files.close(fd);
     if (failed || bytes.size() > MaxFirmFileBytes)
         return std::nullopt;

@@ -40,16 +40,10 @@ FirmFileRead ReadFirmFileAt(FileSystem& files, const std::string& path)
     FirmFileRead read;
     std::string bytes;
     const SysResult kind = RetryInterrupted([&] { return files.fstat(fd); });
-    bool regular = kind.ok() && S_ISREG(static_cast<mode_t>(kind.value));
+    const bool regular = kind.ok() && S_ISREG(static_cast<mode_t>(kind.value));
     read.error = kind.error;
-    char buffer[256];
-    while (regular && read.error == 0 && bytes.size() <= MaxFirmFileBytes) {
-        const SysResult got = RetryInterrupted([&] { return files.read(fd, buffer, sizeof buffer); });
-        read.error = got.error;
-        if (!got.ok() || got.value == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(got.value));
-    }
+    if (regular && read.error == 0)
+        read.error = ReadUpTo(files, fd, MaxFirmFileBytes, bytes);
     const int closeError = CloseOnce(files, fd);
     if (read.error == 0)
         read.error = closeError;

@@ -57,12 +57,23 @@ std::string ChooseResultsCommand(const MarketRecord& record, const std::optional
 
 int RoundNumber(const MarketRecord& record, const std::string& marketFolder, const std::string& commandFolder)
 {
+    return RoundNumber(record.commands(marketFolder), commandFolder);
+}
+
+int RoundNumber(const std::vector<CommandEntry>& commands, const std::string& commandFolder)
+{
     int round = 0;
-    for (const CommandEntry& command : record.commands(marketFolder)) {
+    for (const CommandEntry& command : commands) {
         if (command.kind == "round")
             ++round;
         if (command.folder == commandFolder)
             return command.kind == "round" ? round : 0;
     }
     return 0;
+}
+
+std::string MarketFolderOf(const std::string& commandFolder)
+{
+    const std::size_t slash = commandFolder.rfind('/');
+    return slash == std::string::npos ? std::string() : commandFolder.substr(0, slash);
 }

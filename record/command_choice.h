@@ -6,9 +6,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class MarketRecord;
 struct MarketEntry;
+struct CommandEntry;
 
 // The market the record's modes work on: the one named (by its name or its
 // folder's name), else the newest. Throws CommandFailure with the operator's
@@ -30,3 +32,8 @@ std::string ChooseResultsCommand(const MarketRecord& record, const std::optional
 // round stopped part-way counts too), 0 for its initialization and for a
 // folder that is none of its commands.
 int RoundNumber(const MarketRecord& record, const std::string& marketFolder, const std::string& commandFolder);
+// The same among the market's commands as already read.
+int RoundNumber(const std::vector<CommandEntry>& commands, const std::string& commandFolder);
+
+// The folder of the market that holds a command's folder.
+std::string MarketFolderOf(const std::string& commandFolder);

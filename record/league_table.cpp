@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "record/amount_text.h"
+#include "record/command_choice.h"
 #include "record/csv.h"
 #include "record/local_time.h"
 #include "record/market_record.h"
@@ -232,15 +233,7 @@ std::string LeagueTableText(const LeagueTable& table, bool grouped)
 std::string ResultsHeading(const MarketRecord& record, const std::string& commandFolder)
 {
     const std::optional<CommandDescription> description = record.describe(commandFolder);
-    const std::size_t slash = commandFolder.rfind('/');
-    const std::string marketFolder = slash == std::string::npos ? std::string() : commandFolder.substr(0, slash);
-    int round = 0;
-    for (const CommandEntry& command : record.commands(marketFolder)) {
-        if (command.kind == "round")
-            ++round;
-        if (command.folder == commandFolder)
-            break;
-    }
+    const int round = RoundNumber(record, MarketFolderOf(commandFolder), commandFolder);
     if (!description)
         return "Round " + std::to_string(round) + " (interrupted)";
     const std::string name = description->marketName.empty() ? std::string("(no name)") : description->marketName;

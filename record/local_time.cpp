@@ -9,7 +9,7 @@ const char* const Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "
 
 } // namespace
 
-std::optional<std::string> LocalRecordTime(const std::string& recorded)
+std::optional<std::tm> LocalRecordParts(const std::string& recorded)
 {
     std::tm parts{};
     char zone = 0;
@@ -29,8 +29,25 @@ std::optional<std::string> LocalRecordTime(const std::string& recorded)
     std::tm local{};
     if (localtime_r(&when, &local) == nullptr)
         return std::nullopt;
+    return local;
+}
+
+std::string LocalTimeText(const std::tm& local, bool withYear)
+{
     char text[48];
-    std::snprintf(text, sizeof text, "%d %s %d %02d:%02d", local.tm_mday, Months[local.tm_mon], local.tm_year + 1900,
-                  local.tm_hour, local.tm_min);
+    if (withYear)
+        std::snprintf(text, sizeof text, "%d %s %d %02d:%02d", local.tm_mday, Months[local.tm_mon],
+                      local.tm_year + 1900, local.tm_hour, local.tm_min);
+    else
+        std::snprintf(text, sizeof text, "%d %s %02d:%02d", local.tm_mday, Months[local.tm_mon], local.tm_hour,
+                      local.tm_min);
     return std::string(text);
+}
+
+std::optional<std::string> LocalRecordTime(const std::string& recorded)
+{
+    const std::optional<std::tm> local = LocalRecordParts(recorded);
+    if (!local)
+        return std::nullopt;
+    return LocalTimeText(*local, true);
 }

@@ -4,9 +4,16 @@
 // word of the program is English. It reads no file.
 #pragma once
 
+#include <ctime>
 #include <optional>
 #include <string>
 
 // The local day and minute of a recorded time; nothing where the text is no
 // time in the record's form.
 std::optional<std::string> LocalRecordTime(const std::string& recorded);
+
+// The same as the local calendar time, for a caller that shows less of it.
+std::optional<std::tm> LocalRecordParts(const std::string& recorded);
+
+// "16 Dec 2026 10:05", or without the year "16 Dec 10:05".
+std::string LocalTimeText(const std::tm& local, bool withYear);

@@ -14,26 +14,15 @@ namespace {
 // the day in front where it is not the day of now; empty where it is no time.
 std::string LocalTime(const std::string& recorded, std::time_t now)
 {
-    std::tm parts{};
-    if (std::sscanf(recorded.c_str(), "%4d-%2d-%2dT%2d:%2d:%2dZ", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
-                    &parts.tm_hour, &parts.tm_min, &parts.tm_sec) != 6)
-        return std::string();
-    parts.tm_year -= 1900;
-    parts.tm_mon -= 1;
-    const std::time_t when = timegm(&parts);
-    std::tm local{};
+    const std::optional<std::tm> local = LocalRecordParts(recorded);
     std::tm today{};
-    localtime_r(&when, &local);
-    localtime_r(&now, &today);
-    const bool sameDay = local.tm_year == today.tm_year && local.tm_yday == today.tm_yday;
-    // English month names whatever the locale, as every word of the program
-    // is English; "16 Dec 2026 10:05" without its year.
-    const std::string full = LocalRecordTime(recorded).value_or(std::string());
-    const std::size_t year = full.rfind(' ', full.rfind(' ') - 1);
-    if (full.empty() || year == std::string::npos)
+    if (!local || localtime_r(&now, &today) == nullptr)
         return std::string();
-    const std::string minute = full.substr(full.rfind(' ') + 1);
-    return sameDay ? minute : full.substr(0, year) + " " + minute;
+    if (local->tm_year != today.tm_year || local->tm_yday != today.tm_yday)
+        return LocalTimeText(*local, false);
+    char minute[32];
+    std::snprintf(minute, sizeof minute, "%02d:%02d", local->tm_hour, local->tm_min);
+    return minute;
 }
 
 // The highest firm whose result file the command wrote whole, or 0.

@@ -65,18 +65,7 @@ bool HoldsOtherBytes(GameState& state, const std::string& name, const std::strin
     const int fd = static_cast<int>(opened.value);
     // One byte more than the copy is enough to tell a longer file.
     std::string held;
-    char buffer[4096];
-    bool failed = false;
-    while (held.size() <= bytes.size()) {
-        const SysResult got = RetryInterrupted([&] { return system.read(fd, buffer, sizeof buffer); });
-        if (!got.ok()) {
-            failed = true;
-            break;
-        }
-        if (got.value == 0)
-            break;
-        held.append(buffer, static_cast<std::size_t>(got.value));
-    }
+    const bool failed = ReadUpTo(system, fd, bytes.size(), held) != 0;
     system.close(fd);
     return failed || held != bytes;
 }
@@ -131,13 +120,6 @@ std::string Listed(const std::vector<std::string>& names)
     for (const std::string& name : names)
         text += (text.empty() ? "" : ", ") + name;
     return text;
-}
-
-// The folder of the market that holds a command's folder.
-std::string MarketFolderOf(const std::string& commandFolder)
-{
-    const std::size_t slash = commandFolder.rfind('/');
-    return slash == std::string::npos ? std::string() : commandFolder.substr(0, slash);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
-// What a system call interrupted by a signal means: RetryInterrupted repeats a
-// call through the seam for as long as it says EINTR, so that EINTR never
-// reaches the operator as a failure; WriteAll goes on after a short write;
-// CloseOnce closes a descriptor without ever repeating the close. None maps
-// errors to texts.
+// EINTR and short transfers, dealt with once: RetryInterrupted repeats a call
+// through the seam while it says EINTR; WriteAll and ReadUpTo go on after a
+// short write or read; CloseOnce closes a descriptor without ever repeating
+// the close. None maps errors to texts.
 #pragma once
 
 #include <cerrno>
+#include <string>
 
 #include "game/files/file_system.h"
 
@@ -31,6 +31,23 @@ inline int WriteAll(FileSystem& system, int fd, const char* data, std::size_t si
         if (written.value <= 0)
             return EIO;
         done += static_cast<std::size_t>(written.value);
+    }
+    return 0;
+}
+
+// Appends what fd holds to bytes, to its end or until bytes is longer than
+// limit (so a longer file shows as such without being read whole), and
+// returns 0 or the errno of the read that failed.
+inline int ReadUpTo(FileSystem& system, int fd, std::size_t limit, std::string& bytes)
+{
+    char buffer[4096];
+    while (bytes.size() <= limit) {
+        const SysResult got = RetryInterrupted([&] { return system.read(fd, buffer, sizeof buffer); });
+        if (!got.ok())
+            return got.error;
+        if (got.value == 0)
+            return 0;
+        bytes.append(buffer, static_cast<std::size_t>(got.value));
     }
     return 0;
 }
