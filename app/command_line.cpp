@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include "app/application_title.h"
-#include "app/terminal_text.h"
+#include "app/text/terminal_text.h"
 #include "game/files/volume_source.h"
 #include "game/state.h"
 

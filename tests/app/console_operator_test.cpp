@@ -8,8 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/console_operator.h"
-#include "app/descriptor_input.h"
+#include "app/text/console_operator.h"
+#include "app/text/descriptor_input.h"
 
 namespace {
 

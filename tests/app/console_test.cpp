@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/console.h"
+#include "app/text/console.h"
 #include "game/state.h"
 #include "tests/support/fixed_seed_random.h"
 #include "game/files/memory_file_system.h"

@@ -12,8 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/main_window.h"
-#include "app/qt_operator.h"
+#include "app/window/main_window.h"
+#include "app/window/qt_operator.h"
 #include "game/drive_status.h"
 #include "game/files/posix_file_system.h"
 #include "game/files/system_volumes.h"

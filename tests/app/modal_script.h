@@ -22,7 +22,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/input_box.h"
+#include "app/window/input_box.h"
 
 class ModalScript {
 public:

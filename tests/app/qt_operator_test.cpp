@@ -10,8 +10,8 @@
 #include <QScreen>
 
 #include "app/command_runner.h"
-#include "app/qt_operator.h"
-#include "app/wait_box.h"
+#include "app/window/qt_operator.h"
+#include "app/window/wait_box.h"
 #include "game/removable_drive.h"
 #include "tests/app/modal_script.h"
 #include "tests/support/fake_volumes.h"
