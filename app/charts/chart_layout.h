@@ -24,7 +24,7 @@ struct PlacedText {
     QPointF origin;
     qreal angle = 0;
     QRectF box;
-    int flags = 0;  // Qt::AlignmentFlag and Qt::TextFlag
+    int flags = 0; // Qt::AlignmentFlag and Qt::TextFlag
 
     // The box as it lies on the chart.
     QPolygonF shape() const;
@@ -34,14 +34,14 @@ struct PlacedText {
 struct PlacedPoint {
     int series = 0;
     int index = 0;
-    QPointF at;  // the point, or the middle of the bar's end
-    QRectF bar;  // bars only
+    QPointF at; // the point, or the middle of the bar's end
+    QRectF bar; // bars only
 };
 
 struct LegendEntry {
     int series = 0;
-    QLineF sample;  // a stretch of line with the marker in its middle
-    QRectF box;     // the sample and the name
+    QLineF sample; // a stretch of line with the marker in its middle
+    QRectF box;    // the sample and the name
 };
 
 class ChartLayout {

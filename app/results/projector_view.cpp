@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "app/charts/chart_painter.h"
-#include "app/results/class_ranking.h"
 #include "app/charts/figure_chart.h"
+#include "app/results/class_ranking.h"
 
 namespace {
 

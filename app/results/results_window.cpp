@@ -29,14 +29,14 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "app/window/box_frame.h"
 #include "app/charts/chart_picture.h"
-#include "app/command_runner.h"
 #include "app/charts/figure_chart.h"
+#include "app/command_runner.h"
 #include "app/results/league_header.h"
-#include "app/window/qt_operator.h"
 #include "app/results/results_document.h"
 #include "app/results/results_pdf.h"
+#include "app/window/box_frame.h"
+#include "app/window/qt_operator.h"
 #include "game/files/file_system.h"
 #include "game/state.h"
 #include "record/command_choice.h"

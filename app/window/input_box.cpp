@@ -11,8 +11,7 @@
 #include "app/window/box_frame.h"
 #include "game/operator.h"
 
-InputBox::InputBox(const QString& caption, const QString& prompt, const QString& defaultText,
-                   QWidget* parent)
+InputBox::InputBox(const QString& caption, const QString& prompt, const QString& defaultText, QWidget* parent)
     : QDialog(parent), defaultText_(defaultText)
 {
     UseDialogFrame(*this);

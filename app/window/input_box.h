@@ -13,8 +13,7 @@ class InputBox : public QDialog {
     Q_OBJECT
 
 public:
-    InputBox(const QString& caption, const QString& prompt, const QString& defaultText,
-             QWidget* parent = nullptr);
+    InputBox(const QString& caption, const QString& prompt, const QString& defaultText, QWidget* parent = nullptr);
 
     // Runs the box modally until the operator leaves it.
     QString ask();

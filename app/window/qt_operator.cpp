@@ -101,8 +101,7 @@ void QtOperator::ShowNotice(const std::string& text)
     ShowBox(QMessageBox::NoIcon, applicationTitle_, text);
 }
 
-std::string QtOperator::AskText(const std::string& caption, const std::string& prompt,
-                                const std::string& defaultText)
+std::string QtOperator::AskText(const std::string& caption, const std::string& prompt, const std::string& defaultText)
 {
     InputBox box(FromGameText(caption), FromGameText(prompt), FromGameText(defaultText));
     return ToGameText(box.ask());

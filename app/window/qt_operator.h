@@ -15,8 +15,7 @@ public:
     explicit QtOperator(QString applicationTitle);
 
     void ShowNotice(const std::string& text) override;
-    std::string AskText(const std::string& caption, const std::string& prompt,
-                        const std::string& defaultText) override;
+    std::string AskText(const std::string& caption, const std::string& prompt, const std::string& defaultText) override;
     // A WaitBox: the text, "Cancel" and, where offered, "Use this disk", with
     // no default button; it closes by itself once the disk is there.
     DiskWaitEnd WaitForDisk(const std::string& text, bool offerUseThisDisk, const std::string& stopText,

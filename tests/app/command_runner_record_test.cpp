@@ -198,4 +198,4 @@ TEST(RecordedCommand, TheTextModeTellsOnceAfterTheCommand)
     EXPECT_EQ(ReadFileBytes(room.disk + "/firmfile"), "bay11");
 }
 
-}  // namespace
+} // namespace

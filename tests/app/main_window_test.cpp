@@ -132,7 +132,7 @@ TEST_F(MainWindowTest, EndSaysGoodbyeThenEndsTheLoopWithStatusZero)
 TEST_F(MainWindowTest, TheCloseButtonEndsTheLoopAtOnceWithNoNotice)
 {
     form.show();
-    ModalScript script({});  // any box at all fails the test
+    ModalScript script({}); // any box at all fails the test
     Watchdog watchdog;
     QTimer::singleShot(0, &form, &QWidget::close);
     const int status = QApplication::exec();

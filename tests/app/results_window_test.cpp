@@ -33,8 +33,8 @@
 #include "app/charts/figure_chart.h"
 #include "app/charts/grouped_number.h"
 #include "app/results/projector_view.h"
-#include "app/window/qt_operator.h"
 #include "app/results/results_window.h"
+#include "app/window/qt_operator.h"
 #include "record/amount_text.h"
 #include "record/csv.h"
 #include "record/market_record.h"
@@ -754,7 +754,8 @@ TEST_F(ResultsWindowTest, AMarketNamedInMarkupShowsItsNameAsTyped)
 
 TEST_F(ResultsWindowTest, AnEmptyRecordSaysSo)
 {
-    window = std::make_unique<ResultsWindow>(MarketRecord(market.posix, market.scratch.file("empty")), market.state, op);
+    window =
+        std::make_unique<ResultsWindow>(MarketRecord(market.posix, market.scratch.file("empty")), market.state, op);
     EXPECT_EQ(window->marketBox->count(), 0);
     EXPECT_EQ(window->heading->text(), QStringLiteral("The record holds no market yet."));
     EXPECT_FALSE(window->exportButton->isEnabled());
