@@ -472,8 +472,8 @@ INSTANTIATE_TEST_SUITE_P(BothCommandsInFolders, FailurePointsTest,
                                                            ReadStudentsDisks(state, op, random);
                                                        },
                                                        &NetworkErrors}),
-                         [](const ::testing::TestParamInfo<CommandCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<CommandCase>& test) {
+                             return std::string(test.param.name);
                          });
 
 INSTANTIATE_TEST_SUITE_P(BothCommands, FailurePointsTest,
@@ -488,8 +488,8 @@ INSTANTIATE_TEST_SUITE_P(BothCommands, FailurePointsTest,
                                                            FixedSeedRandom random(1987);
                                                            ReadStudentsDisks(state, op, random);
                                                        }}),
-                         [](const ::testing::TestParamInfo<CommandCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<CommandCase>& test) {
+                             return std::string(test.param.name);
                          });
 
 } // namespace
