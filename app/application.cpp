@@ -34,6 +34,7 @@
 #include "record/league_table.h"
 #include "record/market_export.h"
 #include "record/market_record.h"
+#include "record/market_results.h"
 #include "record/market_status.h"
 #include "record/record_failure.h"
 #include "record/reissue.h"
@@ -246,8 +247,8 @@ int Application::runReissue(const CommandLine& line)
         // With a round, that command's files as it wrote them; without, the
         // lost stick replaced with everything it should hold now.
         if (line.round) {
-            const std::string folder = ChooseRecordedCommand(record, line.market, line.round);
-            outcome = ReissueFirm(state_, op, record, folder, line.firm);
+            const MarketResults results(record, ChooseRecordedMarket(record, line.market));
+            outcome = ReissueFirm(state_, op, record, ChooseCommand(results, line.round), line.firm);
             return;
         }
         outcome = ReplaceLostStick(state_, op, record, ChooseRecordedMarket(record, line.market), line.firm);
@@ -292,29 +293,26 @@ int Application::runResults(const CommandLine& line)
         QApplication application(argc_, argv_);
         QtOperator op(WindowTitle(argc_, argv_));
         ResultsWindow window(record, state_, op);
-        // The market and round the command line names, said in the heading
-        // where the record has none such.
-        if (line.market || line.round) {
-            if (const std::optional<std::string> problem = window.choose(line.market, line.round))
-                window.heading->setText(QString::fromLocal8Bit(WithFullStop(*problem).c_str()));
-        }
+        if (line.market || line.round)
+            window.showChosen(line.market, line.round);
         window.show();
         return application.exec();
     }
     std::string text;
     const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
-        const std::string folder = ChooseResultsCommand(record, line.market, line.round);
-        std::optional<LeagueTable> table = ReadRankedTable(record, folder);
-        if (!table)
-            throw CommandFailure("The record in " + folder + " holds no figures");
+        const MarketResults results(record, ChooseRecordedMarket(record, line.market));
+        const MarketCommand& command = ChooseResultsCommand(results, line.round);
+        const CommandFigures* figures = command.figures();
+        if (!figures)
+            throw CommandFailure("The record in " + command.folder() + " holds no figures");
+        LeagueTable table = figures->table;
         // The cells hold numbers only, but a column the program does not know
         // is titled as figures.csv names it, and the heading names the market:
         // both are escaped. Digits are grouped for a person at a terminal,
         // never for a script.
-        for (LeagueColumn& column : table->columns)
+        for (LeagueColumn& column : table.columns)
             column.title = TerminalText(column.title);
-        text =
-            TerminalText(ResultsHeading(record, folder)) + '\n' + LeagueTableText(*table, isatty(STDOUT_FILENO) == 1);
+        text = TerminalText(results.heading(command)) + '\n' + LeagueTableText(table, isatty(STDOUT_FILENO) == 1);
     });
     if (failure) {
         PrintCommandError(std::cerr, *failure);
@@ -335,18 +333,18 @@ int Application::runResultFiles(const CommandLine& line)
     const MarketRecord record(fileSystem_, RecordRoot());
     std::vector<std::string> saved;
     const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
-        const MarketEntry market = ChooseRecordedMarket(record, line.market);
-        const std::string folder = ChooseRecordedCommand(record, line.market, line.round);
+        const MarketResults results(record, ChooseRecordedMarket(record, line.market));
+        const MarketCommand& command = ChooseCommand(results, line.round);
         if (line.csv) {
             const std::string path = AbsolutePath(*line.csv);
-            const std::string csv = MarketCsv(record, market.folder, RoundNumber(record, market.folder, folder));
+            const std::string csv = MarketCsv(results, command.round());
             if (const std::optional<std::string> why = WriteExportFile(fileSystem_, path, csv))
                 throw CommandFailure(NotSavedLine(path, *why));
             saved.push_back(SavedLine(path));
         }
         if (line.pdf) {
             const std::string path = AbsolutePath(*line.pdf);
-            if (const std::optional<std::string> why = WriteResultsPdf(fileSystem_, record, folder, path))
+            if (const std::optional<std::string> why = WriteResultsPdf(fileSystem_, record, results, command, path))
                 throw CommandFailure(NotSavedLine(path, *why));
             saved.push_back(SavedLine(path));
         }

@@ -94,7 +94,7 @@ GameCommandOutcome RunGameCommand(GameState& state, Operator& op, RandomSource& 
         });
         return outcome;
     }
-    recorder->begin(round ? "round" : "initialize", state);
+    recorder->begin(round ? CommandKind::Round : CommandKind::Initialize, state);
     outcome.failure = RunCommandReporting(state, [&] {
         try {
             if (round)

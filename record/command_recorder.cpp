@@ -118,7 +118,7 @@ CommandRecorder::CommandRecorder(RecordingFileSystem& files, SeedLogRandom& rand
 
 std::string CommandRecorder::notKept(const std::string& why) const
 {
-    const std::string what = kind_ == "initialize" ? "This initialization" : "This round";
+    const std::string what = kind_ == CommandKind::Initialize ? "This initialization" : "This round";
     return what + " was not kept in the instructor's record: " + why + ".";
 }
 
@@ -153,7 +153,7 @@ void CommandRecorder::start()
     seedsWaiting_ = false;
 }
 
-void CommandRecorder::begin(const std::string& kind, const GameState& state)
+void CommandRecorder::begin(CommandKind kind, const GameState& state)
 {
     kind_ = kind;
     time_ = RecordTimeNow();
@@ -170,7 +170,7 @@ void CommandRecorder::begin(const std::string& kind, const GameState& state)
     seedsWaiting_ = false;
     random_->clearSeeds();
     // Seeds drawn before the folder is made go into it when it is.
-    if (kind_ == "round")
+    if (kind_ == CommandKind::Round)
         random_->watchSeeds([this](const std::vector<std::uint64_t>& seeds) {
             if (!writer_->started()) {
                 seedsWaiting_ = true;
@@ -214,7 +214,7 @@ void CommandRecorder::fileFinished(const CapturedFile& file)
         // What a round read, for a replay: the first reading of each file is
         // enough, since a round changes neither the parameters nor the
         // balance file.
-        if (kind_ == "round")
+        if (kind_ == CommandKind::Round)
             keepInput(BaseName(file.path), file.bytes);
         return;
     }
@@ -240,7 +240,7 @@ std::optional<std::string> CommandRecorder::finish(const GameState& state, const
     state_ = &state;
     const std::vector<CapturedFile> captured = files_->stopCapture();
     random_->watchSeeds({});
-    const bool round = kind_ == "round";
+    const bool round = kind_ == CommandKind::Round;
     const std::vector<RecordedFile> files = FilesByFirm(captured);
     if (round) {
         for (const CapturedFile& file : captured) {

@@ -32,11 +32,11 @@ public:
     RoundFigures& figures() { return figures_; }
     const MarketRecord& record() const { return record_; }
 
-    // kind is "initialize" or "round"; the state is read for the market's
-    // name when the command's folder is made, which is just before the first
-    // file of the disks is written: a command that writes none leaves the
-    // record as it was. The state must outlive the command.
-    void begin(const std::string& kind, const GameState& state);
+    // The state is read for the market's name when the command's folder is
+    // made, which is just before the first file of the disks is written: a
+    // command that writes none leaves the record as it was. The state must
+    // outlive the command.
+    void begin(CommandKind kind, const GameState& state);
     // To be called when the command fails, before its open files are
     // abandoned: what they hold so far is kept as cut short.
     void commandFailing() { files_->cutShortOpenFiles(); }
@@ -49,7 +49,7 @@ private:
     SeedLogRandom* random_;
     MarketRecord record_;
     RoundFigures figures_{};
-    std::string kind_;
+    CommandKind kind_ = CommandKind::Initialize;
     std::string time_;
     const GameState* state_ = nullptr;
     std::optional<CommandWriter> writer_;

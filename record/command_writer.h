@@ -20,9 +20,9 @@ public:
     bool started() const { return !folder_.empty(); }
     const std::string& folder() const { return folder_; }
 
-    // Makes the command's folder: an "initialize" in a new market, a round in
-    // the newest market of its name, or in a new one where there is none.
-    void start(const std::string& kind, const std::string& marketName, const std::string& time);
+    // Makes the command's folder: an initialization in a new market, a round
+    // in the newest market of its name, or in a new one where there is none.
+    void start(CommandKind kind, const std::string& marketName, const std::string& time);
     // Takes up a command kept earlier, whose folder holds this description,
     // so that what is kept from now on joins it: a round finished later.
     void resume(const std::string& folder, const CommandDescription& description);

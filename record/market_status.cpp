@@ -1,12 +1,12 @@
 #include "record/market_status.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
 
 #include "record/local_time.h"
 #include "record/market_record.h"
+#include "record/market_results.h"
 
 namespace {
 
@@ -25,18 +25,6 @@ std::string LocalTime(const std::string& recorded, std::time_t now)
     return minute;
 }
 
-// The highest firm whose result file the command wrote whole, or 0.
-int LastFirmWritten(const MarketRecord& record, const CommandEntry& command)
-{
-    const std::optional<CommandDescription> description = record.describe(command.folder);
-    int last = 0;
-    for (const ListedFile& file : description ? description->files : std::vector<ListedFile>{}) {
-        if (file.complete && file.name == "resultfile" + std::to_string(file.firm))
-            last = std::max(last, file.firm);
-    }
-    return last;
-}
-
 } // namespace
 
 std::string MarketStatusLine(const MarketRecord& record, std::time_t now)
@@ -44,29 +32,19 @@ std::string MarketStatusLine(const MarketRecord& record, std::time_t now)
     const std::vector<MarketEntry> markets = record.markets();
     if (markets.empty())
         return "The record holds no market yet.";
-    const MarketEntry* chosen = &markets.back();
-    for (auto it = markets.rbegin(); it != markets.rend(); ++it) {
-        if (!it->name.empty()) {
-            chosen = &*it;
-            break;
-        }
-    }
-    const std::string name = (chosen->name.empty() ? std::string("(no name)") : chosen->name) + ": ";
-    const std::vector<CommandEntry> commands = record.commands(chosen->folder);
-    if (commands.empty())
+    const MarketResults results(record, markets[FirstShownMarket(markets)]);
+    const std::string name = results.shownName() + ": ";
+    const MarketCommand* last = results.last();
+    if (!last)
         return name + "nothing played yet";
-    const CommandEntry& last = commands.back();
-    int rounds = 0;
-    for (const CommandEntry& command : commands)
-        rounds += command.kind == "round" ? 1 : 0;
-    const bool round = last.kind == "round";
-    const std::string what = round ? "round " + std::to_string(rounds) : std::string("initialization");
-    const std::string time = LocalTime(last.time, now);
-    if (last.complete) {
+    const bool round = last->isRound();
+    const std::string what = round ? "round " + std::to_string(last->round()) : std::string("initialization");
+    const std::string time = LocalTime(last->time(), now);
+    if (last->complete()) {
         const std::string done = round ? what + " played" : std::string("initialized");
         return name + done + (time.empty() ? std::string() : " " + time);
     }
-    const int firm = LastFirmWritten(record, last);
+    const int firm = last->lastFirmWritten();
     if (firm == 0)
         return name + what + (round ? " stopped before any result file" : " stopped before any firm");
     return name + what + " stopped after firm " + std::to_string(firm);

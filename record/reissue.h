@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class MarketCommand;
 class MarketRecord;
 class Operator;
 struct GameState;
@@ -31,10 +32,11 @@ struct ReissueOutcome {
 // kept as it was"), and "nothing written" says that none was.
 std::string ReissueLine(const ReissueOutcome& outcome);
 
-// Writes the firm's files of the command again to drive a:, after a notice
+// Writes the firm's files of the command (of the record's results, see
+// market_results.h) again to drive a:, after a notice
 // naming the firm. Refuses a file the command did not finish writing, and
 // writes nothing unless every copy could be read whole.
-ReissueOutcome ReissueFirm(GameState& state, Operator& op, const MarketRecord& record, const std::string& commandFolder,
+ReissueOutcome ReissueFirm(GameState& state, Operator& op, const MarketRecord& record, const MarketCommand& command,
                            int firm);
 
 // Writes everything the firm's stick should hold now in the market, after the

@@ -1,7 +1,7 @@
 // The charts as a picture file: side by side, each at a fixed size whatever
 // the window's, as PNG (at twice the pixels, for a sharp slide) or as SVG
 // (text as text, so the values stay searchable). Bytes only: writing them to
-// a file is saved_file's, choosing the file the window's.
+// a file is the caller's (through export_file.h), choosing it the window's.
 #pragma once
 
 #include <optional>

@@ -1,22 +1,27 @@
 #include "app/results/class_ranking.h"
 
-#include <algorithm>
-
 #include "app/charts/chart_figure.h"
 #include "app/charts/grouped_number.h"
 
-const std::vector<std::string> RankedColumns{"", "Firm", "Profit/loss", "Total revenue", "Share", "Guests"};
-
 namespace {
+
+// The figures beside each firm, in their order on the projector.
+constexpr ChartFigure RankedFigures[] = {ChartFigure::ProfitLoss, ChartFigure::TotalRevenue, ChartFigure::Share,
+                                         ChartFigure::Guests};
 
 const char* const Missing = "\u2013";
 
-std::string Whole(const std::optional<std::int64_t>& value)
+std::vector<std::string> Titles()
 {
-    return value ? GroupedInteger(*value) : std::string(Missing);
+    std::vector<std::string> titles{"", "Firm"};
+    for (ChartFigure figure : RankedFigures)
+        titles.push_back(FigureName(figure));
+    return titles;
 }
 
 } // namespace
+
+const std::vector<std::string> RankedColumns = Titles();
 
 std::vector<RankedFirm> RankByProfit(std::vector<LeagueRow> rows)
 {
@@ -30,13 +35,18 @@ std::vector<RankedFirm> RankByProfit(std::vector<LeagueRow> rows)
 
 std::vector<std::string> RankedCells(const RankedFirm& firm)
 {
-    const std::optional<FigureValue> share = FigureOf(firm.row, ChartFigure::Share);
-    // One decimal is what a room reads; the exact share is in the charts'
-    // tooltips and the results window's table.
-    return {firm.rank > 0 ? std::to_string(firm.rank) + "." : std::string(),
-            "Firm " + std::to_string(firm.row.firm),
-            Whole(firm.row.profitLoss),
-            Whole(firm.row.totalRevenue),
-            share ? GroupedNumber(share->value, 1) + "%" : std::string(Missing),
-            Whole(firm.row.guests)};
+    std::vector<std::string> cells{firm.rank > 0 ? std::to_string(firm.rank) + "." : std::string(),
+                                   "Firm " + std::to_string(firm.row.firm)};
+    for (ChartFigure figure : RankedFigures) {
+        const std::optional<FigureValue> value = FigureOf(firm.row, figure);
+        if (!value)
+            cells.push_back(Missing);
+        // One decimal is what a room reads; the exact share is in the charts'
+        // tooltips and the results window's table.
+        else if (figure == ChartFigure::Share)
+            cells.push_back(GroupedNumber(value->value, 1) + "%");
+        else
+            cells.push_back(value->text);
+    }
+    return cells;
 }

@@ -45,25 +45,25 @@ ProjectorView::ProjectorView(QVector<ProjectorPage> pages, int shown, QWidget* p
     setPalette(colours);
     setAutoFillBackground(true);
 
-    title = PlainLabel(QString(), this);
-    title->setAlignment(Qt::AlignCenter);
+    parts_.title = PlainLabel(QString(), this);
+    parts_.title->setAlignment(Qt::AlignCenter);
     table_ = new QWidget(this);
     grid_ = new QGridLayout(table_);
     grid_->setContentsMargins(0, 0, 0, 0);
-    chart = new FigureChart(this);
-    hint = PlainLabel(QStringLiteral("\u2190 \u2192 rounds    Esc leaves"), this);
-    hint->setAlignment(Qt::AlignRight);
-    QPalette grey = hint->palette();
+    parts_.chart = new FigureChart(this);
+    parts_.hint = PlainLabel(QStringLiteral("\u2190 \u2192 rounds    Esc leaves"), this);
+    parts_.hint->setAlignment(Qt::AlignRight);
+    QPalette grey = parts_.hint->palette();
     grey.setColor(QPalette::WindowText, QColor(110, 110, 110));
-    hint->setPalette(grey);
+    parts_.hint->setPalette(grey);
 
     auto* body = new QHBoxLayout;
     body->addWidget(table_, 0, Qt::AlignTop);
-    body->addWidget(chart, 1);
+    body->addWidget(parts_.chart, 1);
     auto* all = new QVBoxLayout(this);
-    all->addWidget(title);
+    all->addWidget(parts_.title);
     all->addLayout(body, 1);
-    all->addWidget(hint);
+    all->addWidget(parts_.hint);
 
     shown_ = std::clamp(shown, 0, std::max(0, static_cast<int>(pages_.size()) - 1));
     fitType();
@@ -76,9 +76,9 @@ void ProjectorView::showPage(int index)
         return;
     shown_ = index;
     const ProjectorPage& page = pages_[index];
-    title->setText(page.title);
+    parts_.title->setText(page.title);
     setWindowTitle(page.title);
-    chart->setData(page.chart);
+    parts_.chart->setData(page.chart);
     fillStandings();
 }
 
@@ -159,16 +159,16 @@ void ProjectorView::fitType()
     QFont big = font();
     big.setPixelSize(unit * 3 / 2);
     big.setBold(true);
-    title->setFont(big);
+    parts_.title->setFont(big);
     QFont body = font();
     body.setPixelSize(unit);
     table_->setFont(body);
     QFont chartType = font();
     chartType.setPixelSize(std::max(10, unit * 3 / 5));
-    chart->setFont(chartType);
+    parts_.chart->setFont(chartType);
     QFont small = font();
     small.setPixelSize(std::max(9, unit / 2));
-    hint->setFont(small);
+    parts_.hint->setFont(small);
     grid_->setHorizontalSpacing(unit / 2);
     grid_->setVerticalSpacing(unit / 4);
     layout()->setContentsMargins(unit, unit / 2, unit, unit / 3);

@@ -32,10 +32,6 @@ public:
     // Opens at page shown; the view deletes itself when it is closed.
     ProjectorView(QVector<ProjectorPage> pages, int shown, QWidget* parent = nullptr);
 
-    QLabel* title;
-    FigureChart* chart;
-    QLabel* hint;
-
     int shownPage() const { return shown_; }
     // The ranked table as shown, a list of cells per line, the titles first.
     QVector<QStringList> standings() const;
@@ -48,10 +44,20 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The view's widgets, made once by the constructor.
+    struct Parts {
+        QLabel* title = nullptr;
+        FigureChart* chart = nullptr;
+        QLabel* hint = nullptr;
+    };
+    // The tests reach the widgets through it.
+    friend struct ProjectorViewProbe;
+
     // Sizes the type to the height: a line of the table is a 24th of it.
     void fitType();
     void fillStandings();
 
+    Parts parts_;
     QVector<ProjectorPage> pages_;
     int shown_ = 0;
     QWidget* table_;

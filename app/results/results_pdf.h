@@ -8,10 +8,12 @@
 #include <string>
 
 class FileSystem;
+class MarketCommand;
 class MarketRecord;
+class MarketResults;
 
-// Writes the results of the command in that folder to path; nothing when
-// that went well, else why not, as the system says it. Throws RecordFailure
-// or CommandFailure where the record cannot give the results.
-std::optional<std::string> WriteResultsPdf(FileSystem& system, const MarketRecord& record,
-                                           const std::string& commandFolder, const std::string& path);
+// Writes the results of the market's command to path; nothing when that went
+// well, else why not, as the system says it. Throws RecordFailure or
+// CommandFailure where the record cannot give the results.
+std::optional<std::string> WriteResultsPdf(FileSystem& system, const MarketRecord& record, const MarketResults& results,
+                                           const MarketCommand& command, const std::string& path);

@@ -11,7 +11,8 @@ LeagueRow Row(int firm, std::optional<std::int64_t> profit, std::string share = 
 {
     LeagueRow row;
     row.firm = firm;
-    row.profitLoss = profit;
+    if (profit)
+        row.amounts[ProfitKey] = *profit;
     row.share = std::move(share);
     return row;
 }
@@ -31,8 +32,8 @@ TEST(ClassRankingTest, RanksBestProfitFirstAndTiesShareTheirRank)
 TEST(ClassRankingTest, ShowsEachFirmAsTheCellsOfTheTable)
 {
     LeagueRow full = Row(3, -120848, "33.333333333333336");
-    full.totalRevenue = 1234567;
-    full.guests = 1250;
+    full.amounts[TotalRevenueKey] = 1234567;
+    full.amounts[GuestsKey] = 1250;
     const std::vector<RankedFirm> ranked = RankByProfit({full, Row(10, std::nullopt, "inf")});
     ASSERT_EQ(ranked.size(), 2u);
     EXPECT_EQ(RankedColumns, (std::vector<std::string>{"", "Firm", "Profit/loss", "Total revenue", "Share", "Guests"}));
