@@ -72,14 +72,6 @@ std::optional<CommandError> RunCommandReporting(GameState& state, const std::fun
     return CommandError{WithFullStop(std::move(message)), detail, fileName, AbsolutePath(path)};
 }
 
-std::optional<std::string> RunCommand(GameState& state, const std::function<void()>& command)
-{
-    std::optional<CommandError> failure = RunCommandReporting(state, command);
-    if (!failure)
-        return std::nullopt;
-    return std::move(failure->text);
-}
-
 GameCommandOutcome RunGameCommand(GameState& state, Operator& op, RandomSource& random, GameCommand command,
                                   CommandRecorder* recorder)
 {
@@ -102,8 +94,8 @@ GameCommandOutcome RunGameCommand(GameState& state, Operator& op, RandomSource& 
             else
                 InitializeMarket(state, op);
         } catch (...) {
-            // Before RunCommand abandons the open files, so that their copies
-            // are not taken for whole ones.
+            // Before RunCommandReporting abandons the open files, so that
+            // their copies are not taken for whole ones.
             recorder->commandFailing();
             throw;
         }

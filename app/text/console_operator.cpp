@@ -1,12 +1,12 @@
 #include "app/text/console_operator.h"
 
-#include <cctype>
 #include <cerrno>
 #include <istream>
 #include <ostream>
 #include <poll.h>
 
 #include "app/text/terminal_text.h"
+#include "app/text/typed_words.h"
 
 namespace {
 
@@ -21,30 +21,10 @@ bool IsEscape(const std::string& line)
     return line.size() == 1 && line.front() == EscapeCharacter;
 }
 
-// Whether the line is the word, in any case of its ASCII letters.
-bool IsWord(const std::string& line, const std::string& word)
-{
-    if (line.size() != word.size())
-        return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(line[i])) != std::tolower(static_cast<unsigned char>(word[i])))
-            return false;
-    }
-    return true;
-}
-
 // What a person may type during a wait, in brackets after its line.
 std::string WaitHint(bool offerUseThisDisk)
 {
     return offerUseThisDisk ? "[use takes the disk that is in; Esc then Enter cancels]" : "[Esc then Enter cancels]";
-}
-
-std::string TrimBlanks(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 } // namespace
@@ -135,7 +115,7 @@ bool ConsoleOperator::askStop(const std::string& stopText)
     // With no more input nobody can answer: the command stops.
     if (!readLine(line))
         return true;
-    return IsWord(TrimBlanks(line), "stop");
+    return SameIgnoringCase(TrimBlanks(line), "stop");
 }
 
 DiskWaitEnd ConsoleOperator::WaitForDisk(const std::string& text, bool offerUseThisDisk, const std::string& stopText,
@@ -156,7 +136,7 @@ DiskWaitEnd ConsoleOperator::WaitForDisk(const std::string& text, bool offerUseT
             printWaitLine(text, offerUseThisDisk);
             continue;
         }
-        if (offerUseThisDisk && IsWord(line, "use"))
+        if (offerUseThisDisk && SameIgnoringCase(line, "use"))
             return DiskWaitEnd::UseThisDisk;
         // An empty line only makes it look again.
         if (!line.empty())
@@ -172,7 +152,7 @@ bool ConsoleOperator::Confirm(const std::string& text, const std::string& yesBut
     std::string answer;
     if (!readLine(answer))
         return false;
-    return IsWord(answer, yesButton);
+    return SameIgnoringCase(answer, yesButton);
 }
 
 void ConsoleOperator::printChoice(const std::string& caption, const std::vector<DiskOption>& options)
@@ -211,7 +191,7 @@ std::optional<std::size_t> ConsoleOperator::ChooseDisk(const std::string& captio
         // The line was typed for the list as it was; the new one is asked anew.
         if (changed)
             continue;
-        const std::string typed = TrimBlanks(line);
+        const std::string_view typed = TrimBlanks(line);
         std::size_t number = typed.empty() ? 1 : 0;
         bool digits = typed.size() <= 2;
         for (char c : typed) {
