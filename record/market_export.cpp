@@ -46,13 +46,11 @@ std::string MarketCsv(const MarketResults& results, std::optional<int> throughRo
     std::vector<Table> tables;
     std::vector<std::string> columns;
     std::unordered_map<std::string, std::size_t> placeOf;
-    for (const MarketCommand& command : results.commands()) {
-        if (throughRound && command.round() > *throughRound)
-            break;
-        const CommandFigures* figures = command.figures();
+    for (const MarketCommand* command : results.through(throughRound)) {
+        const CommandFigures* figures = command->figures();
         if (!figures)
             continue;
-        Table table{command.round(), &figures->records, {}, RanksOf(figures->table)};
+        Table table{command->round(), &figures->records, {}, RanksOf(figures->table)};
         const CsvRow& names = figures->records.front();
         for (std::size_t i = 1; i < names.size(); ++i) {
             const auto [found, added] = placeOf.try_emplace(names[i], columns.size());

@@ -124,6 +124,17 @@ std::vector<const MarketCommand*> MarketResults::rounds() const
     return found;
 }
 
+std::vector<const MarketCommand*> MarketResults::through(std::optional<int> round) const
+{
+    std::vector<const MarketCommand*> found;
+    for (const MarketCommand& command : commands_) {
+        if (round && command.round() > *round)
+            break;
+        found.push_back(&command);
+    }
+    return found;
+}
+
 int MarketResults::roundCount() const
 {
     const MarketCommand* round = lastRound();

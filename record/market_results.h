@@ -99,6 +99,10 @@ public:
     const MarketCommand* lastRound() const;
     // Its rounds, in order.
     std::vector<const MarketCommand*> rounds() const;
+    // Its commands from the first through the round given (round 0: its
+    // initialization), all of them where none is given: what is shown
+    // through a round, as against everything played since.
+    std::vector<const MarketCommand*> through(std::optional<int> round) const;
     int roundCount() const;
 
     // "Market bay, round 2", "Market bay, initialization (not complete)",

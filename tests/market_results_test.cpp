@@ -92,6 +92,10 @@ TEST_F(MarketResultsTest, NumbersTheCommandsOnceAndSaysWhereEachStopped)
     EXPECT_EQ(read.lastRound(), &read.commands().back());
     EXPECT_EQ(read.roundCount(), 4);
     EXPECT_EQ(read.rounds().size(), 4u);
+    // Through a round: the initialization and the rounds up to it.
+    EXPECT_EQ(read.through(2).size(), 3u);
+    EXPECT_EQ(read.through(0).size(), 1u);
+    EXPECT_EQ(read.through(std::nullopt).size(), 5u);
     EXPECT_EQ(read.heading(read.commands()[2]), "Round 2 (interrupted)");
 }
 
