@@ -87,7 +87,7 @@ std::string MarketResults::shownName() const
     return ShownMarketName(market_.name);
 }
 
-const MarketCommand* MarketResults::find(const std::string& folder) const
+const MarketCommand* MarketResults::commandIn(const std::string& folder) const
 {
     const auto found = std::find_if(commands_.begin(), commands_.end(),
                                     [&](const MarketCommand& command) { return command.folder() == folder; });

@@ -90,7 +90,7 @@ public:
     const std::vector<MarketCommand>& commands() const { return commands_; }
 
     // The command in that folder; nothing where it is none of the market's.
-    const MarketCommand* find(const std::string& folder) const;
+    const MarketCommand* commandIn(const std::string& folder) const;
     // The command as --round names it: 0 the initialization, N the Nth
     // round; nothing where the market has none such.
     const MarketCommand* command(int round) const;

@@ -85,7 +85,7 @@ TEST_F(MarketResultsTest, NumbersTheCommandsOnceAndSaysWhereEachStopped)
         EXPECT_EQ(command.caption(), e.caption);
         EXPECT_EQ(read.title(command), e.title);
         EXPECT_EQ(command.lastFirmWritten(), e.lastFirmWritten);
-        EXPECT_EQ(read.find(command.folder()), &command);
+        EXPECT_EQ(read.commandIn(command.folder()), &command);
         EXPECT_EQ(read.command(e.round), &command);
     }
     EXPECT_EQ(read.command(5), nullptr);
@@ -127,7 +127,7 @@ TEST_F(MarketResultsTest, TheHeadingNamesTheMarketTheRoundAndTheLocalTime)
         SCOPED_TRACE(c.what);
         command(c.folder, c.description);
         const MarketResults read = results();
-        EXPECT_EQ(read.heading(*read.find(market + "/" + c.folder)), c.heading);
+        EXPECT_EQ(read.heading(*read.commandIn(market + "/" + c.folder)), c.heading);
     }
 }
 

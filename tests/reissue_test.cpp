@@ -48,7 +48,7 @@ protected:
     ReissueOutcome reissue(const MarketRecord& record, const std::string& folder, int firm)
     {
         const MarketResults results(record, record.markets().back());
-        return ReissueFirm(market.state, market.op, record, *results.find(folder), firm);
+        return ReissueFirm(market.state, market.op, record, *results.commandIn(folder), firm);
     }
 
     std::vector<std::string> diskFiles() const

@@ -1,5 +1,6 @@
 #include "app/results/league_table_view.h"
 
+#include <algorithm>
 #include <set>
 
 #include <QHeaderView>

@@ -63,12 +63,12 @@ protected:
     std::string headingOf(const std::string& folder) const
     {
         const MarketResults read = results();
-        return read.heading(*read.find(folder));
+        return read.heading(*read.commandIn(folder));
     }
     std::string textFormOf(const std::string& folder, bool grouped) const
     {
         const MarketResults read = results();
-        return headingOf(folder) + "\n" + LeagueTableText(read.find(folder)->figures()->table, grouped);
+        return headingOf(folder) + "\n" + LeagueTableText(read.commandIn(folder)->figures()->table, grouped);
     }
 
     void clearDisk()

@@ -76,7 +76,7 @@ TEST_F(ResultsPdfTest, TheLeaguePageThenAPagePerFirmToHandOut)
     const std::string pdf = market.scratch.file("bay.pdf");
     const MarketRecord record = market.record();
     const MarketResults results(record, record.markets().back());
-    ASSERT_EQ(WriteResultsPdf(market.posix, record, results, *results.find(market.commandFolder(3)), pdf),
+    ASSERT_EQ(WriteResultsPdf(market.posix, record, results, *results.commandIn(market.commandFolder(3)), pdf),
               std::nullopt);
     ASSERT_TRUE(ReadFileBytes(pdf).starts_with("%PDF-"));
 
