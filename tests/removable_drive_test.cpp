@@ -81,12 +81,15 @@ TEST_F(RemovableDriveTest, TakesTheDiskMountedLastSinceThePreviousNotice)
     EXPECT_EQ(drive.diskFolder(), "media/s3");
     EXPECT_EQ(op.events, (std::vector<OperatorEvent>{Choose(
                              "Which disk is drive a: for the parameters file?",
-                             {{"s1", "media/s1"}, {"s3", "media/s3"}, {"s2", "media/s2"}, {"s4", "media/s4"}})}));
+                             {{"s1", "media/s1", "no firm file"},
+                              {"s3", "media/s3", "no firm file"},
+                              {"s2", "media/s2", "no firm file"},
+                              {"s4", "media/s4", "no firm file"}})}));
 }
 
 TEST_F(RemovableDriveTest, LetsTheOperatorChooseWhenNoDiskIsNew)
 {
-    const std::vector<DiskOption> options{{"FIRM 1", "media/s1"}, {"s2", "media/s2"}};
+    const std::vector<DiskOption> options{{"FIRM 1", "media/s1", "no firm file"}, {"s2", "media/s2", "no firm file"}};
     struct Case {
         const char* name;
         bool noticesBefore;  // two notices came first, so new disks are known
@@ -131,7 +134,7 @@ TEST_F(RemovableDriveTest, TheFirmFileCheckWaitsForTheRightDisk)
         volumes.plug("media/s2");
         return std::nullopt;
     };
-    EXPECT_TRUE(drive.requireFirmDisk(WantFirm2, false));
+    EXPECT_TRUE(drive.requireFirmDisk(WantFirm2, WrongDiskUse::Never, "Bay"));
     EXPECT_EQ(op.events,
               std::vector<OperatorEvent>{Wait("This disk holds firm 1 of market Bay. Insert the disk of firm 2.")});
     EXPECT_EQ(drive.diskFolder(), "media/s2");
@@ -153,7 +156,7 @@ TEST_F(RemovableDriveTest, TheWrongDiskPulledAndPluggedAgainIsStillWrong)
                          ++polls;
                          return WantFirm2(firmFile);
                      },
-                     false),
+                     WrongDiskUse::Never, "Bay"),
                  std::logic_error);
     EXPECT_EQ(polls, 2);
 }
@@ -163,7 +166,7 @@ TEST_F(RemovableDriveTest, TheFirmFileCheckEnds)
     struct Case {
         const char* name;
         std::optional<std::string> firmFile;  // on the disk in the drive
-        bool offerUse;
+        WrongDiskUse use;
         std::optional<DiskWaitEnd> end;  // what the operator does at the wait
         bool result;
         std::vector<OperatorEvent> events;
@@ -172,14 +175,21 @@ TEST_F(RemovableDriveTest, TheFirmFileCheckEnds)
     const OperatorEvent wrongWaitWithUse =
         Wait("This disk holds firm 3 of market Bay. Insert the disk of firm 2.", true);
     const Case cases[] = {
-        {"the right disk", "Bay32", false, std::nullopt, true, {}},
-        {"no firm file", std::nullopt, false, std::nullopt, true, {}},
-        {"a firm file that says nothing", "hello", false, std::nullopt, true, {}},
-        {"cancelled", "Bay33", false, DiskWaitEnd::Cancelled, false, {wrongWait}},
-        {"use this disk", "Bay33", true, DiskWaitEnd::UseThisDisk, true, {wrongWaitWithUse}},
+        {"the right disk", "Bay32", WrongDiskUse::Never, std::nullopt, true, {}},
+        {"no firm file", std::nullopt, WrongDiskUse::Never, std::nullopt, true, {}},
+        {"a firm file that says nothing", "hello", WrongDiskUse::Never, std::nullopt, true, {}},
+        {"cancelled", "Bay33", WrongDiskUse::Never, DiskWaitEnd::Cancelled, false, {wrongWait}},
+        {"use this disk, after the question that names both firms",
+         "Bay33",
+         WrongDiskUse::Asked,
+         DiskWaitEnd::UseThisDisk,
+         true,
+         {wrongWaitWithUse,
+          Question("s1 holds firm 3 of Bay. Put firm 2's files on it, so that it holds firm 2 from now on?", "Use it",
+                   "Keep waiting")}},
         {"another market",
          "Sea42",
-         false,
+         WrongDiskUse::Never,
          DiskWaitEnd::Cancelled,
          false,
          {Wait("This disk holds firm 2 of market Sea. Insert the disk of firm 2.")}},
@@ -198,7 +208,9 @@ TEST_F(RemovableDriveTest, TheFirmFileCheckEnds)
         waiter.onWait = [&](const std::string&) { return c.end; };
         fresh.setOperator(&waiter);
         fresh.setDueFirm(2);
-        EXPECT_EQ(fresh.requireFirmDisk(WantFirm2, c.offerUse), c.result);
+        // "Use it" at the question that names both firms.
+        waiter.confirmations = {true};
+        EXPECT_EQ(fresh.requireFirmDisk(WantFirm2, c.use, "Bay"), c.result);
         EXPECT_EQ(waiter.events, c.events);
     }
 }
@@ -207,7 +219,7 @@ TEST_F(RemovableDriveTest, AFirmFileThatIsNoPlainFileIsNotRead)
 {
     files.addDirectory("media/s1/firmfile");
     volumes.plug("media/s1");
-    EXPECT_TRUE(drive.requireFirmDisk(WantFirm2, false));
+    EXPECT_TRUE(drive.requireFirmDisk(WantFirm2, WrongDiskUse::Never, "Bay"));
     EXPECT_TRUE(op.events.empty());
 }
 
@@ -243,13 +255,16 @@ TEST_F(RemovableDriveTest, TheDueFirmsStickIsTakenWheneverItIsIn)
         {"firm 2 of another market does not count",
          {{"media/s1", "Bay31"}, {"media/s2", "Sea32"}},
          {{"media/s3", "Bay32"}},
-         {Choose("Which disk is drive a: for firm 2?", {{"s1", "media/s1"}, {"s2", "media/s2"}}),
+         {Choose("Which disk is drive a: for firm 2?",
+                 {{"s1", "media/s1", "firm 1 of Bay"}, {"s2", "media/s2", "firm 2 of Sea"}}),
           Wait("This disk holds firm 2 of market Sea. Insert the disk of firm 2.")},
          "media/s3"},
         {"a blank stick in before the wait does not end it",
          {{"media/s3", std::nullopt}, {"media/s1", "Bay31"}},
          {{"media/s2", "Bay32"}},
-         {Choose("Which disk is drive a: for firm 2?", {{"s3", "media/s3"}, {"s1", "media/s1"}}), wrongWait},
+         {Choose("Which disk is drive a: for firm 2?",
+                 {{"s3", "media/s3", "no firm file"}, {"s1", "media/s1", "firm 1 of Bay"}}),
+          wrongWait},
          "media/s2"},
         {"a blank stick put in during the wait ends it",
          {{"media/s1", "Bay31"}},
@@ -287,7 +302,7 @@ TEST_F(RemovableDriveTest, TheDueFirmsStickIsTakenWheneverItIsIn)
                 table.plug(stick.folder);
             return std::nullopt;
         };
-        EXPECT_TRUE(fresh.requireFirmDisk(WantFirm2, false));
+        EXPECT_TRUE(fresh.requireFirmDisk(WantFirm2, WrongDiskUse::Never, "Bay"));
         EXPECT_EQ(waiter.events, c.events);
         EXPECT_EQ(fresh.diskFolder(), c.folder);
     }
@@ -311,7 +326,8 @@ TEST_F(RemovableDriveTest, TheChoiceNamesTheDueFirmAndIsAskedOncePerNotice)
     };
     EXPECT_EQ(drive.diskFolder(), "media/s1");
     EXPECT_EQ(op.events, (std::vector<OperatorEvent>{
-                             Choose("Which disk is drive a: for firm 3?", {{"s1", "media/s1"}, {"s2", "media/s2"}}),
+                             Choose("Which disk is drive a: for firm 3?",
+                                    {{"s1", "media/s1", "no firm file"}, {"s2", "media/s2", "no firm file"}}),
                              Wait("Insert the disk of firm 3.")}));
     EXPECT_EQ(looks, 1);
     // After the next notice, with no stick new, the operator is asked again.
@@ -320,8 +336,9 @@ TEST_F(RemovableDriveTest, TheChoiceNamesTheDueFirmAndIsAskedOncePerNotice)
     op.events.clear();
     op.choices.push_back(1);
     EXPECT_EQ(drive.diskFolder(), "media/s1");
-    EXPECT_EQ(op.events, (std::vector<OperatorEvent>{Choose("Which disk is drive a: for the parameters file?",
-                                                            {{"s2", "media/s2"}, {"s1", "media/s1"}})}));
+    EXPECT_EQ(op.events, (std::vector<OperatorEvent>{
+                             Choose("Which disk is drive a: for the parameters file?",
+                                    {{"s2", "media/s2", "no firm file"}, {"s1", "media/s1", "no firm file"}})}));
 }
 
 TEST_F(RemovableDriveTest, TheChoiceAnswersForTheSticksAsTheOperatorLastSawThem)

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QScreen>
+#include <QTextEdit>
 
 #include "app/command_runner.h"
 #include "app/qt_operator.h"
@@ -140,53 +141,80 @@ TEST(QtOperatorError, ShowsTheTextAsGivenWithTheStopIconAndOneOk)
     EXPECT_EQ(seen.informative, QString());
 }
 
-TEST(QtOperatorError, ShowsTheFilesPathOnALineOfItsOwnNeverBroken)
+TEST(QtOperatorError, ShowsTheWholePathOnLinesOfItsOwn)
 {
     const std::string longPath = "/media/teacher/" + std::string(600, 'x') + "/resultfile1";
     struct Case {
         const char* what;
         CommandError failure;
-        QString informative;
-        QString toolTip;
+        QString lead;      // the informative line above the path
+        QString shown;     // the path as its view holds it
+        bool oneLine;      // the box is wide enough for it on one line
+    };
+    const auto error = [](std::string text, std::string name, std::string path, std::string why = {}) {
+        CommandError failure;
+        failure.text = std::move(text);
+        failure.fileName = std::move(name);
+        failure.path = std::move(path);
+        failure.why = std::move(why);
+        return failure;
     };
     const Case cases[] = {
-        {"a file of the game", {"File not found.", "", "a:resultfile1", "/media/teacher/FIRM-1/<b>resultfile1"},
-         QStringLiteral("a:resultfile1 is\n/media/teacher/FIRM-1/<b>resultfile1"), QString()},
-        {"a file of the record", {"Not a regular file.", "", "", "/home/t/.local/share/hotelsim/m/market.txt"},
-         QStringLiteral("/home/t/.local/share/hotelsim/m/market.txt"), QString()},
-        {"a path wider than the screen", {"File not found.", "", "a:resultfile1", longPath}, QString(),
-         QString::fromStdString(longPath)},
+        {"a file of the game", error("File not found.", "a:resultfile1", "/media/teacher/FIRM-1/<b>resultfile1"),
+         QStringLiteral("a:resultfile1 is"), QStringLiteral("/media/teacher/FIRM-1/<b>resultfile1"), true},
+        {"a file of the record", error("Not a regular file.", "", "/home/t/.local/share/hotelsim/m/market.txt"),
+         QString(), QStringLiteral("/home/t/.local/share/hotelsim/m/market.txt"), true},
+        {"a number, with the system's words",
+         error("I/O error 21.", "a:resultfile2", "/media/teacher/FIRM2/resultfile2", "Is a directory"),
+         QStringLiteral("a:resultfile2 is"), QStringLiteral("/media/teacher/FIRM2/resultfile2 (Is a directory)"),
+         true},
+        // Wider than the screen: wrapped, never cut or shortened.
+        {"a path wider than the screen", error("File not found.", "a:resultfile1", longPath),
+         QStringLiteral("a:resultfile1 is"), QString::fromStdString(longPath), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QtOperator op(QStringLiteral("hotelsim"));
         SeenMessageBox seen;
-        bool wraps = true;
+        QString shown;
         bool selectable = false;
-        QString toolTip;
+        bool readOnly = false;
+        int lines = 0;
+        int boxWidth = 0;
+        int screenWidth = 0;
+        int viewBottom = 0;
+        int buttonsTop = 0;
         ModalScript script({[&](QWidget* box) {
             seen = Inspect(box);
-            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
-            wraps = label->wordWrap();
-            selectable = (label->textInteractionFlags() & Qt::TextSelectableByMouse) != 0;
-            toolTip = label->toolTip();
+            auto* view = box->findChild<QTextEdit*>(QStringLiteral("errorPath"));
+            ASSERT_NE(view, nullptr);
+            shown = view->toPlainText();
+            selectable = (view->textInteractionFlags() & Qt::TextSelectableByMouse) != 0;
+            readOnly = view->isReadOnly();
+            lines = view->height() / view->fontMetrics().lineSpacing();
+            boxWidth = box->width();
+            screenWidth = box->screen()->availableGeometry().width();
+            viewBottom = view->geometry().bottom();
+            buttonsTop = box->findChild<QWidget*>(QStringLiteral("qt_msgbox_buttonbox"))->geometry().top();
             ClickOk(box);
         }});
         op.showError(c.failure);
         ASSERT_EQ(script.stepsTaken(), 1u);
         EXPECT_EQ(seen.text, QString::fromStdString(c.failure.text));
-        EXPECT_EQ(seen.informativeFormat, Qt::PlainText);
-        EXPECT_FALSE(wraps);
-        EXPECT_TRUE(selectable);
-        EXPECT_EQ(toolTip, c.toolTip);
-        if (!c.informative.isEmpty()) {
-            EXPECT_EQ(seen.informative, c.informative);
+        EXPECT_EQ(seen.informative, c.lead);
+        if (!c.lead.isEmpty()) {
+            EXPECT_EQ(seen.informativeFormat, Qt::PlainText);
         }
-        // Elided in the middle: its start and its end are there.
-        if (!c.toolTip.isEmpty()) {
-            EXPECT_TRUE(seen.informative.startsWith(QStringLiteral("a:resultfile1 is\n/media/teacher/xx")));
-            EXPECT_TRUE(seen.informative.endsWith(QStringLiteral("xx/resultfile1")));
-            EXPECT_TRUE(seen.informative.contains(QChar(0x2026)));
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_TRUE(selectable);
+        EXPECT_TRUE(readOnly);
+        EXPECT_LE(boxWidth, screenWidth);
+        // Every line of it shows, above the buttons.
+        EXPECT_LE(viewBottom, buttonsTop);
+        if (c.oneLine) {
+            EXPECT_EQ(lines, 1);
+        } else {
+            EXPECT_GT(lines, 1);
         }
     }
 }
@@ -340,13 +368,17 @@ TEST(Boxes, AreDialogsWithACloseButtonOnlyAndShowTheirWholeTitle)
         {"a wait with Cancel alone", QStringLiteral("hotelsim"),
          [](QtOperator& op) { op.WaitForDisk("Insert a disk.", false, "", [] { return false; }); },
          QStringLiteral("hotelsim")},
+        {"a notice that can be cancelled", QStringLiteral("hotelsim"),
+         [](QtOperator& op) { op.ShowNoticeWithCancel("x"); }, QStringLiteral("hotelsim")},
+        {"the choice of a market", QStringLiteral("hotelsim"),
+         [](QtOperator& op) { op.ChooseMarket("Which one?", {"a", "b"}); }, QStringLiteral("hotelsim")},
         {"the stop question", QStringLiteral("hotelsim"),
          [](QtOperator& op) { WaitBox::AskStop(op.applicationTitle(), QStringLiteral("Firm 1 is initialized.")); },
          QStringLiteral("hotelsim")},
         {"the choice of a disk", QStringLiteral("hotelsim"),
          [](QtOperator& op) {
-             op.ChooseDisk("Which disk is drive a: for firm 2?", [] {
-                 return std::vector<DiskOption>{{"A", "/a"}, {"B", "/b"}};
+             op.ChooseDisk("Which disk is drive a: for firm 2?", "", [] {
+                 return std::vector<DiskOption>{{"A", "/a", "no firm file"}, {"B", "/b", "no firm file"}};
              });
          },
          QStringLiteral("hotelsim")},
@@ -505,7 +537,8 @@ TEST(QtOperatorConfirm, OnlyTheYesButtonIsYes)
 
 TEST(QtOperatorChoose, OffersEveryDiskByLabelAndFolder)
 {
-    const std::vector<DiskOption> options{{"FIRM 1", "/media/ann/FIRM 1"}, {"sdc1", "/media/ann/sdc1"}};
+    const std::vector<DiskOption> options{{"FIRM 1", "/media/ann/FIRM 1", "firm 1 of bay"},
+                                          {"sdc1", "/media/ann/sdc1", "no firm file"}};
     struct Case {
         const char* name;
         std::function<void(QWidget*)> act;
@@ -537,9 +570,9 @@ TEST(QtOperatorChoose, OffersEveryDiskByLabelAndFolder)
             c.act(box);
         }});
         Watchdog watchdog;
-        EXPECT_EQ(op.ChooseDisk("Which disk is drive a:?", [&] { return options; }), c.choice);
-        EXPECT_EQ(items, (QStringList{QStringLiteral("FIRM 1 (/media/ann/FIRM 1)"),
-                                      QStringLiteral("sdc1 (/media/ann/sdc1)")}));
+        EXPECT_EQ(op.ChooseDisk("Which disk is drive a:?", "", [&] { return options; }), c.choice);
+        EXPECT_EQ(items, (QStringList{QStringLiteral("FIRM 1: firm 1 of bay (/media/ann/FIRM 1)"),
+                                      QStringLiteral("sdc1: no firm file (/media/ann/sdc1)")}));
         EXPECT_EQ(label, QStringLiteral("Which disk is drive a:?"));
         EXPECT_EQ(title, QStringLiteral("hotelsim"));
     }
@@ -558,9 +591,9 @@ TEST(QtOperatorChoose, ShowsTheCaptionAsPlainText)
         ClickOk(box);
     }});
     Watchdog watchdog;
-    EXPECT_EQ(op.ChooseDisk("Which disk holds <b>bay</b>?",
+    EXPECT_EQ(op.ChooseDisk("Which disk holds <b>bay</b>?", "",
                             [] {
-                                return std::vector<DiskOption>{{"FIRM 1", "/media/ann/FIRM 1"}};
+                                return std::vector<DiskOption>{{"FIRM 1", "/media/ann/FIRM 1", "no firm file"}};
                             }),
               0u);
     EXPECT_EQ(text, QStringLiteral("Which disk holds <b>bay</b>?"));
@@ -722,7 +755,8 @@ TEST_F(QtDriveTest, TheFirmCheckEndsAtOnceWhenTheRightStickIsIn)
     drive.setDueFirm(2);
     ModalScript script({});
     Watchdog watchdog;
-    EXPECT_TRUE(drive.requireFirmDisk([](const std::string& firmFile) { return WantFirm(firmFile, 2); }, false));
+    EXPECT_TRUE(drive.requireFirmDisk([](const std::string& firmFile) { return WantFirm(firmFile, 2); },
+                                      WrongDiskUse::Never, "Bay"));
     EXPECT_EQ(script.stepsTaken(), 0u);
     EXPECT_EQ(drive.diskFolder(), "media/s2");
 }
@@ -767,11 +801,13 @@ TEST_F(QtDriveTest, TheChoiceNamesTheFirmFollowsTheSticksAndIsAskedOncePerNotice
     Watchdog watchdog;
     EXPECT_EQ(drive.diskFolder(), "media/s3");
     EXPECT_EQ(caption, QStringLiteral("Which disk is drive a: for firm 2?"));
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("FIRM A (media/s1)"), QStringLiteral("FIRM B (media/s2)")}));
-    EXPECT_EQ(afterSwap, (QStringList{QStringLiteral("FIRM A (media/s1)"), QStringLiteral("FIRM B (media/s2)"),
-                                      QStringLiteral("FIRM C (media/s3)")}));
-    EXPECT_EQ(selectedAfterSwap, QStringLiteral("FIRM B (media/s2)"));
-    EXPECT_EQ(afterPull, (QStringList{QStringLiteral("FIRM A (media/s1)"), QStringLiteral("FIRM C (media/s3)")}));
+    const QString a = QStringLiteral("FIRM A: a firm file of no market (media/s1)");
+    const QString b = QStringLiteral("FIRM B: a firm file of no market (media/s2)");
+    const QString c = QStringLiteral("FIRM C: firm 3 of Bay (media/s3)");
+    EXPECT_EQ(opened, (QStringList{a, b}));
+    EXPECT_EQ(afterSwap, (QStringList{a, b, c}));
+    EXPECT_EQ(selectedAfterSwap, b);
+    EXPECT_EQ(afterPull, (QStringList{a, c}));
     EXPECT_EQ(chosen, 1);
     // Until the next notice the answer holds: no second question, even for
     // the next firm's file check.

@@ -344,7 +344,8 @@ TEST_F(RecordProgramTest, ARoundThatStoppedIsFinishedWithTheWholeRoundsBytes)
              std::filesystem::remove(disk + "/resultfile2");
              std::filesystem::create_directory(disk + "/resultfile2");
              const ProgramOutcome failed = runOnDisk(RoundOfThree);
-             EXPECT_EQ(failed.err, "I/O error 21.\n  a:resultfile2 is " + disk + "/resultfile2\n");
+             // The number, and the system's own words for it.
+             EXPECT_EQ(failed.err, "I/O error 21.\n  a:resultfile2 is " + disk + "/resultfile2 (Is a directory)\n");
              std::filesystem::remove(disk + "/resultfile2");
          }},
         {"the program killed while it waits at the notice for resultfile 2",
@@ -546,9 +547,10 @@ TEST_F(RecordProgramTest, TheRecordModesRefuseWhatTheyCannotDo)
         {{QStringLiteral("--reissue"), QStringLiteral("1"), QStringLiteral("--round"), QStringLiteral("x")},
          2,
          "hotelsim: --round needs a whole number from 0 up\n"},
-        {{QStringLiteral("--market"), QStringLiteral("bay")},
+        {{QStringLiteral("--market"), QStringLiteral("bay"), QStringLiteral("--replay"), QStringLiteral("x"),
+          QStringLiteral("--disk"), QStringLiteral("d")},
          2,
-         "hotelsim: --market goes with --reissue, --results or --finish, and --round with --reissue or --results\n"},
+         "hotelsim: --market does not go with --replay, and --round goes with --reissue or --results\n"},
         {{QStringLiteral("--replay"), QStringLiteral("x")}, 2, "hotelsim: --replay needs --disk DIR\n"},
         {{QStringLiteral("--results"), QStringLiteral("--reissue"), QStringLiteral("1")},
          2,

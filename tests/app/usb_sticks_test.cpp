@@ -34,11 +34,14 @@ const std::string MenuText = "1 Initialize\n2 Read Students Disks\n3 End\n";
 // program must print next, then acts and answers.
 class TextModeSession {
 public:
+    // The instructor's record goes into the working directory's "data", so
+    // that each test keeps a record of its own.
     TextModeSession(const QStringList& arguments, const std::string& workingDirectory)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(workingDirectory + "/data"));
         process_.setProcessEnvironment(environment);
         process_.setWorkingDirectory(QString::fromStdString(workingDirectory));
         process_.start(QStringLiteral(HOTELSIM_EXECUTABLE), arguments);
@@ -260,13 +263,14 @@ TEST_F(UsbSticksTest, InitializeAndARoundWithThreeSticksSwappedBetweenNotices)
         EXPECT_NE(result.find(OpeningBalanceSection + SeparatorBytes), std::string::npos);
         EXPECT_EQ(result.substr(result.size() - 2), "\r\n");
     }
-    EXPECT_EQ(FilesIn(work), std::vector<std::string>{"balancefile"});
+    EXPECT_EQ(FilesIn(work), (std::vector<std::string>{"balancefile", "data"}));
     EXPECT_EQ(FilesIn(scratch.file("media/s1")), std::vector<std::string>{});
 }
 
-// All three sticks in at once, as on a hub: the operator says once which one
-// holds the parameters, and every firm's stick is then found by its firm
-// file, also while another stick was put in after it.
+// All three sticks in at once, as on a hub: the parameters are read from firm
+// 1's stick without a question, and every firm's stick is found by its firm
+// file, also while another stick was put in after it. With only another
+// firm's stick in, the round waits for firm 1's.
 TEST_F(UsbSticksTest, TheDueFirmsStickIsTakenWhereverItIsAmongTheOthers)
 {
     TextModeSession program(
@@ -281,28 +285,19 @@ TEST_F(UsbSticksTest, TheDueFirmsStickIsTakenWhereverItIsAmongTheOthers)
         program.answer("");
     }
     ASSERT_TRUE(program.expect("Now press the button read students disk\n"));
-    plug(1);
-    plug(2);
     program.answer("");
     ASSERT_TRUE(program.expect(MenuText));
 
+    // Firm 3's stick alone: the parameters file is on firm 1's.
     program.answer("2");
     ASSERT_TRUE(program.expect("Simulating how to read the students decisions\n"));
     program.answer("");
-    // No stick is new since the notice before: the operator is asked, with
-    // the sticks in the order they were put in.
-    ASSERT_TRUE(program.expect("Which disk is drive a: for the parameters file?\n"
-                               "1 s3 (" +
-                               fs::canonical(mountPoints[2]).string() +
-                               ")\n"
-                               "2 s1 (" +
-                               fs::canonical(mountPoints[0]).string() +
-                               ")\n"
-                               "3 s2 (" +
-                               fs::canonical(mountPoints[1]).string() +
-                               ")\n"
-                               "choice [1]\n"));
-    program.answer("2");
+    ASSERT_TRUE(program.expect(
+        "This disk holds firm 3 of market Bay. Insert the disk of firm 1: it holds the parameters file.\n"));
+    EXPECT_TRUE(program.silent());
+    // The other two go in beside it, firm 1's first: it is taken.
+    plug(1);
+    plug(2);
     for (int firm = 1; firm <= 3; ++firm) {
         ASSERT_TRUE(program.expect("I am reading the decisions of students group " + std::to_string(firm) + " now\n"));
         program.answer("");
