@@ -191,9 +191,10 @@ DiskWaitEnd ConsoleOperator::WaitForDisk(const std::string& text, bool offerUseT
         }
         if (offerUseThisDisk && IsWord(line, "use"))
             return DiskWaitEnd::UseThisDisk;
-        // An empty line only makes it look again.
+        // An empty line only makes it look again. The wait reads no line
+        // until one comes, so the answer is flushed now.
         if (!line.empty())
-            out_ << "Not understood; still waiting. " << WaitHint(offerUseThisDisk) << '\n';
+            out_ << "Not understood; still waiting. " << WaitHint(offerUseThisDisk) << '\n' << std::flush;
     }
 }
 
@@ -271,6 +272,8 @@ std::optional<std::size_t> ConsoleOperator::ChooseDisk(const std::string& captio
             out_ << "Type a number from 1 to " << shown.size() << ".\n";
         out_ << "choice [" << FirstDue(shown) + 1 << ']';
         endPrompt();
+        // The choice waits for a line without reading, so the prompt goes out now.
+        out_.flush();
     }
 }
 

@@ -2,16 +2,6 @@
 
 namespace {
 
-// "firm 3", "firms 2 and 3" or "firms 2 to 10".
-std::string Firms(int first, int last)
-{
-    const std::string from = std::to_string(first);
-    if (first == last)
-        return "firm " + from;
-    const std::string to = std::to_string(last);
-    return "firms " + from + (last == first + 1 ? " and " : " to ") + to;
-}
-
 std::string MarketName(const std::string& market)
 {
     return market.empty() ? std::string("(no name)") : market;
@@ -29,7 +19,7 @@ std::string StoppedText(const StoppedCommand& stopped, std::optional<int> round)
 {
     const std::string after = " stopped after firm " + std::to_string(stopped.firmsDone);
     const bool allDone = stopped.firmsDone >= stopped.firmCount;
-    const std::string rest = allDone ? std::string() : Firms(stopped.firmsDone + 1, stopped.firmCount);
+    const std::string rest = allDone ? std::string() : FirmsText(stopped.firmsDone + 1, stopped.firmCount);
     const bool one = stopped.firmsDone + 1 == stopped.firmCount;
     if (stopped.work == FirmWork::Initialization) {
         std::string text = "The initialization of " + MarketName(stopped.market) + after;

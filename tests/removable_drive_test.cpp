@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "tests/support/fake_volumes.h"
 #include "game/files/memory_file_system.h"
 #include "tests/support/scripted_operator.h"
@@ -354,6 +356,199 @@ TEST_F(RemovableDriveTest, TheChoiceAnswersForTheSticksAsTheOperatorLastSawThem)
     };
     op.choices.push_back(1);
     EXPECT_EQ(drive.diskFolder(), "media/s3");
+}
+
+// What "Use this disk" may do depends on what the wrong stick holds: a
+// round never offers it, a re-issue only for another market's stick, and
+// "Initialize" for another firm of its own market only after a question that
+// names both firms. "Keep waiting" there goes back to the wait.
+TEST_F(RemovableDriveTest, UseThisDiskFollowsWhatTheStickHolds)
+{
+    const std::string question =
+        "s1 holds firm 3 of Bay. Put firm 2's files on it, so that it holds firm 2 from now on?";
+    struct Case {
+        const char* name;
+        std::string firmFile;  // on the one stick in
+        WrongDiskUse use;
+        std::vector<DiskWaitEnd> waits;  // what the operator does at each wait, in turn
+        std::deque<bool> answers;        // to the question
+        bool result;
+        std::vector<OperatorEvent> events;
+    };
+    const OperatorEvent bayWait = Wait("This disk holds firm 3 of market Bay. Insert the disk of firm 2.");
+    const OperatorEvent bayWaitWithUse = Wait("This disk holds firm 3 of market Bay. Insert the disk of firm 2.", true);
+    const OperatorEvent seaWaitWithUse = Wait("This disk holds firm 3 of market Sea. Insert the disk of firm 2.", true);
+    const Case cases[] = {
+        {"a round: never offered", "Bay33", WrongDiskUse::Never, {DiskWaitEnd::Cancelled}, {}, false, {bayWait}},
+        {"a re-issue onto another firm of the market: never offered",
+         "Bay33",
+         WrongDiskUse::OtherMarket,
+         {DiskWaitEnd::Cancelled},
+         {},
+         false,
+         {bayWait}},
+        {"a re-issue onto another market's stick: used without a question",
+         "Sea33",
+         WrongDiskUse::OtherMarket,
+         {DiskWaitEnd::UseThisDisk},
+         {},
+         true,
+         {seaWaitWithUse}},
+        {"Initialize onto another market's stick: used without a question",
+         "Sea33",
+         WrongDiskUse::Asked,
+         {DiskWaitEnd::UseThisDisk},
+         {},
+         true,
+         {seaWaitWithUse}},
+        {"Initialize onto another firm of the market: used after the question",
+         "Bay33",
+         WrongDiskUse::Asked,
+         {DiskWaitEnd::UseThisDisk},
+         {true},
+         true,
+         {bayWaitWithUse, Question(question, "Use it", "Keep waiting")}},
+        {"Initialize onto another firm of the market: Keep waiting waits again",
+         "Bay33",
+         WrongDiskUse::Asked,
+         {DiskWaitEnd::UseThisDisk, DiskWaitEnd::Cancelled},
+         {false},
+         false,
+         {bayWaitWithUse, Question(question, "Use it", "Keep waiting"), bayWaitWithUse}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryFileSystem stick;
+        stick.addDirectory("media");
+        stick.addDirectory("media/s1");
+        stick.setFile("media/s1/firmfile", c.firmFile);
+        FakeVolumes table;
+        table.plug("media/s1");
+        RemovableDrive fresh(table, stick, "");
+        ScriptedOperator waiter;
+        std::size_t waits = 0;
+        waiter.onWait = [&](const std::string&) -> std::optional<DiskWaitEnd> {
+            if (waits == c.waits.size()) {
+                ADD_FAILURE() << "a wait too many";
+                return DiskWaitEnd::Cancelled;
+            }
+            return c.waits[waits++];
+        };
+        waiter.confirmations = c.answers;
+        fresh.setOperator(&waiter);
+        fresh.setDueFirm(2);
+        EXPECT_EQ(fresh.requireFirmDisk(WantFirm2, c.use, "Bay"), c.result);
+        EXPECT_EQ(waiter.events, c.events);
+        EXPECT_TRUE(waiter.confirmations.empty());
+        // Nothing is written by the drive: the stick holds what it held.
+        EXPECT_EQ(stick.file("media/s1/firmfile"), c.firmFile);
+    }
+}
+
+// The parameters file is on firm 1's stick: the wait says so, and among
+// several sticks the one of firm 1 is drive a:, of the market in play where
+// two hold a firm 1.
+TEST_F(RemovableDriveTest, TheParametersFileIsOnFirm1sStick)
+{
+    const auto notFirm1 = [](const std::string& firmFile) -> std::optional<FirmFileNames> {
+        const std::optional<FirmFileNames> names = ParseFirmFile(firmFile);
+        if (names && names->firm != 1)
+            return names;
+        return std::nullopt;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> sticks;  // folder and firm file, mounted in order
+        std::optional<std::string> preferred;
+        std::vector<OperatorEvent> events;
+        std::optional<std::string> folder;
+    };
+    const Case cases[] = {
+        {"firm 1's among others", {{"media/s1", "Bay32"}, {"media/s2", "Bay31"}, {"media/s3", "Bay33"}}, "Bay", {},
+         "media/s2"},
+        {"firm 1's of the market in play",
+         {{"media/s1", "Sea31"}, {"media/s2", "Bay31"}},
+         "Bay",
+         {},
+         "media/s2"},
+        {"firm 1's of two markets, none in play",
+         {{"media/s1", "Sea31"}, {"media/s2", "Bay31"}},
+         std::nullopt,
+         {Choose("Which disk is drive a: for the parameters file?",
+                 {{"s1", "media/s1", "firm 1 of Sea", true}, {"s2", "media/s2", "firm 1 of Bay", true}})},
+         "media/s1"},
+        {"another firm's alone",
+         {{"media/s1", "Bay32"}},
+         "Bay",
+         {Wait("This disk holds firm 2 of market Bay. Insert the disk of firm 1: it holds the parameters file.")},
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryFileSystem sticks;
+        sticks.addDirectory("media");
+        FakeVolumes table;
+        for (const auto& [folder, firmFile] : c.sticks) {
+            sticks.addDirectory(folder);
+            sticks.setFile(std::string(folder) + "/firmfile", firmFile);
+            table.plug(folder);
+        }
+        RemovableDrive fresh(table, sticks, "");
+        ScriptedOperator waiter;
+        waiter.onWait = [](const std::string&) { return DiskWaitEnd::Cancelled; };
+        waiter.choices.push_back(0);
+        fresh.setOperator(&waiter);
+        fresh.setDueFirm(0, ParametersUse::Read);
+        fresh.setPreferredMarket(c.preferred);
+        EXPECT_EQ(fresh.requireFirmDisk(notFirm1, WrongDiskUse::Never, std::string()), c.folder.has_value());
+        EXPECT_EQ(waiter.events, c.events);
+        if (c.folder) {
+            EXPECT_EQ(fresh.diskFolder(), c.folder);
+        }
+    }
+    struct Text {
+        int dueFirm;
+        ParametersUse use;
+        std::string text;
+    };
+    const Text texts[] = {
+        {0, ParametersUse::Write, "Insert the disk of firm 1, which will hold the parameters file."},
+        {0, ParametersUse::Read, "Insert the disk of firm 1: it holds the parameters file."},
+        {0, ParametersUse::Unsaid, "Insert a disk."},
+        {3, ParametersUse::Read, "Insert the disk of firm 3."},
+    };
+    for (const Text& t : texts) {
+        drive.setDueFirm(t.dueFirm, t.use);
+        EXPECT_EQ(drive.insertText(), t.text);
+    }
+}
+
+// Once a firm's files are written, Cancel on the choice asks as a wait does:
+// "Stop" ends the command as stopped, with how far it got.
+TEST_F(RemovableDriveTest, CancelOnTheChoiceAfterWrittenFilesStopsTheCommand)
+{
+    files.setFile("media/s1/firmfile", "Bay31");
+    volumes.plug("media/s1");
+    volumes.plug("media/s2");
+    drive.noticeDismissed();
+    drive.noticeDismissed();
+    drive.setDueFirm(2);
+    drive.setWritten({FirmWork::RoundResults, 1, 3, "Bay"});
+    op.choices = {std::nullopt, std::nullopt};
+    op.stopAnswers = {false, true};
+    try {
+        drive.requireFirmDisk(WantFirm2, WrongDiskUse::Never, "Bay");
+        ADD_FAILURE() << "not stopped";
+    } catch (const CommandStopped& stopped) {
+        EXPECT_EQ(stopped.stopped(), (StoppedCommand{FirmWork::RoundResults, 1, 3, "Bay"}));
+        EXPECT_EQ(stopped.message(),
+                  "Stopped by the operator. Firm 1 has this round's results; firms 2 and 3 keep the last round's.");
+    }
+    EXPECT_EQ(op.stopQuestions, 2);
+    EXPECT_EQ(op.events, (std::vector<OperatorEvent>{Choose(
+                             "Which disk is drive a: for firm 2?",
+                             {{"s1", "media/s1", "firm 1 of Bay"}, {"s2", "media/s2", "no firm file"}},
+                             "Firm 1 has this round's results; firms 2 and 3 keep the last round's.")}));
 }
 
 } // namespace

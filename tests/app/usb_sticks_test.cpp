@@ -74,6 +74,22 @@ public:
         return true;
     }
 
+    // Waits until the program has printed a whole line more, and returns it
+    // without its LF; empty after ten seconds without one.
+    std::string nextLine()
+    {
+        for (int i = 0; i < 100 && output_.find('\n', read_.size()) == std::string::npos; ++i) {
+            process_.waitForReadyRead(100);
+            output_ += process_.readAllStandardOutput().toStdString();
+        }
+        const std::size_t end = output_.find('\n', read_.size());
+        if (end == std::string::npos)
+            return std::string();
+        const std::string line = output_.substr(read_.size(), end - read_.size());
+        read_ = output_.substr(0, end + 1);
+        return line;
+    }
+
     // Waits for half a second and says whether the program printed nothing.
     bool silent()
     {
@@ -325,6 +341,63 @@ TEST_F(UsbSticksTest, TheDueFirmsStickIsTakenWhereverItIsAmongTheOthers)
         EXPECT_EQ(result.rfind(SeparatorBytes, 0), 0u);
         EXPECT_EQ(ReadFileBytes(sticks[firm - 1] + "/firmfile"), "Bay3" + std::to_string(firm));
     }
+}
+
+// A class on its sticks, and the keys that used to spoil it: "Initialize"
+// with firm 1's stick in asks before its parameters go on it, and a re-issue
+// of firm 2 onto firm 3's stick is refused, "use" included.
+TEST_F(UsbSticksTest, NoKeySpoilsAClassOnItsSticks)
+{
+    {
+        TextModeSession program(
+            {QStringLiteral("--console"), QStringLiteral("--media"), QString::fromStdString(scratch.file("media"))},
+            work);
+        ASSERT_TRUE(StartInitialize(program, "Bay", "3"));
+        plug(1);
+        program.answer("");
+        for (int firm = 1; firm <= 3; ++firm) {
+            ASSERT_TRUE(program.expect("I am initializing students firm " + std::to_string(firm) + " now\n"));
+            if (firm > 1)
+                swap(firm - 1, firm);
+            program.answer("");
+        }
+        ASSERT_TRUE(program.expect("Now press the button read students disk\n"));
+        program.answer("");
+        swap(3, 1);
+        // Another market started by mistake with firm 1's stick in.
+        ASSERT_TRUE(StartInitialize(program, "Oops", "2"));
+        program.answer("");
+        const std::string asked = program.nextLine();
+        const std::string lead = "s1 holds firm 1 of market Bay, initialized ";
+        EXPECT_EQ(asked.substr(0, lead.size()), lead);
+        EXPECT_TRUE(asked.ends_with(". Start a new market on it?")) << asked;
+        ASSERT_TRUE(program.expect("New market/Stop [Stop]\n"));
+        program.answer("");
+        ASSERT_TRUE(ChooseEnd(program));
+        std::string errors;
+        EXPECT_EQ(program.finish(errors), 0);
+        EXPECT_EQ(errors, asked.substr(0, asked.size() - std::string(". Start a new market on it?").size()) +
+                              ": nothing was written.\n");
+        EXPECT_EQ(ReadFileBytes(sticks[0] + "/parameters"), "Bay\r\n3\r\n");
+        EXPECT_EQ(ReadFileBytes(sticks[0] + "/firmfile"), "Bay31");
+    }
+    swap(1, 3);
+    const std::vector<std::string> firm3Files = FilesIn(sticks[2]);
+    const std::string firm3Result = ReadFileBytes(sticks[2] + "/resultfile3");
+    TextModeSession reissue({QStringLiteral("--reissue"), QStringLiteral("2"), QStringLiteral("--media"),
+                             QString::fromStdString(scratch.file("media"))},
+                            work);
+    ASSERT_TRUE(reissue.expect("I am writing the files of students firm 2 again now\n"));
+    reissue.answer("");
+    ASSERT_TRUE(reissue.expect("This disk holds firm 3 of market Bay. Insert the disk of firm 2.\n"));
+    reissue.answer("use");
+    ASSERT_TRUE(reissue.expect("Not understood; still waiting. [Esc then Enter cancels]\n"));
+    std::string errors;
+    EXPECT_EQ(reissue.finish(errors), 1);
+    EXPECT_EQ(errors, "No disk in drive a:.\n");
+    EXPECT_EQ(FilesIn(sticks[2]), firm3Files);
+    EXPECT_EQ(ReadFileBytes(sticks[2] + "/firmfile"), "Bay33");
+    EXPECT_EQ(ReadFileBytes(sticks[2] + "/resultfile3"), firm3Result);
 }
 
 // A fixed folder (--disk) that is a stick's mount point: with the stick
