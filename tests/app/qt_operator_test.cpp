@@ -13,7 +13,11 @@
 #include "app/command_runner.h"
 #include "app/qt_operator.h"
 #include "app/wait_box.h"
+#include "game/command_stopped.h"
+#include "game/drive_session.h"
+#include "game/initialization.h"
 #include "game/removable_drive.h"
+#include "game/state.h"
 #include "tests/app/modal_script.h"
 #include "tests/support/fake_volumes.h"
 #include "game/files/memory_file_system.h"
@@ -612,29 +616,43 @@ QStringList DefaultButtons(QWidget* box)
     return found;
 }
 
-TEST(QtOperatorWait, EnterAndReturnDoNothing)
+TEST(QtOperatorWait, SpaceEnterAndReturnDoNothing)
 {
-    for (bool offerUse : {false, true}) {
-        SCOPED_TRACE(offerUse ? "with Use this disk" : "Cancel alone");
+    struct Case {
+        const char* name;
+        bool offerUse;
+        std::string stopText;
+    };
+    const Case cases[] = {
+        {"Cancel alone", false, ""},
+        {"with Use this disk", true, ""},
+        {"after a firm was written", false, "Firm 1 has this round's results."},
+        {"with Use this disk, after a firm was written", true, "Firm 1 is initialized; firm 2 is not."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         QtOperator op(QStringLiteral("hotelsim"));
         bool inserted = false;
         QStringList defaults;
+        bool buttonFocused = true;
         bool stillOpen = false;
         ModalScript script({[&](QWidget* box) {
             defaults = DefaultButtons(box);
-            // An Enter meant for the notice before, twice, and Return.
+            buttonFocused = qobject_cast<QPushButton*>(box->focusWidget()) != nullptr;
+            // An Enter meant for the notice before, twice, Return, and Space.
             PressKey(box, Qt::Key_Return);
             PressKey(box, Qt::Key_Enter);
             PressKey(box, Qt::Key_Return);
+            PressKey(box, Qt::Key_Space);
             stillOpen = box->isVisible();
             inserted = true;
         }});
         Watchdog watchdog;
-        EXPECT_EQ(op.WaitForDisk("Insert the disk of firm 2.", offerUse, "Firm 1 has this round's results.",
-                                 [&] { return inserted; }),
+        EXPECT_EQ(op.WaitForDisk("Insert the disk of firm 2.", c.offerUse, c.stopText, [&] { return inserted; }),
                   DiskWaitEnd::Arrived);
         EXPECT_EQ(script.stepsTaken(), 1u);
         EXPECT_EQ(defaults, QStringList());
+        EXPECT_FALSE(buttonFocused);
         EXPECT_TRUE(stillOpen);
     }
 }
@@ -813,6 +831,208 @@ TEST_F(QtDriveTest, TheChoiceNamesTheFirmFollowsTheSticksAndIsAskedOncePerNotice
     // the next firm's file check.
     EXPECT_EQ(drive.diskFolder(), "media/s3");
     EXPECT_EQ(script.stepsTaken(), 1u);
+}
+
+// "Initialize" with one stick: at firm 2 it holds firm 1, just written.
+// "Use this disk" asks first, and no key but a deliberate "Use it" puts firm
+// 2's files on it: "Keep waiting" and the stop question leave it as it was.
+TEST_F(QtDriveTest, AnotherFirmsStickIsNeverWrittenByAKey)
+{
+    files.files.erase("media/s1/firmfile");
+    volumes.plug("media/s1");
+    GameState state(files, "unused");
+    UseRemovableDrive(state, drive);
+    std::string question;
+    QString questionDefault;
+    std::vector<std::string> seen;
+    const auto note = [&](QWidget* box) { seen.push_back(Summary(box)); };
+    ModalScript script({
+        [&](QWidget* box) { ClickOk(box); },
+        [&](QWidget* box) { Answer(box, QStringLiteral("Bay")); },
+        [&](QWidget* box) { Answer(box, QStringLiteral("2")); },
+        [&](QWidget* box) { ClickOk(box); },
+        [&](QWidget* box) { ClickOk(box); },
+        [&](QWidget* box) { ClickOk(box); },
+        [&](QWidget* box) {
+            note(box);
+            PressKey(box, Qt::Key_Space);
+            PressKey(box, Qt::Key_Return);
+            ClickButton(box, QStringLiteral("Use this disk"));
+        },
+        [&](QWidget* box) {
+            note(box);
+            questionDefault = qobject_cast<QMessageBox*>(box)->defaultButton()->text();
+            PressKey(box, Qt::Key_Return);
+        },
+        [&](QWidget* box) {
+            note(box);
+            PressKey(box, Qt::Key_Escape);
+            // The same box comes again after "Keep waiting".
+            box->setProperty("handledByScript", false);
+        },
+        [&](QWidget* box) {
+            note(box);
+            PressKey(box, Qt::Key_Escape);
+        },
+        [&](QWidget* box) {
+            note(box);
+            PressKey(box, Qt::Key_Escape);
+        },
+        [&](QWidget* box) {
+            note(box);
+            ClickButton(box, QStringLiteral("Stop"));
+        },
+    });
+    Watchdog watchdog;
+    std::string failure;
+    try {
+        InitializeMarket(state, op);
+    } catch (const CommandStopped& stopped) {
+        failure = stopped.message();
+    }
+    state.abandonOpenFiles();
+    EXPECT_EQ(failure, "Stopped by the operator. Firm 1 is initialized; firm 2 is not.");
+    const std::string stop = "other [hotelsim] Firm 1 is initialized; firm 2 is not.\n\nStop here and leave the "
+                             "disks as they are?";
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "notice [hotelsim] This disk holds firm 1 of market Bay. Insert the disk of firm 2.",
+                        "question [hotelsim] s1 holds firm 1 of Bay. Put firm 2's files on it, so that it holds "
+                        "firm 2 from now on?",
+                        "notice [hotelsim] This disk holds firm 1 of market Bay. Insert the disk of firm 2.",
+                        stop, "notice [hotelsim] This disk holds firm 1 of market Bay. Insert the disk of firm 2.",
+                        stop}));
+    EXPECT_EQ(questionDefault, QStringLiteral("Keep waiting"));
+    // Firm 1's stick, as firm 1 left it.
+    EXPECT_EQ(files.file("media/s1/firmfile"), "Bay21");
+    EXPECT_FALSE(files.hasFile("media/s1/resultfile2"));
+    EXPECT_TRUE(files.hasFile("media/s1/resultfile1"));
+}
+
+TEST(QtOperatorChoose, EscapeAfterAWrittenFileAsksOnceMore)
+{
+    QtOperator op(QStringLiteral("hotelsim"));
+    const std::vector<DiskOption> options{{"FIRM1", "/m/FIRM1", "firm 1 of bay"}, {"NEW", "/m/NEW", "no firm file"}};
+    std::vector<std::string> seen;
+    ModalScript script({
+        [&](QWidget* box) {
+            PressKey(box, Qt::Key_Escape);
+            // The same box comes again after "Keep waiting".
+            box->setProperty("handledByScript", false);
+        },
+        [&](QWidget* box) {
+            seen.push_back(Summary(box));
+            PressKey(box, Qt::Key_Return);
+        },
+        [&](QWidget* box) { box->close(); },
+        [&](QWidget* box) {
+            seen.push_back(Summary(box));
+            ClickButton(box, QStringLiteral("Stop"));
+        },
+    });
+    Watchdog watchdog;
+    EXPECT_EQ(op.ChooseDisk("Which disk is drive a: for firm 2?", "Firm 1 has this round's results.",
+                            [&] { return options; }),
+              std::nullopt);
+    EXPECT_EQ(script.stepsTaken(), 4u);
+    const std::string stop =
+        "other [hotelsim] Firm 1 has this round's results.\n\nStop here and leave the disks as they are?";
+    EXPECT_EQ(seen, (std::vector<std::string>{stop, stop}));
+}
+
+TEST(QtOperatorChoose, OffersTheDueFirmsDiskAndClosesWhenItComes)
+{
+    QtOperator op(QStringLiteral("hotelsim"));
+    const DiskOption firm1{"FIRM1", "/m/FIRM1", "firm 1 of bay"};
+    const DiskOption old{"OLD", "/m/OLD", "firm 2 of sea", true};
+    const DiskOption due{"FIRM2", "/m/FIRM2", "firm 2 of bay", true};
+    {
+        QString selected;
+        ModalScript script({[&](QWidget* box) {
+            selected = box->findChild<QComboBox*>()->currentText();
+            ClickOk(box);
+        }});
+        Watchdog watchdog;
+        EXPECT_EQ(op.ChooseDisk("Which disk is drive a: for firm 2?", "", [&] { return std::vector{firm1, old}; }),
+                  1u);
+        EXPECT_EQ(selected, QStringLiteral("OLD: firm 2 of sea (/m/OLD)"));
+    }
+    {
+        // The box is left open; the due firm's stick comes in.
+        std::vector<DiskOption> disks{firm1};
+        ModalScript script({[&](QWidget*) { disks.push_back(due); }});
+        Watchdog watchdog;
+        EXPECT_EQ(op.ChooseDisk("Which disk is drive a: for firm 2?", "", [&] { return disks; }), 1u);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+TEST(QtOperatorNoticeWithCancel, EnterGoesOnAndEveryOtherWayOutCancels)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QWidget*)> act;
+        bool goOn;
+    };
+    const Case cases[] = {
+        {"OK", [](QWidget* box) { ClickOk(box); }, true},
+        {"Enter", [](QWidget* box) { PressKey(box, Qt::Key_Return); }, true},
+        {"Cancel", [](QWidget* box) { ClickButton(box, QStringLiteral("Cancel")); }, false},
+        {"Escape", [](QWidget* box) { PressKey(box, Qt::Key_Escape); }, false},
+        {"the close button", [](QWidget* box) { box->close(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QtOperator op(QStringLiteral("hotelsim"));
+        SeenMessageBox seen;
+        ModalScript script({[&](QWidget* box) {
+            seen = Inspect(box);
+            c.act(box);
+        }});
+        Watchdog watchdog;
+        EXPECT_EQ(op.ShowNoticeWithCancel("I am writing the files of students firm 2 again now"), c.goOn);
+        EXPECT_EQ(seen.text, QStringLiteral("I am writing the files of students firm 2 again now"));
+        EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+        EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")}));
+        EXPECT_TRUE(seen.okIsDefault);
+    }
+}
+
+TEST(QtOperatorChooseMarket, ListsTheMarketsAndReturnsTheOneChosen)
+{
+    const std::vector<std::string> markets{"market, started 16 Dec 2026 09:40, 2 rounds played",
+                                           "market, started 16 Dec 2026 10:05, no round played"};
+    struct Case {
+        const char* name;
+        std::function<void(QWidget*)> act;
+        std::optional<std::size_t> chosen;
+    };
+    const Case cases[] = {
+        {"the first", [](QWidget* box) { ClickOk(box); }, 0},
+        {"the second",
+         [](QWidget* box) {
+             box->findChild<QComboBox*>()->setCurrentIndex(1);
+             PressKey(box, Qt::Key_Return);
+         },
+         1},
+        {"Escape", [](QWidget* box) { PressKey(box, Qt::Key_Escape); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QtOperator op(QStringLiteral("hotelsim"));
+        QStringList items;
+        QString label;
+        ModalScript script({[&](QWidget* box) {
+            auto* combo = box->findChild<QComboBox*>();
+            for (int i = 0; i < combo->count(); ++i)
+                items << combo->itemText(i);
+            label = qobject_cast<QInputDialog*>(box)->labelText();
+            c.act(box);
+        }});
+        Watchdog watchdog;
+        EXPECT_EQ(op.ChooseMarket("The record holds 2 markets named 'market'. Which one is it?", markets), c.chosen);
+        EXPECT_EQ(label, QStringLiteral("The record holds 2 markets named 'market'. Which one is it?"));
+        EXPECT_EQ(items, (QStringList{QString::fromStdString(markets[0]), QString::fromStdString(markets[1])}));
+    }
 }
 
 } // namespace
