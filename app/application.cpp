@@ -17,17 +17,17 @@
 #include "app/application_title.h"
 #include "app/command_line.h"
 #include "app/command_runner.h"
-#include "app/console.h"
-#include "app/console_operator.h"
-#include "app/descriptor_input.h"
-#include "app/main_window.h"
-#include "app/qt_operator.h"
-#include "app/results_pdf.h"
-#include "app/results_window.h"
-#include "app/terminal_text.h"
+#include "app/results/results_pdf.h"
+#include "app/results/results_window.h"
+#include "app/text/console.h"
+#include "app/text/console_operator.h"
+#include "app/text/descriptor_input.h"
+#include "app/text/terminal_text.h"
+#include "app/window/main_window.h"
+#include "app/window/qt_operator.h"
 #include "app/window_probe.h"
-#include "game/drive_session.h"
 #include "game/disk_holding.h"
+#include "game/drive_session.h"
 #include "game/drive_status.h"
 #include "game/files/command_failure.h"
 #include "record/command_choice.h"
@@ -119,8 +119,7 @@ std::string RecordRoot()
 // The market the results window opens at: the market in play, as its folder's
 // name, which the instructor picks where markets share a name; nothing where
 // the record holds none, or where the instructor picks none.
-std::optional<std::string> MarketToShow(const MarketRecord& record, const std::vector<DiskHolding>& disks,
-                                        Operator& op)
+std::optional<std::string> MarketToShow(const MarketRecord& record, const std::vector<DiskHolding>& disks, Operator& op)
 {
     MarketInPlay inPlay;
     try {
@@ -129,7 +128,9 @@ std::optional<std::string> MarketToShow(const MarketRecord& record, const std::v
         // The window says in its heading what it cannot read.
         return std::nullopt;
     }
-    const auto folderName = [](const MarketEntry& market) { return market.folder.substr(market.folder.rfind('/') + 1); };
+    const auto folderName = [](const MarketEntry& market) {
+        return market.folder.substr(market.folder.rfind('/') + 1);
+    };
     if (inPlay.market)
         return folderName(*inPlay.market);
     if (inPlay.sameName.empty())
@@ -355,7 +356,8 @@ int Application::runResults(const CommandLine& line)
     }
     std::string text;
     const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
-        const std::string folder = ChooseResultsCommand(record, line.market, line.round, DisksInDrive(state_, fileSystem_));
+        const std::string folder =
+            ChooseResultsCommand(record, line.market, line.round, DisksInDrive(state_, fileSystem_));
         std::optional<LeagueTable> table = ReadRankedTable(record, folder);
         if (!table)
             throw CommandFailure("The record in " + folder + " holds no figures");

@@ -161,7 +161,8 @@ GameCommandOutcome RunGameCommand(GameState& state, Operator& op, RandomSource& 
         // A round played again over one that stopped part-way gives every
         // firm new results, and those who had the stopped round's lose them.
         std::optional<RoundFinish> partway;
-        outcome.failure = RunCommandReporting(state, [&] { partway = PartwayRoundInPlay(state, op, recorder->record()); });
+        outcome.failure =
+            RunCommandReporting(state, [&] { partway = PartwayRoundInPlay(state, op, recorder->record()); });
         if (outcome.failure)
             return outcome;
         if (partway && !op.Confirm(PartwayQuestion(*partway), "Play again", "Finish"))

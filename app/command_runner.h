@@ -25,8 +25,8 @@ std::string WithFullStop(std::string text);
 struct CommandError {
     std::string text;
     std::string detail;
-    std::string fileName;  // the game's name of the file, such as "a:resultfile3"
-    std::string path;      // its path, made absolute
+    std::string fileName; // the game's name of the file, such as "a:resultfile3"
+    std::string path;     // its path, made absolute
     // The system's own words where the text is a number ("Is a directory"
     // for "I/O error 21."); the detail ends with them in brackets.
     std::string why;

@@ -10,7 +10,8 @@ std::string MarketName(const std::string& market)
 } // namespace
 
 CommandStopped::CommandStopped(StoppedCommand stopped)
-    : CommandFailure("Stopped by the operator. " + WrittenFirmsText(stopped.work, stopped.firmsDone, stopped.firmCount)),
+    : CommandFailure("Stopped by the operator. " +
+                     WrittenFirmsText(stopped.work, stopped.firmsDone, stopped.firmCount)),
       stopped_(std::move(stopped))
 {
 }

@@ -188,8 +188,8 @@ std::optional<RemovableDisk> RemovableDrive::ask(const FirmFileRule* rule)
         offered = look();
         std::vector<DiskOption> options;
         for (const RemovableDisk& disk : offered)
-            options.push_back({disk.label, disk.folder, FirmFileSummary(*files_, disk.folder),
-                               namesDueFirm(disk.folder, rule)});
+            options.push_back(
+                {disk.label, disk.folder, FirmFileSummary(*files_, disk.folder), namesDueFirm(disk.folder, rule)});
         return options;
     });
     // Cancel where files were written was confirmed with "Stop".
@@ -235,8 +235,8 @@ bool RemovableDrive::waitForRightDisk(const FirmFileRule& rule, WrongDiskUse use
 {
     FirmFileNames wrong = firstWrong;
     for (;;) {
-        const std::string text = "This disk holds firm " + std::to_string(wrong.firm) + " of market " +
-                                 wrong.market + ". " + insertText();
+        const std::string text =
+            "This disk holds firm " + std::to_string(wrong.firm) + " of market " + wrong.market + ". " + insertText();
         // A disk without a firm file that was in when the wait began does not
         // end it, unless it is pulled and comes back: the operator has not put
         // it in for this firm. The due firm's own disk ends it wherever it is.

@@ -22,18 +22,18 @@
 
 // What the parameters file is due for, for the texts of the waits.
 enum class ParametersUse {
-    Unsaid,  // "Insert a disk."
-    Write,   // "Initialize": it goes on firm 1's disk
-    Read,    // a round: it is on firm 1's disk
+    Unsaid, // "Insert a disk."
+    Write,  // "Initialize": it goes on firm 1's disk
+    Read,   // a round: it is on firm 1's disk
 };
 
 // What "Use this disk" may do with a disk whose firm file the check finds
 // wrong, by the market that firm file names.
 enum class WrongDiskUse {
-    Never,        // no "Use this disk": only the due firm's disk will do
-    OtherMarket,  // a disk of another market may be used; one of another firm of this market never
-    Asked,        // a disk of another market may be used; one of another firm of this market only after a
-                  // question that names both firms
+    Never,       // no "Use this disk": only the due firm's disk will do
+    OtherMarket, // a disk of another market may be used; one of another firm of this market never
+    Asked,       // a disk of another market may be used; one of another firm of this market only after a
+                 // question that names both firms
 };
 
 class RemovableDrive final : public DiskLocator {
@@ -108,13 +108,13 @@ private:
     std::optional<std::string> preferredMarket_;
     StoppedCommand written_;
 
-    std::optional<RemovableDisk> chosen_;  // drive a: since the last notice
-    std::set<std::string> dismissedWith_;  // the disks in when the last notice was dismissed
-    std::set<std::string> baseline_;       // the disks in when the one before was dismissed
+    std::optional<RemovableDisk> chosen_; // drive a: since the last notice
+    std::set<std::string> dismissedWith_; // the disks in when the last notice was dismissed
+    std::set<std::string> baseline_;      // the disks in when the one before was dismissed
     bool dismissedOnce_ = false;
-    bool baselineKnown_ = false;  // false until two notices were dismissed
-    bool answered_ = false;       // the operator chose a disk since the last notice
-    std::set<std::string> offered_;  // the disks offered in that choice
+    bool baselineKnown_ = false;    // false until two notices were dismissed
+    bool answered_ = false;         // the operator chose a disk since the last notice
+    std::set<std::string> offered_; // the disks offered in that choice
 
     // The firm whose disk is wanted: the due firm, or firm 1 for the
     // parameters file.

@@ -49,8 +49,7 @@ std::optional<std::string> RecordMarketBook::marketInPlay()
     }
 }
 
-void RecordMarketBook::roundPlays(const std::string& market, int firmCount, const std::string& diskFolder,
-                                  Operator& op)
+void RecordMarketBook::roundPlays(const std::string& market, int firmCount, const std::string& diskFolder, Operator& op)
 {
     // A record that cannot be read does not hold the round up: the round is
     // kept where the record finds room for it, and what it could not keep is

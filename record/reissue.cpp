@@ -157,8 +157,8 @@ ReissueOutcome WritePlanned(GameState& state, Operator& commandOperator, const s
 // only spares a question later; a record that cannot take it goes on without.
 ReissueOutcome Noted(const MarketRecord& record, const std::string& marketFolder, ReissueOutcome outcome)
 {
-    const bool wrote = std::any_of(outcome.files.begin(), outcome.files.end(),
-                                   [](const ReissuedFile& file) { return file.written; });
+    const bool wrote =
+        std::any_of(outcome.files.begin(), outcome.files.end(), [](const ReissuedFile& file) { return file.written; });
     if (!wrote)
         return outcome;
     try {

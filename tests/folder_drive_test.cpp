@@ -146,15 +146,15 @@ TEST_F(FolderDriveTest, InitializeMakesEachFirmsFolderWithExactlyItsOwnFiles)
     ASSERT_EQ(initialize("bay", 3, again), std::nullopt);
     EXPECT_EQ(classFiles(), expected);
     EXPECT_TRUE(again.confirmations.empty());
-    EXPECT_EQ(again.events[4], Question("class/firm1 holds firm 1 of market bay. Start a new market on it?",
-                                        "New market", "Stop"));
+    EXPECT_EQ(again.events[4],
+              Question("class/firm1 holds firm 1 of market bay. Start a new market on it?", "New market", "Stop"));
 }
 
 TEST_F(FolderDriveTest, AMissingFolderEndsTheRoundAtItsFirm)
 {
     struct Case {
         const char* what;
-        std::string removedAt;  // the notice at which firm 4's folder goes; "" for before the round
+        std::string removedAt; // the notice at which firm 4's folder goes; "" for before the round
         int firmsWithNewResults;
     };
     const Case cases[] = {

@@ -140,7 +140,7 @@ TEST_F(InitializationTest, TheNameIsKeptAsTyped)
     struct NameCase {
         std::string typed;
         std::string parameters;
-        std::string firmFile;  // of firm 2, the last one
+        std::string firmFile; // of firm 2, the last one
     };
     const NameCase cases[] = {
         {"", "\r\n2\r\n", "22"},
@@ -187,7 +187,7 @@ TEST_F(InitializationTest, TypedNumbersThatGiveFirms)
 TEST_F(InitializationTest, TypedNumbersThatAreRefusedWriteNothing)
 {
     struct RefusedCase {
-        std::optional<std::string> typed;  // nullopt: Cancel keeps the default text
+        std::optional<std::string> typed; // nullopt: Cancel keeps the default text
         std::string failure;
     };
     const RefusedCase cases[] = {
@@ -395,10 +395,10 @@ TEST_F(StickInitializationTest, AStickThatHoldsAClassIsQueried)
 {
     struct Case {
         const char* name;
-        std::string oldFirmFile;              // on the one stick before the command
-        std::vector<DiskWaitEnd> waits;       // what the operator does at each wait, in turn
-        std::deque<bool> answers;             // to the questions, in turn
-        std::vector<OperatorEvent> events;    // from the notice that asks for a disk on
+        std::string oldFirmFile;           // on the one stick before the command
+        std::vector<DiskWaitEnd> waits;    // what the operator does at each wait, in turn
+        std::deque<bool> answers;          // to the questions, in turn
+        std::vector<OperatorEvent> events; // from the notice that asks for a disk on
         std::string failure;
         std::string firmFileAfter;
         bool parametersWritten;
@@ -504,8 +504,7 @@ TEST_F(StickInitializationTest, TheParametersGoOnTheStickThatHoldsFirm1)
 
     InitializeMarket(state, op);
 
-    EXPECT_EQ(op.events[4], Question("s2 holds firm 1 of market Sea. Start a new market on it?", "New market",
-                                     "Stop"));
+    EXPECT_EQ(op.events[4], Question("s2 holds firm 1 of market Sea. Start a new market on it?", "New market", "Stop"));
     EXPECT_EQ(ReadFileBytes(stick2 + "/parameters"), "Bay\r\n1\r\n");
     EXPECT_EQ(ReadFileBytes(stick2 + "/firmfile"), "Bay11");
     EXPECT_FALSE(fs::exists(stick1 + "/parameters"));
@@ -550,4 +549,4 @@ TEST_F(StickInitializationTest, CancelAfterAFirmAsksBeforeItStops)
     state.abandonOpenFiles();
 }
 
-}  // namespace
+} // namespace

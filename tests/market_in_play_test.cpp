@@ -43,10 +43,7 @@ protected:
         return shared;
     }
 
-    std::vector<std::string> folders()
-    {
-        return names(market.record().markets());
-    }
+    std::vector<std::string> folders() { return names(market.record().markets()); }
 
     TimeZone zone{"UTC"};
     RecordedMarket market;

@@ -77,8 +77,9 @@ TEST_F(ReissueTest, WritesTheSameBytesAsTheRecord)
 
         ReissueFirm(market.state, market.op, market.record(), folder, c.firm);
 
-        EXPECT_EQ(market.op.events, std::vector<OperatorEvent>{NoticeWithCancel("I am writing the files of students firm " +
-                                                                      std::to_string(c.firm) + " again now")});
+        EXPECT_EQ(market.op.events,
+                  std::vector<OperatorEvent>{NoticeWithCancel("I am writing the files of students firm " +
+                                                              std::to_string(c.firm) + " again now")});
         EXPECT_EQ(diskFiles(), c.files);
         for (const std::string& name : c.files)
             EXPECT_EQ(ReadFileBytes(market.disk + "/" + name), market.record().fileBytes(folder, c.firm, name)) << name;
@@ -245,8 +246,9 @@ TEST_F(ReissueTest, ALostStickGetsTheFirmFileAndTheLatestResultFile)
             ReplaceLostStick(market.state, market.op, record, record.markets().back(), c.firm);
 
         EXPECT_EQ(ReissueLine(outcome), c.line);
-        EXPECT_EQ(market.op.events, std::vector<OperatorEvent>{NoticeWithCancel("I am writing the files of students firm " +
-                                                                      std::to_string(c.firm) + " again now")});
+        EXPECT_EQ(market.op.events,
+                  std::vector<OperatorEvent>{NoticeWithCancel("I am writing the files of students firm " +
+                                                              std::to_string(c.firm) + " again now")});
         EXPECT_EQ(diskFiles(), c.files);
         for (const std::string& name : c.files) {
             const std::string folder =
@@ -263,13 +265,13 @@ TEST_F(ReissueTest, AsksBeforeItWritesOverOtherBytes)
     const std::string question = "resultfile2 on " + market.disk + " holds other results. Replace it?";
     struct Case {
         const char* what;
-        std::map<std::string, std::string> disk;  // the files on the disk before
+        std::map<std::string, std::string> disk; // the files on the disk before
         int firm;
         std::deque<bool> answers;
         std::vector<std::string> questions;
         std::string line;
-        std::map<std::string, std::string> after;  // the files that must hold these bytes after
-        std::vector<std::string> absent = {};      // the files that must not be there after
+        std::map<std::string, std::string> after; // the files that must hold these bytes after
+        std::vector<std::string> absent = {};     // the files that must not be there after
     };
     const Case cases[] = {
         {"other results kept",
@@ -376,7 +378,8 @@ TEST_F(ReissueTest, ARoundsResultFileNeverGoesBesideAnotherFirmsFirmFile)
 
     const ReissueOutcome outcome = ReissueFirm(market.state, market.op, record, market.commandFolder(3), 2);
 
-    EXPECT_EQ(ReissueLine(outcome), "Firm 2: nothing written to " + market.disk + ", whose firmfile holds firm 3 of south.");
+    EXPECT_EQ(ReissueLine(outcome),
+              "Firm 2: nothing written to " + market.disk + ", whose firmfile holds firm 3 of south.");
     EXPECT_EQ(diskFiles(), std::vector<std::string>{"firmfile"});
     EXPECT_EQ(ReadFileBytes(market.disk + "/firmfile"), "south33");
 }

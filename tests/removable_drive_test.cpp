@@ -7,8 +7,8 @@
 
 #include <deque>
 
-#include "tests/support/fake_volumes.h"
 #include "game/files/memory_file_system.h"
+#include "tests/support/fake_volumes.h"
 #include "tests/support/scripted_operator.h"
 
 namespace {
@@ -81,12 +81,11 @@ TEST_F(RemovableDriveTest, TakesTheDiskMountedLastSinceThePreviousNotice)
     drive.noticeDismissed();
     op.choices.push_back(1);
     EXPECT_EQ(drive.diskFolder(), "media/s3");
-    EXPECT_EQ(op.events, (std::vector<OperatorEvent>{Choose(
-                             "Which disk is drive a: for the parameters file?",
-                             {{"s1", "media/s1", "no firm file"},
-                              {"s3", "media/s3", "no firm file"},
-                              {"s2", "media/s2", "no firm file"},
-                              {"s4", "media/s4", "no firm file"}})}));
+    EXPECT_EQ(op.events, (std::vector<OperatorEvent>{Choose("Which disk is drive a: for the parameters file?",
+                                                            {{"s1", "media/s1", "no firm file"},
+                                                             {"s3", "media/s3", "no firm file"},
+                                                             {"s2", "media/s2", "no firm file"},
+                                                             {"s4", "media/s4", "no firm file"}})}));
 }
 
 TEST_F(RemovableDriveTest, LetsTheOperatorChooseWhenNoDiskIsNew)
@@ -94,7 +93,7 @@ TEST_F(RemovableDriveTest, LetsTheOperatorChooseWhenNoDiskIsNew)
     const std::vector<DiskOption> options{{"FIRM 1", "media/s1", "no firm file"}, {"s2", "media/s2", "no firm file"}};
     struct Case {
         const char* name;
-        bool noticesBefore;  // two notices came first, so new disks are known
+        bool noticesBefore; // two notices came first, so new disks are known
         std::optional<std::size_t> choice;
         std::optional<std::string> folder;
     };
@@ -167,9 +166,9 @@ TEST_F(RemovableDriveTest, TheFirmFileCheckEnds)
 {
     struct Case {
         const char* name;
-        std::optional<std::string> firmFile;  // on the disk in the drive
+        std::optional<std::string> firmFile; // on the disk in the drive
         WrongDiskUse use;
-        std::optional<DiskWaitEnd> end;  // what the operator does at the wait
+        std::optional<DiskWaitEnd> end; // what the operator does at the wait
         bool result;
         std::vector<OperatorEvent> events;
     };
@@ -236,10 +235,10 @@ TEST_F(RemovableDriveTest, TheDueFirmsStickIsTakenWheneverItIsIn)
     };
     struct Case {
         const char* name;
-        std::vector<Stick> before;  // in at the notice, mounted in this order
-        std::vector<Stick> during;  // put in during the wait, if there is one
+        std::vector<Stick> before; // in at the notice, mounted in this order
+        std::vector<Stick> during; // put in during the wait, if there is one
         std::vector<OperatorEvent> events;
-        std::optional<std::string> folder;  // drive a: afterwards
+        std::optional<std::string> folder; // drive a: afterwards
     };
     const OperatorEvent wrongWait = Wait("This disk holds firm 1 of market Bay. Insert the disk of firm 2.");
     const Case cases[] = {
@@ -368,10 +367,10 @@ TEST_F(RemovableDriveTest, UseThisDiskFollowsWhatTheStickHolds)
         "s1 holds firm 3 of Bay. Put firm 2's files on it, so that it holds firm 2 from now on?";
     struct Case {
         const char* name;
-        std::string firmFile;  // on the one stick in
+        std::string firmFile; // on the one stick in
         WrongDiskUse use;
-        std::vector<DiskWaitEnd> waits;  // what the operator does at each wait, in turn
-        std::deque<bool> answers;        // to the question
+        std::vector<DiskWaitEnd> waits; // what the operator does at each wait, in turn
+        std::deque<bool> answers;       // to the question
         bool result;
         std::vector<OperatorEvent> events;
     };
@@ -458,19 +457,18 @@ TEST_F(RemovableDriveTest, TheParametersFileIsOnFirm1sStick)
     };
     struct Case {
         const char* name;
-        std::vector<std::pair<const char*, const char*>> sticks;  // folder and firm file, mounted in order
+        std::vector<std::pair<const char*, const char*>> sticks; // folder and firm file, mounted in order
         std::optional<std::string> preferred;
         std::vector<OperatorEvent> events;
         std::optional<std::string> folder;
     };
     const Case cases[] = {
-        {"firm 1's among others", {{"media/s1", "Bay32"}, {"media/s2", "Bay31"}, {"media/s3", "Bay33"}}, "Bay", {},
-         "media/s2"},
-        {"firm 1's of the market in play",
-         {{"media/s1", "Sea31"}, {"media/s2", "Bay31"}},
+        {"firm 1's among others",
+         {{"media/s1", "Bay32"}, {"media/s2", "Bay31"}, {"media/s3", "Bay33"}},
          "Bay",
          {},
          "media/s2"},
+        {"firm 1's of the market in play", {{"media/s1", "Sea31"}, {"media/s2", "Bay31"}}, "Bay", {}, "media/s2"},
         {"firm 1's of two markets, none in play",
          {{"media/s1", "Sea31"}, {"media/s2", "Bay31"}},
          std::nullopt,
@@ -545,10 +543,10 @@ TEST_F(RemovableDriveTest, CancelOnTheChoiceAfterWrittenFilesStopsTheCommand)
                   "Stopped by the operator. Firm 1 has this round's results; firms 2 and 3 keep the last round's.");
     }
     EXPECT_EQ(op.stopQuestions, 2);
-    EXPECT_EQ(op.events, (std::vector<OperatorEvent>{Choose(
-                             "Which disk is drive a: for firm 2?",
-                             {{"s1", "media/s1", "firm 1 of Bay"}, {"s2", "media/s2", "no firm file"}},
-                             "Firm 1 has this round's results; firms 2 and 3 keep the last round's.")}));
+    EXPECT_EQ(op.events, (std::vector<OperatorEvent>{
+                             Choose("Which disk is drive a: for firm 2?",
+                                    {{"s1", "media/s1", "firm 1 of Bay"}, {"s2", "media/s2", "no firm file"}},
+                                    "Firm 1 has this round's results; firms 2 and 3 keep the last round's.")}));
 }
 
 } // namespace

@@ -10,17 +10,17 @@
 #include <string>
 
 #include "app/command_runner.h"
-#include "app/console.h"
+#include "app/text/console.h"
 #include "game/drive_session.h"
-#include "game/removable_drive.h"
 #include "game/files/posix_file_system.h"
+#include "game/removable_drive.h"
 #include "game/state.h"
 #include "record/command_recorder.h"
 #include "record/csv.h"
 #include "record/market_record.h"
 #include "record/replay.h"
-#include "tests/support/fake_volumes.h"
 #include "tests/support/failing_file_system.h"
+#include "tests/support/fake_volumes.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/scripted_operator.h"
 #include "tests/support/working_directory_guard.h"
@@ -216,7 +216,8 @@ protected:
                 volumes.volumes.clear();
                 volumes.plug(stick);
             };
-            if (notice == "please insert a disk with enough space" || notice == "Simulating how to read the students decisions" ||
+            if (notice == "please insert a disk with enough space" ||
+                notice == "Simulating how to read the students decisions" ||
                 notice == "Computing and writing students resultfile 1 now")
                 in(stick1);
             if (notice == "I am initializing students firm 2 now" ||
@@ -301,4 +302,4 @@ TEST_F(StoppedRoundTest, PlayAgainPlaysANewRound)
     EXPECT_NE(ReadFileBytes(stick1 + "/resultfile1"), stoppedResult);
 }
 
-}  // namespace
+} // namespace

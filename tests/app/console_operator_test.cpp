@@ -8,8 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/console_operator.h"
-#include "app/descriptor_input.h"
+#include "app/text/console_operator.h"
+#include "app/text/descriptor_input.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ struct AskCase {
     const char* name;
     std::string input;
     std::string result;
-    std::string left;  // what the box leaves unread
+    std::string left; // what the box leaves unread
 };
 
 TEST(ConsoleOperatorAskText, ReadsOneLineAsTypedAndTreatsEscapeAndEndAsCancel)
@@ -121,10 +121,10 @@ struct WaitCase {
     const char* name;
     std::string input;
     bool offerUse;
-    int arrivesAtLook;  // the look that finds the disk; 0: never
+    int arrivesAtLook; // the look that finds the disk; 0: never
     DiskWaitEnd end;
     std::string left;
-    std::string said;  // printed after the wait's line
+    std::string said; // printed after the wait's line
 };
 
 TEST(ConsoleOperatorWait, GoesOnWhenTheDiskIsThereAndReadsLinesMeanwhile)
@@ -174,7 +174,7 @@ TEST(ConsoleOperatorWait, SaysHowToCancelAndAsksBeforeItStops)
         bool offerUse;
         std::string stopText;
         std::string input;
-        int arrivesAtLook;  // 0: never
+        int arrivesAtLook; // 0: never
         DiskWaitEnd end;
         std::string out;
     };
@@ -234,9 +234,7 @@ TEST(ConsoleOperatorPrompt, AtATerminalTheAnswerIsTypedOnThePromptsLine)
          [](ConsoleOperator& op) { op.AskText("how many firms are there in this market?", "number", "number"); },
          "how many firms are there in this market?\nnumber [number]\n"},
         {"the choice at a terminal", true,
-         [&](ConsoleOperator& op) {
-             op.ChooseDisk("Which disk is drive a: for firm 2?", "", [&] { return options; });
-         },
+         [&](ConsoleOperator& op) { op.ChooseDisk("Which disk is drive a: for firm 2?", "", [&] { return options; }); },
          "Which disk is drive a: for firm 2?\n1 FIRM 1: firm 1 of bay (/media/ann/FIRM 1)\n"
          "2 sdc1: no firm file (/media/ann/sdc1)\nchoice [1]: "},
         {"a notice that can be cancelled, at a terminal", true,
@@ -285,8 +283,7 @@ TEST(ConsoleOperatorChoose, ListsTheDisksAgainWhenTheyChange)
         ConsoleOperator op(in, out, c.atTerminal);
         int looks = 0;
         EXPECT_EQ(
-            op.ChooseDisk("Which disk is drive a: for firm 3?", "", [&] { return ++looks == 1 ? before : after; }),
-            1u);
+            op.ChooseDisk("Which disk is drive a: for firm 3?", "", [&] { return ++looks == 1 ? before : after; }), 1u);
         EXPECT_EQ(out.str(), c.out);
     }
 }
@@ -387,9 +384,9 @@ struct ChoiceCase {
     const char* name;
     std::string input;
     std::optional<std::size_t> choice;
-    std::string out;  // after the options
+    std::string out; // after the options
     std::string left;
-    bool written = false;  // the command has written files: Cancel asks first
+    bool written = false; // the command has written files: Cancel asks first
 };
 
 TEST(ConsoleOperatorChoose, ListsTheDisksAndReadsANumber)
@@ -440,7 +437,10 @@ TEST(ConsoleOperatorChoose, OffersTheDueFirmsDiskAndTakesItWhenItComes)
         std::istringstream in("\n");
         std::ostringstream out;
         ConsoleOperator op(in, out);
-        EXPECT_EQ(op.ChooseDisk("Which disk is drive a: for firm 2?", "", [&] { return std::vector{firm1, other}; }),
+        EXPECT_EQ(op.ChooseDisk("Which disk is drive a: for firm 2?", "",
+                                [&] {
+                                    return std::vector{firm1, other};
+                                }),
                   1u);
         EXPECT_EQ(out.str(), "Which disk is drive a: for firm 2?\n1 FIRM1: firm 1 of bay (/m/FIRM1)\n"
                              "2 OLD: firm 2 of sea (/m/OLD)\nchoice [2]\n");
@@ -451,9 +451,7 @@ TEST(ConsoleOperatorChoose, OffersTheDueFirmsDiskAndTakesItWhenItComes)
         std::ostringstream out;
         ConsoleOperator op(in, out);
         int looks = 0;
-        const auto disks = [&] {
-            return ++looks == 1 ? std::vector{firm1} : std::vector{firm1, due};
-        };
+        const auto disks = [&] { return ++looks == 1 ? std::vector{firm1} : std::vector{firm1, due}; };
         EXPECT_EQ(op.ChooseDisk("Which disk is drive a: for firm 2?", "", disks), 1u);
         EXPECT_EQ(out.str(), "Which disk is drive a: for firm 2?\n1 FIRM1: firm 1 of bay (/m/FIRM1)\nchoice [1]\n"
                              "Taken: 2 FIRM2: firm 2 of bay (/m/FIRM2)\n");

@@ -8,8 +8,9 @@
 #include <string>
 
 #include "app/command_runner.h"
-#include "app/console.h"
+#include "app/text/console.h"
 #include "game/drive_session.h"
+#include "game/files/memory_file_system.h"
 #include "game/files/posix_file_system.h"
 #include "game/removable_drive.h"
 #include "game/state.h"
@@ -17,11 +18,10 @@
 #include "record/market_in_play.h"
 #include "record/record_market_book.h"
 #include "tests/support/fake_volumes.h"
+#include "tests/support/fixed_seed_random.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/scripted_operator.h"
 #include "tests/support/working_directory_guard.h"
-#include "tests/support/fixed_seed_random.h"
-#include "game/files/memory_file_system.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ struct MenuCase {
     std::string input;
     std::string out;
     std::string err;
-    std::string left;  // what the text mode leaves unread
+    std::string left; // what the text mode leaves unread
 };
 
 TEST_F(ConsoleTest, RunsTheChosenCommandUntilEndOrTheEndOfInput)
@@ -58,30 +58,20 @@ TEST_F(ConsoleTest, RunsTheChosenCommandUntilEndOrTheEndOfInput)
         {"no command", "bogus\n\n4\n", MenuText + Hint + MenuText + Hint + MenuText + Hint + MenuText, "", ""},
         {"End by number", "3\nok\nleft over\n", MenuText + "see ya later aligator\n", "", "left over\n"},
         {"End by caption, any case, blanks around", "  eNd \r\n\n", MenuText + "see ya later aligator\n", "", ""},
-        {"Initialize by caption, failing",
-         "INITIALIZE\n\n\x1b\nfour\n",
-         MenuText + Initialize + MenuText,
+        {"Initialize by caption, failing", "INITIALIZE\n\n\x1b\nfour\n", MenuText + Initialize + MenuText,
          "'four' is not a valid integer value.\n", ""},
-        {"Read Students Disks by caption, failing",
-         "read students disks\n\n3\n\n",
+        {"Read Students Disks by caption, failing", "read students disks\n\n3\n\n",
          MenuText + "Simulating how to read the students decisions\n" + MenuText + "see ya later aligator\n",
-         "File not found.\n  a:parameters is " + (std::filesystem::current_path() / "disk/parameters").string() +
-             "\n",
+         "File not found.\n  a:parameters is " + (std::filesystem::current_path() / "disk/parameters").string() + "\n",
          ""},
-        {"a count with a NUL: the error line shows it",
-         "1\n\n\x1b\n3\0\n"s,
-         MenuText + Initialize + MenuText,
+        {"a count with a NUL: the error line shows it", "1\n\n\x1b\n3\0\n"s, MenuText + Initialize + MenuText,
          "'3\\x00' is not a valid integer value.\n", ""},
-        {"a count with an escape sequence: the error line shows it",
-         "1\n\n\x1b\n3\x1b[2J\x9b\n",
-         MenuText + Initialize + MenuText,
-         "'3\\x1b[2J\\x9b' is not a valid integer value.\n", ""},
-        {"a market name with a CR",
-         "1\n\nab\r7\n",
+        {"a count with an escape sequence: the error line shows it", "1\n\n\x1b\n3\x1b[2J\x9b\n",
+         MenuText + Initialize + MenuText, "'3\\x1b[2J\\x9b' is not a valid integer value.\n", ""},
+        {"a market name with a CR", "1\n\nab\r7\n",
          MenuText + "initialize the game\nwhat market do you want to initialize?\nname [market]\n" + MenuText,
          "A market name cannot contain a CR, an LF or a NUL character.\n", ""},
-        {"a failure, then a working command",
-         "1\n\nBay\n\n1\n\n\x1b\n0\n\n\n",
+        {"a failure, then a working command", "1\n\nBay\n\n1\n\n\x1b\n0\n\n\n",
          MenuText + Initialize + MenuText + Initialize +
              "please insert a disk with enough space\nNow press the button read students disk\n" + MenuText,
          "'' is not a valid integer value.\n", ""},
@@ -277,7 +267,7 @@ TEST_F(ConsoleClassTest, TheQuestionsOfAClassAsLines)
         const char* name;
         std::function<void(ConsoleClassTest&)> prepare;
         std::string input;
-        std::function<std::string(ConsoleClassTest&)> out;  // after the menu, up to the menu again
+        std::function<std::string(ConsoleClassTest&)> out; // after the menu, up to the menu again
         std::function<std::string(ConsoleClassTest&)> err;
     };
     const Case cases[] = {
@@ -290,8 +280,9 @@ TEST_F(ConsoleClassTest, TheQuestionsOfAClassAsLines)
          },
          initializeBay + "\n\n\nuse\n\nuse\nuse it\n\n",
          [&](ConsoleClassTest&) {
-             return Initialize + "please insert a disk with enough space\nI am initializing students firm 1 now\n"
-                                 "I am initializing students firm 2 now\n" +
+             return Initialize +
+                    "please insert a disk with enough space\nI am initializing students firm 1 now\n"
+                    "I am initializing students firm 2 now\n" +
                     firm2Wait + putFirm2On + firm2Wait + putFirm2On + "Now press the button read students disk\n";
          },
          [](ConsoleClassTest&) { return std::string(); }},
@@ -334,8 +325,7 @@ TEST_F(ConsoleClassTest, TheQuestionsOfAClassAsLines)
                  t.play(GameCommand::Initialize, op);
              }
          },
-         "2\n\n",
-         [](ConsoleClassTest&) { return std::string("Simulating how to read the students decisions\n"); },
+         "2\n\n", [](ConsoleClassTest&) { return std::string("Simulating how to read the students decisions\n"); },
          [](ConsoleClassTest& t) {
              return SharedNameText(t.recorder.record(), t.recorder.record().markets()) + ".\n";
          }},

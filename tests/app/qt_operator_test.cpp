@@ -2,25 +2,25 @@
 
 #include <string>
 
-#include <QFontMetrics>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QScreen>
 #include <QTextEdit>
 
 #include "app/command_runner.h"
-#include "app/qt_operator.h"
-#include "app/wait_box.h"
+#include "app/window/qt_operator.h"
+#include "app/window/wait_box.h"
 #include "game/command_stopped.h"
 #include "game/drive_session.h"
+#include "game/files/memory_file_system.h"
 #include "game/initialization.h"
 #include "game/removable_drive.h"
 #include "game/state.h"
 #include "tests/app/modal_script.h"
 #include "tests/support/fake_volumes.h"
-#include "game/files/memory_file_system.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ struct SeenMessageBox {
     bool okIsDefault = false;
     bool okIsEscape = false;
     bool wrapped = false;
-    QPoint centreOffset;  // from the centre of the screen
+    QPoint centreOffset; // from the centre of the screen
     QString informative;
     Qt::TextFormat informativeFormat = Qt::AutoText;
 };
@@ -151,9 +151,9 @@ TEST(QtOperatorError, ShowsTheWholePathOnLinesOfItsOwn)
     struct Case {
         const char* what;
         CommandError failure;
-        QString lead;      // the informative line above the path
-        QString shown;     // the path as its view holds it
-        bool oneLine;      // the box is wide enough for it on one line
+        QString lead;  // the informative line above the path
+        QString shown; // the path as its view holds it
+        bool oneLine;  // the box is wide enough for it on one line
     };
     const auto error = [](std::string text, std::string name, std::string path, std::string why = {}) {
         CommandError failure;
@@ -170,8 +170,7 @@ TEST(QtOperatorError, ShowsTheWholePathOnLinesOfItsOwn)
          QString(), QStringLiteral("/home/t/.local/share/hotelsim/m/market.txt"), true},
         {"a number, with the system's words",
          error("I/O error 21.", "a:resultfile2", "/media/teacher/FIRM2/resultfile2", "Is a directory"),
-         QStringLiteral("a:resultfile2 is"), QStringLiteral("/media/teacher/FIRM2/resultfile2 (Is a directory)"),
-         true},
+         QStringLiteral("a:resultfile2 is"), QStringLiteral("/media/teacher/FIRM2/resultfile2 (Is a directory)"), true},
         // Wider than the screen: wrapped, never cut or shortened.
         {"a path wider than the screen", error("File not found.", "a:resultfile1", longPath),
          QStringLiteral("a:resultfile1 is"), QString::fromStdString(longPath), false},
@@ -288,15 +287,39 @@ TEST(QtOperatorAskText, ReturnsWhatOkLeavesAndTheDefaultOtherwise)
     const std::string longAnswer(300, 'x');
     const AskCase cases[] = {
         {"OK on the default", [](QWidget* box) { ClickOk(box); }, "market"},
-        {"Cancel", [](QWidget* box) { Type(box, "Bay"); ClickButton(box, "Cancel"); }, "market"},
-        {"Escape", [](QWidget* box) { Type(box, "Bay"); PressKey(box, Qt::Key_Escape); }, "market"},
-        {"close button", [](QWidget* box) { Type(box, "Bay"); box->close(); }, "market"},
+        {"Cancel",
+         [](QWidget* box) {
+             Type(box, "Bay");
+             ClickButton(box, "Cancel");
+         },
+         "market"},
+        {"Escape",
+         [](QWidget* box) {
+             Type(box, "Bay");
+             PressKey(box, Qt::Key_Escape);
+         },
+         "market"},
+        {"close button",
+         [](QWidget* box) {
+             Type(box, "Bay");
+             box->close();
+         },
+         "market"},
         // The default is wholly selected, so typing replaces it.
-        {"typed, then Enter", [](QWidget* box) { Type(box, "Bay"); PressKey(box, Qt::Key_Return); }, "Bay"},
+        {"typed, then Enter",
+         [](QWidget* box) {
+             Type(box, "Bay");
+             PressKey(box, Qt::Key_Return);
+         },
+         "Bay"},
         {"cleared field", [](QWidget* box) { Answer(box, ""); }, ""},
         {"blanks kept", [](QWidget* box) { Answer(box, "  Hotel  Bay "); }, "  Hotel  Bay "},
         {"Latin-1", [](QWidget* box) { Answer(box, QStringLiteral("H\u00f4tel")); }, "H\xf4tel"},
-        {"300 typed", [&](QWidget* box) { Type(box, QString::fromStdString(longAnswer)); ClickOk(box); },
+        {"300 typed",
+         [&](QWidget* box) {
+             Type(box, QString::fromStdString(longAnswer));
+             ClickOk(box);
+         },
          std::string(255, 'x')},
     };
     for (const AskCase& c : cases) {
@@ -375,7 +398,10 @@ TEST(Boxes, AreDialogsWithACloseButtonOnlyAndShowTheirWholeTitle)
         {"a notice that can be cancelled", QStringLiteral("hotelsim"),
          [](QtOperator& op) { op.ShowNoticeWithCancel("x"); }, QStringLiteral("hotelsim")},
         {"the choice of a market", QStringLiteral("hotelsim"),
-         [](QtOperator& op) { op.ChooseMarket("Which one?", {"a", "b"}); }, QStringLiteral("hotelsim")},
+         [](QtOperator& op) {
+             op.ChooseMarket("Which one?", {"a", "b"});
+         },
+         QStringLiteral("hotelsim")},
         {"the stop question", QStringLiteral("hotelsim"),
          [](QtOperator& op) { WaitBox::AskStop(op.applicationTitle(), QStringLiteral("Firm 1 is initialized.")); },
          QStringLiteral("hotelsim")},
@@ -670,8 +696,8 @@ TEST(QtOperatorWait, CancelAfterAWrittenFileAsksOnceMore)
 {
     struct Case {
         const char* name;
-        std::function<void(QWidget*)> leaveWait;  // the first step in the wait box
-        std::function<void(QWidget*)> answer;     // in the stop box
+        std::function<void(QWidget*)> leaveWait; // the first step in the wait box
+        std::function<void(QWidget*)> answer;    // in the stop box
         DiskWaitEnd end;
     };
     const auto cancel = [](QWidget* box) { ClickButton(box, QStringLiteral("Cancel")); };
@@ -898,9 +924,8 @@ TEST_F(QtDriveTest, AnotherFirmsStickIsNeverWrittenByAKey)
                         "notice [hotelsim] This disk holds firm 1 of market Bay. Insert the disk of firm 2.",
                         "question [hotelsim] s1 holds firm 1 of Bay. Put firm 2's files on it, so that it holds "
                         "firm 2 from now on?",
-                        "notice [hotelsim] This disk holds firm 1 of market Bay. Insert the disk of firm 2.",
-                        stop, "notice [hotelsim] This disk holds firm 1 of market Bay. Insert the disk of firm 2.",
-                        stop}));
+                        "notice [hotelsim] This disk holds firm 1 of market Bay. Insert the disk of firm 2.", stop,
+                        "notice [hotelsim] This disk holds firm 1 of market Bay. Insert the disk of firm 2.", stop}));
     EXPECT_EQ(questionDefault, QStringLiteral("Keep waiting"));
     // Firm 1's stick, as firm 1 left it.
     EXPECT_EQ(files.file("media/s1/firmfile"), "Bay21");
@@ -952,8 +977,7 @@ TEST(QtOperatorChoose, OffersTheDueFirmsDiskAndClosesWhenItComes)
             ClickOk(box);
         }});
         Watchdog watchdog;
-        EXPECT_EQ(op.ChooseDisk("Which disk is drive a: for firm 2?", "", [&] { return std::vector{firm1, old}; }),
-                  1u);
+        EXPECT_EQ(op.ChooseDisk("Which disk is drive a: for firm 2?", "", [&] { return std::vector{firm1, old}; }), 1u);
         EXPECT_EQ(selected, QStringLiteral("OLD: firm 2 of sea (/m/OLD)"));
     }
     {

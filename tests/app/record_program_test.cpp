@@ -431,13 +431,13 @@ TEST_F(RecordProgramTest, FinishAndReissueSayWhatTheyDid)
     struct Case {
         const char* what;
         QStringList arguments;
-        std::map<std::string, std::string> before;  // the fresh folder's files before
+        std::map<std::string, std::string> before; // the fresh folder's files before
         std::string input;
         int status;
         std::string out;
         std::string err;
-        std::vector<std::string> files;            // the fresh folder's files after
-        std::map<std::string, std::string> after;  // some of them, byte for byte
+        std::vector<std::string> files;           // the fresh folder's files after
+        std::map<std::string, std::string> after; // some of them, byte for byte
     };
     const Case cases[] = {
         {"a round that ended",
@@ -603,9 +603,9 @@ TEST_F(RecordProgramTest, MarketsOfOneNameAreNeverGuessed)
     EXPECT_EQ(ReadFileBytes(fresh + "/resultfile1"), ReadFileBytes(classA + "/resultfile1"));
     // Class A's stick in drive a: says which market it is.
     std::filesystem::remove_all(fresh);
-    const ProgramOutcome byStick = run({QStringLiteral("--reissue"), QStringLiteral("2"), QStringLiteral("--disk"),
-                                       QString::fromStdString(classA)},
-                                      "\n");
+    const ProgramOutcome byStick = run(
+        {QStringLiteral("--reissue"), QStringLiteral("2"), QStringLiteral("--disk"), QString::fromStdString(classA)},
+        "\n");
     EXPECT_EQ(byStick.status, 0) << byStick.err;
     EXPECT_EQ(byStick.err, "");
 }

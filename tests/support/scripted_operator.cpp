@@ -4,8 +4,8 @@
 
 void PrintTo(const OperatorEvent& event, std::ostream* out)
 {
-    static const char* const kinds[] = {"Notice", "Ask", "Wait", "Choose", "Question", "NoticeWithCancel",
-                                        "ChooseMarket"};
+    static const char* const kinds[] = {"Notice",           "Ask",         "Wait", "Choose", "Question",
+                                        "NoticeWithCancel", "ChooseMarket"};
     *out << kinds[static_cast<int>(event.kind)] << "(\"" << event.text << "\"";
     if (event.kind == OperatorEvent::Kind::Ask || event.kind == OperatorEvent::Kind::Confirm)
         *out << ", \"" << event.prompt << "\", \"" << event.defaultText << "\"";
@@ -28,8 +28,7 @@ OperatorEvent Notice(std::string text)
 
 OperatorEvent Ask(std::string caption, std::string prompt, std::string defaultText)
 {
-    return {OperatorEvent::Kind::Ask, std::move(caption), std::move(prompt), std::move(defaultText), false, {}, {},
-            {}};
+    return {OperatorEvent::Kind::Ask, std::move(caption), std::move(prompt), std::move(defaultText), false, {}, {}, {}};
 }
 
 OperatorEvent Wait(std::string text, bool offerUseThisDisk, std::string stopText)
@@ -39,14 +38,14 @@ OperatorEvent Wait(std::string text, bool offerUseThisDisk, std::string stopText
 
 OperatorEvent Choose(std::string caption, std::vector<DiskOption> options, std::string stopText)
 {
-    return {OperatorEvent::Kind::Choose, std::move(caption), {}, {}, false, std::move(options), std::move(stopText),
-            {}};
+    return {OperatorEvent::Kind::Choose, std::move(caption),  {}, {}, false,
+            std::move(options),          std::move(stopText), {}};
 }
 
 OperatorEvent Question(std::string text, std::string yesButton, std::string noButton)
 {
-    return {OperatorEvent::Kind::Confirm, std::move(text), std::move(yesButton), std::move(noButton), false, {}, {},
-            {}};
+    return {
+        OperatorEvent::Kind::Confirm, std::move(text), std::move(yesButton), std::move(noButton), false, {}, {}, {}};
 }
 
 OperatorEvent NoticeWithCancel(std::string text)

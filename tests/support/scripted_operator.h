@@ -23,7 +23,7 @@ struct OperatorEvent {
     bool offerUseThisDisk = false;    // wait only
     std::vector<DiskOption> options;  // choice only: the disks it opened with
     std::string stopText;             // wait and choice: what stays if the operator stops
-    std::vector<std::string> markets;  // choice of a market only
+    std::vector<std::string> markets; // choice of a market only
 
     bool operator==(const OperatorEvent&) const = default;
 };
@@ -45,8 +45,7 @@ public:
     explicit ScriptedOperator(std::vector<std::optional<std::string>> answers);
 
     void ShowNotice(const std::string& text) override;
-    std::string AskText(const std::string& caption, const std::string& prompt,
-                        const std::string& defaultText) override;
+    std::string AskText(const std::string& caption, const std::string& prompt, const std::string& defaultText) override;
     // Runs onWait, which may end the wait itself (Cancel, "Use this disk");
     // otherwise the disk must have arrived by then, or the test is at fault.
     // A Cancel where stopText is not empty takes the next of stopAnswers
