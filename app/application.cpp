@@ -135,13 +135,10 @@ std::optional<std::string> MarketToShow(const MarketRecord& record, const std::v
         return folderName(*inPlay.market);
     if (inPlay.sameName.empty())
         return std::nullopt;
-    std::vector<std::string> choices;
-    for (const MarketEntry& market : inPlay.sameName)
-        choices.push_back(MarketChoiceText(record, market));
-    const std::optional<std::size_t> chosen = op.ChooseMarket(SharedNameQuestion(inPlay.sameName), choices);
-    if (!chosen || *chosen >= inPlay.sameName.size())
+    const std::optional<MarketEntry> chosen = AskWhichMarket(record, inPlay.sameName, op);
+    if (!chosen)
         return std::nullopt;
-    return folderName(inPlay.sameName[*chosen]);
+    return folderName(*chosen);
 }
 
 } // namespace

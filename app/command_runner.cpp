@@ -123,13 +123,10 @@ std::optional<RoundFinish> PartwayRoundInPlay(GameState& state, Operator& op, co
                                         [&](const MarketEntry& market) { return PartwayRound(record, market); });
     if (!anyStopped)
         return std::nullopt;
-    std::vector<std::string> choices;
-    for (const MarketEntry& market : inPlay.sameName)
-        choices.push_back(MarketChoiceText(record, market));
-    const std::optional<std::size_t> chosen = op.ChooseMarket(SharedNameQuestion(inPlay.sameName), choices);
-    if (!chosen || *chosen >= inPlay.sameName.size())
+    const std::optional<MarketEntry> chosen = AskWhichMarket(record, inPlay.sameName, op);
+    if (!chosen)
         throw CommandFailure(SharedNameText(record, inPlay.sameName));
-    return PartwayRound(record, inPlay.sameName[*chosen]);
+    return PartwayRound(record, *chosen);
 }
 
 // Finishes the round the operator chose to finish instead of playing it again.

@@ -169,3 +169,15 @@ std::string SharedNameQuestion(const std::vector<MarketEntry>& markets)
     const std::string name = markets.empty() ? std::string() : markets.front().name;
     return "The record holds " + std::to_string(markets.size()) + " markets named '" + name + "'. Which one is it?";
 }
+
+std::optional<MarketEntry> AskWhichMarket(const MarketRecord& record, const std::vector<MarketEntry>& markets,
+                                          Operator& op)
+{
+    std::vector<std::string> choices;
+    for (const MarketEntry& market : markets)
+        choices.push_back(MarketChoiceText(record, market));
+    const std::optional<std::size_t> chosen = op.ChooseMarket(SharedNameQuestion(markets), choices);
+    if (!chosen || *chosen >= markets.size())
+        return std::nullopt;
+    return markets[*chosen];
+}

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/disk_holding.h"
+#include "game/operator.h"
 #include "record/market_record.h"
 
 struct MarketInPlay {
@@ -53,5 +54,12 @@ std::string MarketChoiceText(const MarketRecord& record, const MarketEntry& mark
 // name".
 std::string SharedNameText(const MarketRecord& record, const std::vector<MarketEntry>& markets);
 
-// The question in the window: "Which market named 'market' is this?".
+// The question in the window: "The record holds 2 markets named 'market'.
+// Which one is it?".
 std::string SharedNameQuestion(const std::vector<MarketEntry>& markets);
+
+// Asks the operator which of the markets of one name is meant, each named by
+// MarketChoiceText; nothing where the operator picks none (the text mode
+// never does).
+std::optional<MarketEntry> AskWhichMarket(const MarketRecord& record, const std::vector<MarketEntry>& markets,
+                                          Operator& op);

@@ -84,16 +84,11 @@ void RecordMarketBook::roundPlays(const std::string& market, int firmCount, cons
     }
     if (candidates.empty())
         return;
-    std::size_t chosen = 0;
-    if (candidates.size() > 1) {
-        std::vector<std::string> choices;
-        for (const MarketEntry& one : candidates)
-            choices.push_back(MarketChoiceText(*record_, one));
-        const std::optional<std::size_t> answer = op.ChooseMarket(SharedNameQuestion(candidates), choices);
-        if (!answer || *answer >= candidates.size())
-            throw CommandFailure(SharedNameText(*record_, candidates));
-        chosen = *answer;
-    }
+    std::optional<MarketEntry> chosen = candidates.front();
+    if (candidates.size() > 1)
+        chosen = AskWhichMarket(*record_, candidates, op);
+    if (!chosen)
+        throw CommandFailure(SharedNameText(*record_, candidates));
     if (recorder_ != nullptr)
-        recorder_->playsMarket(candidates[chosen].folder);
+        recorder_->playsMarket(chosen->folder);
 }

@@ -396,7 +396,7 @@ TEST_F(StickInitializationTest, AStickThatHoldsAClassIsQueried)
     struct Case {
         const char* name;
         std::string oldFirmFile;           // on the one stick before the command
-        std::vector<DiskWaitEnd> waits;    // what the operator does at each wait, in turn
+        std::deque<DiskWaitEnd> waits;     // what the operator does at each wait, in turn
         std::deque<bool> answers;          // to the questions, in turn
         std::vector<OperatorEvent> events; // from the notice that asks for a disk on
         std::string failure;
@@ -467,14 +467,7 @@ TEST_F(StickInitializationTest, AStickThatHoldsAClassIsQueried)
         volumes.volumes.clear();
         volumes.plug(stick1);
         ScriptedOperator op({"Bay", "2"});
-        std::size_t waits = 0;
-        op.onWait = [&](const std::string&) -> std::optional<DiskWaitEnd> {
-            if (waits == c.waits.size()) {
-                ADD_FAILURE() << "a wait too many";
-                return DiskWaitEnd::Cancelled;
-            }
-            return c.waits[waits++];
-        };
+        op.waitEnds = c.waits;
         op.confirmations = c.answers;
 
         EXPECT_EQ(FailureText([&] { InitializeMarket(state, op); }), c.failure);

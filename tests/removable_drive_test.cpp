@@ -369,8 +369,8 @@ TEST_F(RemovableDriveTest, UseThisDiskFollowsWhatTheStickHolds)
         const char* name;
         std::string firmFile; // on the one stick in
         WrongDiskUse use;
-        std::vector<DiskWaitEnd> waits; // what the operator does at each wait, in turn
-        std::deque<bool> answers;       // to the question
+        std::deque<DiskWaitEnd> waits; // what the operator does at each wait, in turn
+        std::deque<bool> answers;      // to the question
         bool result;
         std::vector<OperatorEvent> events;
     };
@@ -425,14 +425,7 @@ TEST_F(RemovableDriveTest, UseThisDiskFollowsWhatTheStickHolds)
         table.plug("media/s1");
         RemovableDrive fresh(table, stick, "");
         ScriptedOperator waiter;
-        std::size_t waits = 0;
-        waiter.onWait = [&](const std::string&) -> std::optional<DiskWaitEnd> {
-            if (waits == c.waits.size()) {
-                ADD_FAILURE() << "a wait too many";
-                return DiskWaitEnd::Cancelled;
-            }
-            return c.waits[waits++];
-        };
+        waiter.waitEnds = c.waits;
         waiter.confirmations = c.answers;
         fresh.setOperator(&waiter);
         fresh.setDueFirm(2);

@@ -202,6 +202,27 @@ protected:
         plug(in);
     }
 
+    // "Initialize" of Bay with three firms, each on its own stick put in at
+    // its notice, up to the menu; firm 3's stick stays in.
+    bool initializeBay(TextModeSession& program)
+    {
+        if (!StartInitialize(program, "Bay", "3"))
+            return false;
+        plug(1);
+        program.answer("");
+        for (int firm = 1; firm <= 3; ++firm) {
+            if (!program.expect("I am initializing students firm " + std::to_string(firm) + " now\n"))
+                return false;
+            if (firm > 1)
+                swap(firm - 1, firm);
+            program.answer("");
+        }
+        if (!program.expect("Now press the button read students disk\n"))
+            return false;
+        program.answer("");
+        return true;
+    }
+
     ScratchDirectory scratch;
     std::string work = scratch.makeDirectory("work");
     std::vector<std::string> sticks;      // what each stick holds, outside the media folder
@@ -291,17 +312,7 @@ TEST_F(UsbSticksTest, TheDueFirmsStickIsTakenWhereverItIsAmongTheOthers)
 {
     TextModeSession program(
         {QStringLiteral("--console"), QStringLiteral("--media"), QString::fromStdString(scratch.file("media"))}, work);
-    ASSERT_TRUE(StartInitialize(program, "Bay", "3"));
-    plug(1);
-    program.answer("");
-    for (int firm = 1; firm <= 3; ++firm) {
-        ASSERT_TRUE(program.expect("I am initializing students firm " + std::to_string(firm) + " now\n"));
-        if (firm > 1)
-            swap(firm - 1, firm);
-        program.answer("");
-    }
-    ASSERT_TRUE(program.expect("Now press the button read students disk\n"));
-    program.answer("");
+    ASSERT_TRUE(initializeBay(program));
     ASSERT_TRUE(program.expect(MenuText));
 
     // Firm 3's stick alone: the parameters file is on firm 1's.
@@ -352,17 +363,7 @@ TEST_F(UsbSticksTest, NoKeySpoilsAClassOnItsSticks)
         TextModeSession program(
             {QStringLiteral("--console"), QStringLiteral("--media"), QString::fromStdString(scratch.file("media"))},
             work);
-        ASSERT_TRUE(StartInitialize(program, "Bay", "3"));
-        plug(1);
-        program.answer("");
-        for (int firm = 1; firm <= 3; ++firm) {
-            ASSERT_TRUE(program.expect("I am initializing students firm " + std::to_string(firm) + " now\n"));
-            if (firm > 1)
-                swap(firm - 1, firm);
-            program.answer("");
-        }
-        ASSERT_TRUE(program.expect("Now press the button read students disk\n"));
-        program.answer("");
+        ASSERT_TRUE(initializeBay(program));
         swap(3, 1);
         // Another market started by mistake with firm 1's stick in.
         ASSERT_TRUE(StartInitialize(program, "Oops", "2"));

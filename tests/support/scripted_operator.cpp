@@ -88,8 +88,14 @@ DiskWaitEnd ScriptedOperator::WaitForDisk(const std::string& text, bool offerUse
                                           const std::function<bool()>& arrived)
 {
     events.push_back(Wait(text, offerUseThisDisk, stopText));
-    while (onWait) {
-        const std::optional<DiskWaitEnd> end = onWait(text);
+    while (onWait || !waitEnds.empty()) {
+        std::optional<DiskWaitEnd> end;
+        if (!waitEnds.empty()) {
+            end = waitEnds.front();
+            waitEnds.pop_front();
+        } else {
+            end = onWait(text);
+        }
         if (!end)
             break;
         if (*end != DiskWaitEnd::Cancelled || stopText.empty())

@@ -75,6 +75,9 @@ public:
     std::function<void(const std::string& notice)> onNotice;
     // Runs when a wait begins, as the operator acting on it (inserting a disk).
     std::function<std::optional<DiskWaitEnd>(const std::string& text)> onWait;
+    // How the operator ends each wait, in turn, before onWait is asked; a
+    // wait with none left and no onWait fails the test unless its disk is in.
+    std::deque<DiskWaitEnd> waitEnds;
     // Runs while a choice is open.
     std::function<void()> onChoose;
 
