@@ -161,6 +161,12 @@ shared_folders)
     install -d -o teacher /srv/passage/firm1 /srv/passage/firm2
     expect_run "Initialize into a folder the instructor only passes through" initialize-2 \
         --folders /srv/passage >/dev/null
+    # A DIR the instructor cannot even pass through is refused at once.
+    mkdir -m 0700 /srv/private
+    out=$(runuser -u teacher -- "$work/bin/hotelsim" --console --folders /srv/private 2>&1 </dev/null) &&
+        fail "a DIR the instructor cannot pass through was taken: $out"
+    [ "$out" = "hotelsim: --folders: /srv/private cannot be passed through" ] ||
+        fail "a DIR the instructor cannot pass through gave: $out"
     # Where firm 1's folder cannot be made, "Initialize" stops at its first
     # file, after the notice that asks for a disk, and the menu comes again.
     mkdir -m 0711 /srv/closed
