@@ -56,9 +56,10 @@ esac
 # ---
 tools/install_missing.sh "${keep_out[@]}" "${packages[@]}"
 
-# --- How long the first build takes, from what a fresh machine measured:
-# the work in core-minutes, spread over this machine's cores, and the part
-# that does not spread (the fuzzing, the emulated aarch64 tests).
+# --- How long the first build takes, from what a build without ccache
+# measured: the work in core-minutes (the program 3, everything the tests
+# build and run 32), spread over this machine's cores, and the part that does
+# not spread (four fuzz targets a minute each, the arm64 downloads).
 cores=$(nproc)
 say_build_time() { # WHAT CORE_MINUTES FIXED_MINUTES
     local minutes=$((($2 + cores - 1) / cores + $3))
@@ -67,11 +68,11 @@ say_build_time() { # WHAT CORE_MINUTES FIXED_MINUTES
 
 # --- The program alone for start and package, everything for the tests.
 if [ "$action" = test ]; then
-    [ -d build-debug ] || say_build_time "Building and running every test" 30 6
+    [ -d build-debug ] || say_build_time "Building and running every test" 32 5
     cmake --preset default -DHOTELSIM_BUILD_TESTS=ON -DHOTELSIM_BUILD_BENCHMARKS=ON
     cmake --build --preset default -j "$cores"
 else
-    [ -x build/hotelsim ] || say_build_time "Building the program" 4 0
+    [ -x build/hotelsim ] || say_build_time "Building the program" 3 0
     # A tree that the tests set up keeps its tests and benchmarks: turned off,
     # they would stay behind as they were built. The first test of the tree
     # builds them again before ctest runs any.
