@@ -62,8 +62,12 @@ tools/install_missing.sh "${keep_out[@]}" "${packages[@]}"
 # not spread (four fuzz targets a minute each, the arm64 downloads).
 cores=$(nproc)
 say_build_time() { # WHAT CORE_MINUTES FIXED_MINUTES
-    local minutes=$((($2 + cores - 1) / cores + $3))
-    echo "$1: about $minutes minutes on $cores cores the first time; later only what changed is built again" >&2
+    local minutes=$((($2 + cores - 1) / cores + $3)) duration on
+    duration="about $minutes minutes"
+    [ "$minutes" -gt 1 ] || duration="about a minute"
+    on="$cores cores"
+    [ "$cores" -ne 1 ] || on="1 core"
+    echo "$1: $duration on $on the first time; later only what changed is built again" >&2
 }
 
 # --- The program alone for start and package, everything for the tests.
