@@ -23,8 +23,8 @@ std::string WithFullStop(std::string text);
 struct CommandError {
     std::string text;
     std::string detail;
-    std::string fileName;  // the game's name of the file, such as "a:resultfile3"
-    std::string path;      // its path, made absolute
+    std::string fileName; // the game's name of the file, such as "a:resultfile3"
+    std::string path;     // its path, made absolute
 };
 
 // The path made absolute against the working directory by its name alone:

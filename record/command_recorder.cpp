@@ -196,7 +196,8 @@ void CommandRecorder::keepInput(const std::string& name, const std::string& byte
     // A student's hand-made parameters file may be of any size; the record
     // keeps no more than the program ever writes, and goes on without it.
     if (bytes.size() > RecordLimit::CopyBytes) {
-        notCopied_ = "The " + name + " file this round read was not kept in the instructor's record: it is larger "
+        notCopied_ = "The " + name +
+                     " file this round read was not kept in the instructor's record: it is larger "
                      "than the program ever writes it.";
         return;
     }

@@ -9,12 +9,12 @@
 #include "game/firm_file.h"
 #include "game/operator.h"
 #include "game/state.h"
-#include "round/round_figures.h"
 #include "round/allocation.h"
 #include "round/decisions.h"
 #include "round/extended_arithmetic.h"
 #include "round/firm_pass.h"
 #include "round/income_statement.h"
+#include "round/round_figures.h"
 #include "round/studies.h"
 
 namespace {

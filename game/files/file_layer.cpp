@@ -94,7 +94,7 @@ int FileLayer::conditionFor(int& error, const std::string& path)
         SysResult holder = RetryInterrupted([&] { return system_->stat(containingDirectory(path)); });
         if (holder.ok())
             return S_ISDIR(static_cast<mode_t>(holder.value)) ? FileErrorCode::FileNotFound
-                                                               : FileErrorCode::InvalidFilename;
+                                                              : FileErrorCode::InvalidFilename;
         if (holder.error == ENOENT || holder.error == ENOTDIR)
             return FileErrorCode::InvalidFilename;
         // The folder could not be looked at, as when a network folder has

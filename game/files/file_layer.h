@@ -114,8 +114,8 @@ private:
     std::string diskDirectory_;
     DiskLocator* locator_ = nullptr;
     int errorCode_ = 0;
-    bool errorIsSystemNumber_ = false;  // errorCode_ is an errno shown as "I/O error %d"
-    std::string errorName_;             // the file the pending code concerns, if any
+    bool errorIsSystemNumber_ = false; // errorCode_ is an errno shown as "I/O error %d"
+    std::string errorName_;            // the file the pending code concerns, if any
     std::string errorPath_;
 
     [[noreturn]] void raisePending();

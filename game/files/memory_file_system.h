@@ -52,8 +52,8 @@ public:
     SysResult listDirectory(int directory, std::vector<std::string>& names) override;
     SysResult syncFileSystem(int fd) override;
 
-    std::map<std::string, std::string> files;  // normalized path -> bytes
-    std::set<std::string> directories;         // normalized paths
+    std::map<std::string, std::string> files; // normalized path -> bytes
+    std::set<std::string> directories;        // normalized paths
 
 private:
     struct Descriptor {

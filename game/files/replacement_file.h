@@ -12,8 +12,8 @@
 // is none.
 struct ReplacementStart {
     int fd = -1;
-    int error = 0;            // the errno of the call that failed
-    bool notRegular = false;  // the file to be replaced is a FIFO, a device or a socket
+    int error = 0;           // the errno of the call that failed
+    bool notRegular = false; // the file to be replaced is a FIFO, a device or a socket
 
     bool ok() const { return fd >= 0; }
 };

@@ -12,8 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/main_window.h"
-#include "app/qt_operator.h"
+#include "app/window/main_window.h"
+#include "app/window/qt_operator.h"
 #include "game/drive_status.h"
 #include "game/files/posix_file_system.h"
 #include "game/files/system_volumes.h"
@@ -132,7 +132,7 @@ TEST_F(MainWindowTest, EndSaysGoodbyeThenEndsTheLoopWithStatusZero)
 TEST_F(MainWindowTest, TheCloseButtonEndsTheLoopAtOnceWithNoNotice)
 {
     form.show();
-    ModalScript script({});  // any box at all fails the test
+    ModalScript script({}); // any box at all fails the test
     Watchdog watchdog;
     QTimer::singleShot(0, &form, &QWidget::close);
     const int status = QApplication::exec();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/terminal_text.h"
+#include "app/text/terminal_text.h"
 
 namespace {
 
