@@ -149,6 +149,10 @@ std::string FoldersProblem(VolumeSource& volumes, const std::string& folder)
         return "--folders: " + shown + " does not exist";
     case ENOTDIR:
         return "--folders: " + shown + " is not a directory";
+    case EACCES:
+    case EPERM:
+        // Its names need not be read: only its firms' folders be reached.
+        return "--folders: " + shown + " cannot be passed through";
     default:
         return "--folders: " + shown + " cannot be read";
     }

@@ -138,7 +138,7 @@ TEST(CommandLine, WhatCannotBeObeyedIsSaid)
         {{"--folders"}, "hotelsim: Missing value after '--folders'.\nTry 'hotelsim --help'.\n(status 2)"},
         {{"--folders", "/srv/gone"}, "hotelsim: --folders: /srv/gone does not exist\n(status 2)"},
         {{"--folders", "/srv/notes.txt"}, "hotelsim: --folders: /srv/notes.txt is not a directory\n(status 2)"},
-        {{"--folders", "/srv/locked"}, "hotelsim: --folders: /srv/locked cannot be read\n(status 2)"},
+        {{"--folders", "/srv/locked"}, "hotelsim: --folders: /srv/locked cannot be passed through\n(status 2)"},
         {{"--folders", "/srv/stale"}, "hotelsim: --folders: /srv/stale cannot be read\n(status 2)"},
         {{"--folders", "/srv/\x1b[2J"}, "hotelsim: --folders: /srv/\\x1b[2J does not exist\n(status 2)"},
         {{"--folders", "/srv/gone", "--folder-name", "x"}, "hotelsim: --folders: /srv/gone does not exist\n(status 2)"},
