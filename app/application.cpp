@@ -26,6 +26,7 @@
 #include "app/window/main_window.h"
 #include "app/window/qt_operator.h"
 #include "app/window_probe.h"
+#include "game/disk_holding.h"
 #include "game/drive_session.h"
 #include "game/drive_status.h"
 #include "game/files/command_failure.h"
@@ -33,6 +34,7 @@
 #include "record/export_file.h"
 #include "record/league_table.h"
 #include "record/market_export.h"
+#include "record/market_in_play.h"
 #include "record/market_record.h"
 #include "record/market_results.h"
 #include "record/market_status.h"
@@ -115,6 +117,31 @@ std::string RecordRoot()
     return QDir(data).filePath(QStringLiteral("hotelsim")).toLocal8Bit().toStdString();
 }
 
+// The market the results window opens at: the market in play, as its folder's
+// name, which the instructor picks where markets share a name; nothing where
+// the record holds none, or where the instructor picks none.
+std::optional<std::string> MarketToShow(const MarketRecord& record, const std::vector<DiskHolding>& disks, Operator& op)
+{
+    MarketInPlay inPlay;
+    try {
+        inPlay = FindMarketInPlay(record, disks);
+    } catch (const RecordFailure&) {
+        // The window says in its heading what it cannot read.
+        return std::nullopt;
+    }
+    const auto folderName = [](const MarketEntry& market) {
+        return market.folder.substr(market.folder.rfind('/') + 1);
+    };
+    if (inPlay.market)
+        return folderName(*inPlay.market);
+    if (inPlay.sameName.empty())
+        return std::nullopt;
+    const std::optional<MarketEntry> chosen = AskWhichMarket(record, inPlay.sameName, op);
+    if (!chosen)
+        return std::nullopt;
+    return folderName(*chosen);
+}
+
 } // namespace
 
 Application::Application(int& argc, char** argv)
@@ -146,6 +173,10 @@ int Application::run()
     }
 
     recorder_.emplace(recordingSystem_, recordRandom_, fileSystem_, RecordRoot());
+    // A round asks the record which of its markets it plays; --market
+    // answers for markets that share a name.
+    marketBook_.emplace(recorder_->record(), &*recorder_, line.market);
+    state_.marketBook = &*marketBook_;
     if (line.console)
         return runConsole();
     if (!PlatformGiven(line) && !HasDisplay()) {
@@ -196,9 +227,9 @@ int Application::runWindow(const CommandLine& line)
     const MarketRecord record(fileSystem_, RecordRoot());
     std::unique_ptr<ResultsWindow> results;
     ClassView view;
-    view.marketLine = [&record] {
+    view.marketLine = [this, &record] {
         try {
-            return MarketStatusLine(record, std::time(nullptr));
+            return MarketStatusLine(record, DisksInDrive(state_, fileSystem_), std::time(nullptr));
         } catch (const RecordFailure& failure) {
             return "The record cannot be read: " + failure.withPath();
         } catch (const std::exception& failure) {
@@ -216,8 +247,13 @@ int Application::runWindow(const CommandLine& line)
     // One results window at a time, made afresh when it was closed, so that
     // it shows the record as it is now.
     view.openResults = [&] {
-        if (!results || !results->isVisible())
+        if (!results || !results->isVisible()) {
             results = std::make_unique<ResultsWindow>(record, state_, op);
+            // At the market in play, which the instructor picks where markets
+            // share a name.
+            if (const std::optional<std::string> market = MarketToShow(record, DisksInDrive(state_, fileSystem_), op))
+                results->choose(market, std::nullopt);
+        }
         results->show();
         results->raise();
         results->activateWindow();
@@ -235,7 +271,7 @@ std::optional<CommandError> Application::runOnStick(const std::function<void(con
     std::istream input(&buffer);
     ConsoleOperator op(input, std::cout, isatty(STDIN_FILENO) == 1, STDIN_FILENO);
     std::optional<CommandError> failure = RunCommandReporting(state_, [&] { mode(record, op); });
-    if (failure)
+    if (failure && !failure->stopped())
         PrintCommandError(std::cerr, *failure);
     return failure;
 }
@@ -244,17 +280,29 @@ int Application::runReissue(const CommandLine& line)
 {
     ReissueOutcome outcome;
     const std::optional<CommandError> failure = runOnStick([&](const MarketRecord& record, Operator& op) {
+        // The market in play: the one the command line names, or the one the
+        // disks in drive a: or the last command tell.
+        const std::vector<DiskHolding> disks = DisksInDrive(state_, fileSystem_);
         // With a round, that command's files as it wrote them; without, the
         // lost stick replaced with everything it should hold now.
         if (line.round) {
-            const MarketResults results(record, ChooseRecordedMarket(record, line.market));
+            const MarketResults results(record, ChooseRecordedMarket(record, line.market, disks));
             outcome = ReissueFirm(state_, op, record, ChooseCommand(results, line.round), line.firm);
             return;
         }
-        outcome = ReplaceLostStick(state_, op, record, ChooseRecordedMarket(record, line.market), line.firm);
+        outcome = ReplaceLostStick(state_, op, record, ChooseRecordedMarket(record, line.market, disks), line.firm);
     });
     if (failure)
         return FailureStatus;
+    if (outcome.cancelled) {
+        std::cerr << "Cancelled: nothing was written.\n" << std::flush;
+        return FailureStatus;
+    }
+    // A disk of another firm got nothing: the re-issue did not do its work.
+    if (outcome.otherFirm) {
+        std::cerr << TerminalText(ReissueLine(outcome)) << '\n' << std::flush;
+        return FailureStatus;
+    }
     std::cout << TerminalText(ReissueLine(outcome)) << '\n' << std::flush;
     return 0;
 }
@@ -293,14 +341,19 @@ int Application::runResults(const CommandLine& line)
         QApplication application(argc_, argv_);
         QtOperator op(WindowTitle(argc_, argv_));
         ResultsWindow window(record, state_, op);
-        if (line.market || line.round)
-            window.showChosen(line.market, line.round);
+        // The market and round the command line names, said in the heading
+        // where the record has none such; else the market in play.
+        const std::optional<std::string> market =
+            line.market ? line.market : MarketToShow(record, DisksInDrive(state_, fileSystem_), op);
+        if (market || line.round)
+            window.showChosen(market, line.round);
         window.show();
         return application.exec();
     }
     std::string text;
     const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
-        const MarketResults results(record, ChooseRecordedMarket(record, line.market));
+        const MarketResults results(record,
+                                    ChooseRecordedMarket(record, line.market, DisksInDrive(state_, fileSystem_)));
         const MarketCommand& command = ChooseResultsCommand(results, line.round);
         const CommandFigures* figures = command.figures();
         if (!figures)
@@ -333,7 +386,8 @@ int Application::runResultFiles(const CommandLine& line)
     const MarketRecord record(fileSystem_, RecordRoot());
     std::vector<std::string> saved;
     const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
-        const MarketResults results(record, ChooseRecordedMarket(record, line.market));
+        const MarketResults results(record,
+                                    ChooseRecordedMarket(record, line.market, DisksInDrive(state_, fileSystem_)));
         const MarketCommand& command = ChooseCommand(results, line.round);
         if (line.csv) {
             const std::string path = AbsolutePath(*line.csv);
@@ -363,10 +417,18 @@ int Application::runResultFiles(const CommandLine& line)
 int Application::runFinish(const CommandLine& line)
 {
     RoundFinishOutcome outcome;
+    std::optional<int> round;
     const std::optional<CommandError> failure = runOnStick([&](const MarketRecord& record, Operator& op) {
-        const RoundFinish finish = PlanRoundFinish(record, ChooseRecordedMarket(record, line.market));
+        const RoundFinish finish =
+            PlanRoundFinish(record, ChooseRecordedMarket(record, line.market, DisksInDrive(state_, fileSystem_)));
+        round = finish.round;
         outcome = FinishRound(state_, op, record, finish);
     });
+    // "Stop" is no error: what stays is said where the outcome would be.
+    if (failure && failure->stopped()) {
+        std::cout << TerminalText(StoppedText(failure->stop, round)) << '\n' << std::flush;
+        return FailureStatus;
+    }
     if (failure)
         return FailureStatus;
     std::cout << TerminalText(outcome.summary) << '\n' << std::flush;

@@ -3,26 +3,17 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "game/disk_holding.h"
 #include "game/files/file_system.h"
 #include "game/files/removable_disks.h"
 #include "game/files/retry_interrupted.h"
 #include "game/files/volume_source.h"
 #include "game/firm_file.h"
 #include "game/folder_drive.h"
+#include "game/removable_drive.h"
+#include "game/state.h"
 
 namespace {
-
-// Which firm the disk in the folder belongs to, as its firm file says.
-std::string FirmOf(FileSystem& files, const std::string& folder)
-{
-    const std::optional<std::string> line = ReadFirmFileIn(files, folder);
-    if (!line)
-        return "no firm file";
-    const std::optional<FirmFileNames> names = ParseFirmFile(*line);
-    if (!names)
-        return "a firm file of no market";
-    return "firm " + std::to_string(names->firm) + " of " + names->market;
-}
 
 bool IsFolder(FileSystem& files, const std::string& path)
 {
@@ -48,15 +39,15 @@ std::string DriveStatusLine(VolumeSource& volumes, FileSystem& files, const std:
                             const std::optional<std::string>& fixedFolder)
 {
     if (fixedFolder)
-        return "drive a: " + *fixedFolder + ", " + FirmOf(files, *fixedFolder);
+        return "drive a: " + *fixedFolder + ", " + FirmFileSummary(files, *fixedFolder);
     const std::vector<RemovableDisk> disks = RemovableDisks(volumes.mountedVolumes(), mediaFolder);
     if (disks.empty())
         return "drive a: no stick";
     if (disks.size() == 1)
-        return "drive a: " + disks.front().label + ", " + FirmOf(files, disks.front().folder);
+        return "drive a: " + disks.front().label + ", " + FirmFileSummary(files, disks.front().folder);
     std::string line = "drive a: " + std::to_string(disks.size()) + " sticks:";
     for (std::size_t i = 0; i < disks.size(); ++i)
-        line += (i == 0 ? " " : ", ") + disks[i].label + " (" + FirmOf(files, disks[i].folder) + ")";
+        line += (i == 0 ? " " : ", ") + disks[i].label + " (" + FirmFileSummary(files, disks[i].folder) + ")";
     return line;
 }
 
@@ -88,4 +79,21 @@ std::string FolderDriveStatusLine(FileSystem& files, const FolderDrive& drive, c
     if (!missing.empty())
         text += "; " + Listed(missing) + " missing";
     return text + where;
+}
+
+std::vector<DiskHolding> DisksInDrive(const GameState& state, FileSystem& files)
+{
+    std::vector<std::string> folders;
+    if (state.removableDrive != nullptr)
+        folders = state.removableDrive->diskFolders();
+    else if (state.folderDrive != nullptr)
+        folders.push_back(state.folderDrive->folderOf(1));
+    else
+        folders.push_back(state.files.diskDirectory());
+    std::vector<DiskHolding> disks;
+    for (const std::string& folder : folders) {
+        if (std::optional<DiskHolding> disk = ReadDiskHolding(files, folder))
+            disks.push_back(std::move(*disk));
+    }
+    return disks;
 }

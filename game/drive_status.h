@@ -6,10 +6,14 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "game/disk_holding.h"
 
 class FileSystem;
 class FolderDrive;
 class VolumeSource;
+struct GameState;
 
 // "drive a: FIRM2, firm 2 of Seaside", "drive a: no stick", "drive a: 2 sticks:
 // FIRM1 (firm 1 of Seaside), NEW (no firm file)", or with a fixed folder
@@ -24,3 +28,8 @@ std::string DriveStatusLine(VolumeSource& volumes, FileSystem& files, const std:
 // missing (...)", "... firm1 has no firm file ...", "... firm1 holds firm 3
 // of Seaside ...". shownRoot: the folder of --folders as the operator sees it.
 std::string FolderDriveStatusLine(FileSystem& files, const FolderDrive& drive, const std::string& shownRoot);
+
+// What the disks in drive a: hold now, each that names a firm: every stick
+// that is in, firm 1's folder of --folders (which holds the parameters file),
+// or the fixed folder; read through files, which need not be the game's.
+std::vector<DiskHolding> DisksInDrive(const GameState& state, FileSystem& files);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "game/disk_holding.h"
 #include "game/file_names.h"
 #include "game/files/file_layer.h"
 #include "game/files/firm_folder_name.h"
@@ -15,42 +16,9 @@
 
 namespace {
 
-// A firm file is one short line; anything longer is not one.
-constexpr std::size_t MaxFirmFileBytes = 1024;
-
 // The mode of a folder made for a firm: the umask takes what the owner does
 // not give away; the permissions of a class are set on the shared folder.
 constexpr unsigned FirmFolderMode = 0755;
-
-// A folder's firm file as read: its bytes, when it is one; error: the errno of
-// the call that failed, which on a shared folder means the folder is gone.
-struct FirmFileRead {
-    std::optional<std::string> bytes;
-    int error = 0;
-};
-
-FirmFileRead ReadFirmFileAt(FileSystem& files, const std::string& path)
-{
-    // Opened without waiting and looked at once open, as on a stick.
-    const SysResult opened =
-        RetryInterrupted([&] { return files.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0); });
-    if (!opened.ok())
-        return FirmFileRead{std::nullopt, opened.error == ENOENT ? 0 : opened.error};
-    const int fd = static_cast<int>(opened.value);
-    FirmFileRead read;
-    std::string bytes;
-    const SysResult kind = RetryInterrupted([&] { return files.fstat(fd); });
-    const bool regular = kind.ok() && S_ISREG(static_cast<mode_t>(kind.value));
-    read.error = kind.error;
-    if (regular && read.error == 0)
-        read.error = ReadUpTo(files, fd, MaxFirmFileBytes, bytes);
-    const int closeError = CloseOnce(files, fd);
-    if (read.error == 0)
-        read.error = closeError;
-    if (read.error == 0 && regular && bytes.size() <= MaxFirmFileBytes)
-        read.bytes = std::move(bytes);
-    return read;
-}
 
 } // namespace
 
@@ -125,7 +93,7 @@ void FolderDrive::requireFirmDisk(FileLayer& layer, const RemovableDrive::FirmFi
     layer.CheckIo();
     if (!path)
         return;
-    const FirmFileRead read = ReadFirmFileAt(*files_, *path);
+    const DiskFileRead read = ReadDiskFile(*files_, *path, MaxFirmFileBytes);
     if (read.error != 0) {
         layer.recordSystemError(read.error, *path, FirmFileName);
         layer.CheckIo();

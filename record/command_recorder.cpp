@@ -6,7 +6,9 @@
 
 #include "game/file_names.h"
 #include "game/state.h"
+#include "record/command_choice.h"
 #include "record/csv.h"
+#include "record/market_results.h"
 #include "record/record_failure.h"
 #include "record/record_limits.h"
 #include "record/result_figures.h"
@@ -144,7 +146,7 @@ void CommandRecorder::start()
 {
     if (writer_->started())
         return;
-    writer_->start(kind_, state_->marketName, time_);
+    writer_->start(kind_, state_->marketName, time_, roundMarket_);
     for (const RecordedFile& input : inputsWaiting_)
         writer_->keepFile(input);
     inputsWaiting_.clear();
@@ -157,6 +159,7 @@ void CommandRecorder::begin(CommandKind kind, const GameState& state)
 {
     kind_ = kind;
     time_ = RecordTimeNow();
+    roundMarket_.clear();
     state_ = &state;
     figures_ = RoundFigures{};
     writer_.emplace(record_);
@@ -233,6 +236,23 @@ void CommandRecorder::fileFinished(const CapturedFile& file)
         start();
         writer_->keepFile(kept);
     });
+}
+
+int CommandRecorder::lastRound() const
+{
+    if (!writer_ || !writer_->started() || kind_ != CommandKind::Round)
+        return 0;
+    try {
+        // The round's number among its market's commands, which its folder's
+        // place alone decides.
+        MarketEntry market;
+        market.folder = MarketFolderOf(writer_->folder());
+        const MarketResults results(record_, market);
+        const MarketCommand* command = results.commandIn(writer_->folder());
+        return command ? command->round() : 0;
+    } catch (const RecordFailure&) {
+        return 0;
+    }
 }
 
 std::optional<std::string> CommandRecorder::finish(const GameState& state, const std::optional<std::string>& failure)

@@ -37,6 +37,11 @@ public:
     // command that writes none leaves the record as it was. The state must
     // outlive the command.
     void begin(CommandKind kind, const GameState& state);
+    // The round plays the market in that folder: its command goes there.
+    void playsMarket(std::string marketFolder) { roundMarket_ = std::move(marketFolder); }
+    // The round number of the command kept last, as --round counts it: 0
+    // where it was none or none was kept.
+    int lastRound() const;
     // To be called when the command fails, before its open files are
     // abandoned: what they hold so far is kept as cut short.
     void commandFailing() { files_->cutShortOpenFiles(); }
@@ -51,6 +56,7 @@ private:
     RoundFigures figures_{};
     CommandKind kind_ = CommandKind::Initialize;
     std::string time_;
+    std::string roundMarket_;
     const GameState* state_ = nullptr;
     std::optional<CommandWriter> writer_;
     // The first thing that could not be kept, as a sentence for the notice.

@@ -7,8 +7,6 @@
 
 namespace {
 
-const char* const NoName = "(no name)";
-
 // What the caption and the title add for a command that did not end well.
 std::string StateSuffix(const MarketCommand& command)
 {
@@ -162,11 +160,6 @@ std::string MarketResults::heading(const MarketCommand& command) const
     if (description->status == CommandStatus::Incomplete)
         heading += " (not complete: " + description->failure + ")";
     return heading;
-}
-
-std::string ShownMarketName(const std::string& name)
-{
-    return name.empty() ? std::string(NoName) : name;
 }
 
 std::size_t FirstShownMarket(const std::vector<MarketEntry>& markets)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/market_name.h"
 #include "record/command_kind.h"
 #include "record/csv.h"
 #include "record/league_table.h"
@@ -84,7 +85,8 @@ public:
     MarketResults(const MarketRecord& record, MarketEntry market);
 
     const MarketEntry& market() const { return market_; }
-    // The market's name as the results show it (ShownMarketName).
+    // The market's name as the results show it (ShownMarketName,
+    // game/market_name.h).
     std::string shownName() const;
     // In the record's order.
     const std::vector<MarketCommand>& commands() const { return commands_; }
@@ -120,8 +122,6 @@ private:
     std::vector<MarketCommand> commands_;
 };
 
-// The name as the results show a market: "(no name)" where it has none.
-std::string ShownMarketName(const std::string& name);
 // Which of the markets (oldest first, as MarketRecord::markets gives them)
 // the results show first: the newest, unless it has no name and a market
 // with one is there. The markets must not be empty.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "record/local_time.h"
+#include "record/market_in_play.h"
 #include "record/market_record.h"
 #include "record/market_results.h"
 
@@ -27,25 +28,45 @@ std::string LocalTime(const std::string& recorded, std::time_t now)
 
 } // namespace
 
-std::string MarketStatusLine(const MarketRecord& record, std::time_t now)
+std::string MarketStanding(const MarketRecord& record, const MarketEntry& market, std::time_t now)
 {
-    const std::vector<MarketEntry> markets = record.markets();
-    if (markets.empty())
-        return "The record holds no market yet.";
-    const MarketResults results(record, markets[FirstShownMarket(markets)]);
-    const std::string name = results.shownName() + ": ";
+    const MarketResults results(record, market);
     const MarketCommand* last = results.last();
     if (!last)
-        return name + "nothing played yet";
+        return "nothing played yet";
     const bool round = last->isRound();
     const std::string what = round ? "round " + std::to_string(last->round()) : std::string("initialization");
     const std::string time = LocalTime(last->time(), now);
     if (last->complete()) {
         const std::string done = round ? what + " played" : std::string("initialized");
-        return name + done + (time.empty() ? std::string() : " " + time);
+        return done + (time.empty() ? std::string() : " " + time);
     }
     const int firm = last->lastFirmWritten();
     if (firm == 0)
-        return name + what + (round ? " stopped before any result file" : " stopped before any firm");
-    return name + what + " stopped after firm " + std::to_string(firm);
+        return what + (round ? " stopped before any result file" : " stopped before any firm");
+    return what + " stopped after firm " + std::to_string(firm);
+}
+
+std::string MarketStatusLine(const MarketRecord& record, const std::vector<DiskHolding>& disks, std::time_t now)
+{
+    const MarketInPlay inPlay = FindMarketInPlay(record, disks);
+    if (!inPlay.market && inPlay.sameName.empty())
+        return "The record holds no market yet.";
+    // Of markets that share a name, the line shows the one played last, and
+    // says that there are others.
+    std::optional<MarketEntry> shown = inPlay.market;
+    std::string others;
+    if (!shown) {
+        const std::optional<MarketEntry> last = LastMarketPlayed(record, record.markets());
+        const bool lastIsOne = std::any_of(inPlay.sameName.begin(), inPlay.sameName.end(),
+                                           [&](const MarketEntry& market) { return market.folder == last->folder; });
+        shown = lastIsOne ? *last : inPlay.sameName.back();
+        others = " (one of " + std::to_string(inPlay.sameName.size()) + " markets of this name)";
+    }
+    return ShownMarketName(shown->name) + others + ": " + MarketStanding(record, *shown, now);
+}
+
+std::string MarketStatusLine(const MarketRecord& record, std::time_t now)
+{
+    return MarketStatusLine(record, {}, now);
 }

@@ -7,6 +7,7 @@
 #include "game/file_names.h"
 #include "game/firm_count.h"
 #include "game/firm_file.h"
+#include "game/market_book.h"
 #include "game/operator.h"
 #include "game/state.h"
 #include "round/allocation.h"
@@ -32,6 +33,36 @@ void ReadParameters(GameState& state)
     state.files.CheckIo();
     file.Close();
     state.files.CheckIo();
+}
+
+// With sticks the parameters file is read from firm 1's: where several are
+// in, that one (of the market in play, where there are several) is drive a:
+// without asking, and where only other firms' sticks are in, the round waits
+// for it. A stick without a firm file is used as it is.
+void RequireParametersDisk(DriveSession& drive)
+{
+    if (!drive.usesSticks())
+        return;
+    drive.requireFirmDisk(
+        [](const std::string& firmFile) -> std::optional<FirmFileNames> {
+            const std::optional<FirmFileNames> names = ParseFirmFile(firmFile);
+            if (names && names->firm != 1)
+                return names;
+            return std::nullopt;
+        },
+        WrongDiskUse::Never, std::string());
+}
+
+// Tells the record which of its markets this round plays, before anything is
+// written: where markets share the name, the disk that holds the parameters
+// file tells them apart, or the operator does.
+void SettleRecordedMarket(GameState& state, Operator& op)
+{
+    if (state.marketBook == nullptr)
+        return;
+    const std::optional<std::string> path = state.files.resolve(ParametersFileName);
+    state.files.CheckIo();
+    state.marketBook->roundPlays(state.marketName, state.firmCount, FileLayer::containingDirectory(*path), op);
 }
 
 // Opens the firm's decisions file read-only, so its contents stay as the
@@ -61,7 +92,7 @@ void RequireFirmDisk(GameState& state, DriveSession& drive)
                 return names;
             return std::nullopt;
         },
-        false);
+        WrongDiskUse::Never, state.marketName);
 }
 
 // Whether a round opens the students' decisions files, or only draws.
@@ -127,10 +158,13 @@ void PlayRound(GameState& state, Operator& commandOperator, RandomSource& random
 
     op.ShowNotice("Simulating how to read the students decisions");
     op.expectFirm(0);
+    if (decisionsFiles == DecisionsFiles::Opened)
+        RequireParametersDisk(op);
     ReadParameters(state);
     // A hand-edited parameters file must not make the round reach past the
     // firm table; refused before any disk is touched.
     RefuseTooManyFirms(state.firmCount);
+    SettleRecordedMarket(state, op);
 
     ForEachFirm(state, [&](int) { ReadFirmDecisions(state, op, random, decisionsFiles); });
     AllocateMarket(state, figures, random);

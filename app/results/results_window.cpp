@@ -128,8 +128,9 @@ void ResultsWindow::makeParts()
     p.printButton->setToolTip(p.pdfButton->toolTip());
     p.finishButton = new QPushButton(QStringLiteral("Finish round"), this);
     p.reissueButton = new QPushButton(QStringLiteral("Replace a lost stick"), this);
-    p.reissueButton->setToolTip(QStringLiteral("Writes everything the selected firm's stick should hold now: its "
-                                               "firmfile, its latest result file and, for firm 1, the parameters."));
+    p.reissueButton->setToolTip(QStringLiteral("Asks which firm's stick is lost (the selected row's first), then "
+                                               "writes everything that stick should hold now: its firmfile, its "
+                                               "latest result file and, for firm 1, the parameters."));
     p.statusLine = new QLabel(this);
     // The line names a folder the instructor chose, which may look like markup.
     p.statusLine->setTextFormat(Qt::PlainText);
@@ -602,13 +603,20 @@ void ResultsWindow::finishRound()
     if (!market)
         return;
     RoundFinishOutcome outcome;
+    std::optional<int> round;
     const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
         const RoundFinish finish = PlanRoundFinish(record_, *market);
+        round = finish.round;
         outcome = FinishRound(state_, operator_, record_, finish);
     });
     // The record has changed even where the finish failed on a disk: the
     // copies kept so far, and the button's offer.
     showMarket(parts_.marketBox->currentIndex());
+    // "Stop" is no error: what stays is told.
+    if (failure && failure->stopped()) {
+        operator_.ShowNotice(StoppedText(failure->stop, round));
+        return;
+    }
     if (failure) {
         operator_.showError(*failure);
         return;
@@ -620,8 +628,9 @@ void ResultsWindow::finishRound()
 
 std::optional<int> ResultsWindow::chooseFirm()
 {
-    if (const std::optional<int> selected = parts_.table->selectedFirm())
-        return selected;
+    // The selected row's firm is offered first, never taken without asking:
+    // a row is selected by a click or by Tab alone.
+    const int offered = parts_.table->selectedFirm().value_or(1);
     const int firms = results_ ? MarketFirmCount(*results_) : 0;
     QInputDialog box;
     box.setWindowTitle(operator_.applicationTitle());
@@ -630,7 +639,7 @@ std::optional<int> ResultsWindow::chooseFirm()
         label->setTextFormat(Qt::PlainText);
     box.setInputMode(QInputDialog::IntInput);
     box.setIntRange(1, firms > 0 ? firms : MaxFirms);
-    box.setIntValue(1);
+    box.setIntValue(std::clamp(offered, 1, firms > 0 ? firms : MaxFirms));
     UseDialogFrame(box);
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;
@@ -652,5 +661,8 @@ void ResultsWindow::replaceLostStick()
         operator_.showError(*failure);
         return;
     }
+    // Cancelled at the notice: nothing was written, and nothing needs saying.
+    if (outcome.cancelled)
+        return;
     operator_.ShowNotice(ReissueLine(outcome));
 }

@@ -131,11 +131,11 @@ private:
     // Finishes the market's last round where it stopped, then shows the
     // market again.
     void finishRound();
-    // Writes everything the stick of the firm in the selected row should
-    // hold now; asks for the firm when no row is selected.
+    // Asks which firm's stick is lost, offering the firm of the selected row,
+    // and writes everything that stick should hold now.
     void replaceLostStick();
-    // The firm of the table's selected row, else the one the operator names;
-    // nothing when the operator cancels.
+    // The firm the operator names, the selected row's offered first; nothing
+    // when the operator cancels.
     std::optional<int> chooseFirm();
 
     MarketRecord record_;

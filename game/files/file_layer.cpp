@@ -80,6 +80,8 @@ void FileLayer::raisePending()
     int code = errorCode_;
     bool systemNumber = errorIsSystemNumber_;
     FileFailure failure = systemNumber ? FileFailure(code, "I/O error " + std::to_string(code)) : FileFailure(code);
+    if (systemNumber)
+        failure.setSystemError(code);
     failure.setFile(std::move(errorName_), std::move(errorPath_));
     clearError();
     throw failure;

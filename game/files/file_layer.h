@@ -36,6 +36,10 @@ public:
     FileFailure(int code, const std::string& message);
 
     int code() const { return code_; }
+    // The system's error number where the text is one ("I/O error 21"), for
+    // the system's own words beside it; 0 where the text says it all.
+    int systemError() const { return systemError_; }
+    void setSystemError(int error) { systemError_ = error; }
 
     // The file the failed statement concerns: its name as the game gave it
     // and the path handed to the operating system. Both are empty when the
@@ -54,6 +58,7 @@ public:
 
 private:
     int code_;
+    int systemError_ = 0;
     std::string fileName_;
     std::string path_;
 };

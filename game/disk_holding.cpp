@@ -1,0 +1,74 @@
+#include "game/disk_holding.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "game/file_names.h"
+#include "game/files/file_system.h"
+#include "game/files/integer_text.h"
+#include "game/files/retry_interrupted.h"
+
+DiskFileRead ReadDiskFile(FileSystem& files, const std::string& path, std::size_t limit)
+{
+    const SysResult opened =
+        RetryInterrupted([&] { return files.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0); });
+    if (!opened.ok())
+        return DiskFileRead{std::nullopt, opened.error == ENOENT ? 0 : opened.error};
+    const int fd = static_cast<int>(opened.value);
+    DiskFileRead read;
+    std::string bytes;
+    const SysResult kind = RetryInterrupted([&] { return files.fstat(fd); });
+    const bool regular = kind.ok() && S_ISREG(static_cast<mode_t>(kind.value));
+    read.error = kind.error;
+    if (regular && read.error == 0)
+        read.error = ReadUpTo(files, fd, limit, bytes);
+    const int closeError = CloseOnce(files, fd);
+    if (read.error == 0)
+        read.error = closeError;
+    if (read.error == 0 && regular && bytes.size() <= limit)
+        read.bytes = std::move(bytes);
+    return read;
+}
+
+std::string DiskFilePath(const std::string& folder, const std::string& gameName)
+{
+    const std::string name = gameName.substr(2);
+    if (!folder.empty() && folder.back() == '/')
+        return folder + name;
+    return folder + "/" + name;
+}
+
+std::optional<DiskHolding> ReadDiskHolding(FileSystem& files, const std::string& folder)
+{
+    const std::optional<std::string> firmFile = ReadFirmFileIn(files, folder);
+    const std::optional<FirmFileNames> names = firmFile ? ParseFirmFile(*firmFile) : std::nullopt;
+    if (!names)
+        return std::nullopt;
+    DiskHolding holding{folder, *names, std::nullopt};
+    holding.resultFile =
+        ReadDiskFile(files, DiskFilePath(folder, ResultFileName(names->firm)), MaxResultFileBytes).bytes;
+    return holding;
+}
+
+std::optional<ParametersNames> ParseParameters(const std::string& bytes)
+{
+    const std::size_t firstEnd = bytes.find("\r\n");
+    if (firstEnd == std::string::npos || bytes.size() < firstEnd + 4 || !bytes.ends_with("\r\n"))
+        return std::nullopt;
+    const std::string count = bytes.substr(firstEnd + 2, bytes.size() - firstEnd - 4);
+    const std::optional<std::int32_t> firms = ParseInt32(count);
+    if (!firms)
+        return std::nullopt;
+    return ParametersNames{bytes.substr(0, firstEnd), *firms};
+}
+
+std::string FirmFileSummary(FileSystem& files, const std::string& folder)
+{
+    const std::optional<std::string> line = ReadFirmFileIn(files, folder);
+    if (!line)
+        return "no firm file";
+    const std::optional<FirmFileNames> names = ParseFirmFile(*line);
+    if (!names)
+        return "a firm file of no market";
+    return "firm " + std::to_string(names->firm) + " of " + names->market;
+}
