@@ -1,8 +1,7 @@
 // The two commands the record keeps, "Initialize" and "Read Students Disks",
-// and the word each is written as in the record: the end of its folder's name
-// ("01-initialize", "02-round") and the first line of its command.txt. The
-// words are compared here and nowhere else; everything above the record's
-// reader asks the kind.
+// and the word each is written as in the record ("01-initialize", "02-round",
+// the first line of command.txt). The words are compared here only; all
+// above the record's reader asks the kind.
 #pragma once
 
 #include <optional>

@@ -117,11 +117,7 @@ std::optional<MarketEntry> LastMarketPlayed(const MarketRecord& record, const st
     }
     // A record from before the note: the newest market, as one with a name
     // is what the class plays rather than one that was left without.
-    for (auto it = markets.rbegin(); it != markets.rend(); ++it) {
-        if (!it->name.empty())
-            return *it;
-    }
-    return markets.back();
+    return markets[FirstShownMarket(markets)];
 }
 
 void NoteMarketPlayed(const MarketRecord& record, const std::string& marketFolder)

@@ -1,11 +1,8 @@
 // One market of the instructor's record as its results are read: its commands
-// numbered once (the initialization 0, the rounds 1, 2, ... as --round counts
-// them), each with its kind, its state (complete, not complete, interrupted,
-// stopped after firm N), its caption, title and heading, and the figures of
-// its figures.csv, parsed and ranked once. The results window, the PDF, the
-// projector, the CSV, the status line, the finish of a round and the
-// re-issue of a stick read a market through it. It reads that market's
-// folder only, writes nothing and knows no Qt.
+// numbered once as --round counts them, each with its kind, state, caption,
+// title and heading, and its figures.csv parsed and ranked once. Every reader
+// of a market's results takes it; it reads that market's folder only, writes
+// nothing and knows no Qt.
 #pragma once
 
 #include <optional>

@@ -1,8 +1,7 @@
-// The results window's league table: the ranked rows of one command, a
-// column for each figure, the instructor's choice of the columns shown (the
-// header's menu, kept in the settings for every later window) and the
-// column last sorted by, kept from one command to the next. The rows, the
-// cells and the columns are record/'s; it shows them.
+// The results window's league table: the ranked rows of one command, the
+// columns the instructor chose (the header's menu, kept in the settings) and
+// the column last sorted by, kept from one command to the next. The rows,
+// cells and columns are record/'s; it shows them.
 #pragma once
 
 #include <optional>

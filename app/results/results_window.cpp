@@ -297,15 +297,16 @@ void ResultsWindow::showMarket(int index)
     // A stick is replaced with the market's latest files, whichever command
     // is shown.
     parts_.reissueButton->setEnabled(!results_->commands().empty());
+    const std::vector<MarketCommand>& commands = results_->commands();
     int lastRound = -1;
-    for (int row = 0; const MarketCommand* command = commandAt(row); ++row) {
-        if (command->isRound())
-            lastRound = row;
-        parts_.commandList->addItem(FromLocal(command->caption()));
+    for (std::size_t row = 0; row < commands.size(); ++row) {
+        if (commands[row].isRound())
+            lastRound = static_cast<int>(row);
+        parts_.commandList->addItem(FromLocal(commands[row].caption()));
     }
     showLineChart();
     // The last round is what the instructor looks at first.
-    parts_.commandList->setCurrentRow(lastRound >= 0 ? lastRound : static_cast<int>(results_->commands().size()) - 1);
+    parts_.commandList->setCurrentRow(lastRound >= 0 ? lastRound : static_cast<int>(commands.size()) - 1);
 }
 
 void ResultsWindow::showCommand(int row)
