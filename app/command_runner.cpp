@@ -31,11 +31,11 @@ std::string AbsolutePath(const std::string& path)
     return error ? path : absolute.string();
 }
 
-std::string FileDetail(const std::string& name, const std::string& path)
+std::string FileDetail(const std::string& name, const std::string& path, const std::string& note)
 {
     if (path.empty())
         return name;
-    const std::string shown = AbsolutePath(path);
+    const std::string shown = AbsolutePath(path) + (note.empty() ? std::string() : " (" + note + ")");
     if (name.empty())
         return shown;
     return name + " is " + shown;
@@ -46,6 +46,7 @@ std::optional<CommandError> RunCommandReporting(GameState& state, const std::fun
     std::string message;
     std::string fileName;
     std::string path;
+    std::string note;
     try {
         command();
         return std::nullopt;
@@ -53,6 +54,7 @@ std::optional<CommandError> RunCommandReporting(GameState& state, const std::fun
         message = failure.message();
         fileName = failure.fileName();
         path = failure.path();
+        note = failure.note();
     } catch (const RecordFailure& failure) {
         message = failure.message();
         path = failure.path();
@@ -68,8 +70,8 @@ std::optional<CommandError> RunCommandReporting(GameState& state, const std::fun
     // The next command must find no file of this one still open and no
     // failure still pending.
     state.abandonOpenFiles();
-    const std::string detail = FileDetail(fileName, path);
-    return CommandError{WithFullStop(std::move(message)), detail, fileName, AbsolutePath(path)};
+    const std::string detail = FileDetail(fileName, path, note);
+    return CommandError{WithFullStop(std::move(message)), detail, fileName, AbsolutePath(path), note};
 }
 
 std::optional<std::string> RunCommand(GameState& state, const std::function<void()>& command)
@@ -97,8 +99,10 @@ GameCommandOutcome RunGameCommand(GameState& state, Operator& op, RandomSource& 
     recorder->begin(round ? "round" : "initialize", state);
     outcome.failure = RunCommandReporting(state, [&] {
         try {
+            // The round is held to the market the record knows by its name.
             if (round)
-                ReadStudentsDisks(state, op, recorder->random(), recorder->figures());
+                ReadStudentsDisks(state, op, recorder->random(), recorder->figures(),
+                                  [recorder](const std::string& name) { return recorder->firmCountOf(name); });
             else
                 InitializeMarket(state, op);
         } catch (...) {

@@ -25,6 +25,7 @@ struct CommandError {
     std::string detail;
     std::string fileName;  // the game's name of the file, such as "a:resultfile3"
     std::string path;      // its path, made absolute
+    std::string note;      // what is wrong at the path, such as "a link, not a folder"
 };
 
 // The path made absolute against the working directory by its name alone:
@@ -34,8 +35,9 @@ std::string AbsolutePath(const std::string& path);
 // "a:resultfile3 is /media/teacher/FIRM3/resultfile3": the file's name as the
 // game gave it and its path made absolute against the working directory, so
 // that the operator sees the folder too. Only the path when there is no name;
-// "" when there is neither.
-std::string FileDetail(const std::string& name, const std::string& path);
+// "" when there is neither. A note follows the path in brackets
+// ("/srv/class/firm3 (a link, not a folder)").
+std::string FileDetail(const std::string& name, const std::string& path, const std::string& note = {});
 
 // Runs the command. Returns nothing when it finished, and the error when a
 // failure ended it; the files it left open are then abandoned.

@@ -38,7 +38,7 @@ constexpr double PathScreenShare = 0.8;
 // Shows the path on the last line of the informative label as it is, never
 // broken: where it is wider than the screen allows, it is elided in the
 // middle, whole in the tooltip; the text can be selected and copied.
-void ShowPathUnbroken(QLabel& label, const QString& lead, const QString& path)
+void ShowPathUnbroken(QLabel& label, const QString& lead, const QString& path, const QString& after)
 {
     label.setWordWrap(false);
     label.setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -46,7 +46,7 @@ void ShowPathUnbroken(QLabel& label, const QString& lead, const QString& path)
     const int widest = screen != nullptr ? static_cast<int>(screen->availableGeometry().width() * PathScreenShare)
                                          : std::numeric_limits<int>::max();
     const QString shown = label.fontMetrics().elidedText(path, Qt::ElideMiddle, widest);
-    label.setText(lead + shown);
+    label.setText(lead + shown + after);
     if (shown != path)
         label.setToolTip(path);
 }
@@ -54,22 +54,23 @@ void ShowPathUnbroken(QLabel& label, const QString& lead, const QString& path)
 // A box with one "OK" that Enter, Escape and the close button all choose. With
 // no parent it is application modal and Qt centres it on the screen. The
 // detail goes below the text; a path, when given, on a line of its own after
-// the detail.
+// the detail, and what is wrong there after the path.
 void ShowBox(QMessageBox::Icon icon, const QString& title, const std::string& text, const QString& detail = QString(),
-             const QString& path = QString())
+             const QString& path = QString(), const QString& note = QString())
 {
     QMessageBox box(icon, title, FromGameText(text), QMessageBox::NoButton);
     // Texts come from files and from what the operator typed; never markup.
     box.setTextFormat(Qt::PlainText);
     if (!detail.isEmpty() || !path.isEmpty()) {
         const QString lead = path.isEmpty() || detail.isEmpty() ? detail : detail + QLatin1Char('\n');
-        box.setInformativeText(lead + path);
+        const QString after = note.isEmpty() ? QString() : QStringLiteral(" (") + note + QLatin1Char(')');
+        box.setInformativeText(lead + path + after);
         // The informative text shares the text's format only by a label's
         // guess; a path may hold a "<".
         if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
             label->setTextFormat(Qt::PlainText);
             if (!path.isEmpty())
-                ShowPathUnbroken(*label, lead, path);
+                ShowPathUnbroken(*label, lead, path, after);
         }
     }
     QPushButton* ok = box.addButton(QMessageBox::Ok);
@@ -92,7 +93,7 @@ QStringList Items(const std::vector<DiskOption>& options)
     return items;
 }
 
-} // namespace
+}  // namespace
 
 QtOperator::QtOperator(QString applicationTitle) : applicationTitle_(std::move(applicationTitle)) {}
 
@@ -101,8 +102,7 @@ void QtOperator::ShowNotice(const std::string& text)
     ShowBox(QMessageBox::NoIcon, applicationTitle_, text);
 }
 
-std::string QtOperator::AskText(const std::string& caption, const std::string& prompt,
-                                const std::string& defaultText)
+std::string QtOperator::AskText(const std::string& caption, const std::string& prompt, const std::string& defaultText)
 {
     InputBox box(FromGameText(caption), FromGameText(prompt), FromGameText(defaultText));
     return ToGameText(box.ask());
@@ -122,7 +122,8 @@ void QtOperator::showError(const CommandError& failure)
     }
     // "a:resultfile1 is", then the path on a line of its own.
     const QString name = failure.fileName.empty() ? QString() : FromGameText(failure.fileName) + QStringLiteral(" is");
-    ShowBox(QMessageBox::Critical, applicationTitle_, failure.text, name, QString::fromLocal8Bit(failure.path));
+    ShowBox(QMessageBox::Critical, applicationTitle_, failure.text, name, QString::fromLocal8Bit(failure.path),
+            FromGameText(failure.note));
 }
 
 DiskWaitEnd QtOperator::WaitForDisk(const std::string& text, bool offerUseThisDisk, const std::string& stopText,

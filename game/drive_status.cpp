@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "game/file_names.h"
 #include "game/files/file_system.h"
 #include "game/files/removable_disks.h"
 #include "game/files/retry_interrupted.h"
@@ -24,12 +25,6 @@ std::string FirmOf(FileSystem& files, const std::string& folder)
     return "firm " + std::to_string(names->firm) + " of " + names->market;
 }
 
-bool IsFolder(FileSystem& files, const std::string& path)
-{
-    const SysResult found = RetryInterrupted([&] { return files.stat(path); });
-    return found.ok() && S_ISDIR(static_cast<mode_t>(found.value));
-}
-
 // "firm4", "firm4 and firm7", "firm4, firm5 and firm7".
 std::string Listed(const std::vector<std::string>& names)
 {
@@ -42,7 +37,7 @@ std::string Listed(const std::vector<std::string>& names)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 std::string DriveStatusLine(VolumeSource& volumes, FileSystem& files, const std::string& mediaFolder,
                             const std::optional<std::string>& fixedFolder)
@@ -66,9 +61,14 @@ std::string FolderDriveStatusLine(FileSystem& files, const FolderDrive& drive, c
     // hold stays in view.
     const std::string where = " (folders in " + shownRoot + ")";
     const std::string first = drive.nameOf(1);
-    if (!IsFolder(files, drive.folderOf(1)))
+    // Each folder as a round finds it: below the shared folder, no link followed.
+    const FirmFolder firstFolder = drive.openFolder(1);
+    if (!firstFolder.folder && !firstFolder.note.empty())
+        return "drive a: " + first + " is " + firstFolder.note + where;
+    if (!firstFolder.folder)
         return "drive a: " + first + " missing" + where;
-    const std::optional<std::string> firmFile = ReadFirmFileIn(files, drive.folderOf(1));
+    const std::optional<std::string> firmFile =
+        ReadFirmFileAt(files, firstFolder.folder.fd(), FirmFileName.substr(2)).bytes;
     if (!firmFile)
         return "drive a: " + first + " has no firm file" + where;
     const std::optional<FirmFileNames> names = ParseFirmFile(*firmFile);
@@ -82,7 +82,7 @@ std::string FolderDriveStatusLine(FileSystem& files, const FolderDrive& drive, c
     text += " of " + names->market;
     std::vector<std::string> missing;
     for (int firm = 2; firm <= names->firmCount; ++firm) {
-        if (!IsFolder(files, drive.folderOf(firm)))
+        if (!drive.openFolder(firm).folder)
             missing.push_back(drive.nameOf(firm));
     }
     if (!missing.empty())

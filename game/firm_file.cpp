@@ -1,9 +1,11 @@
 #include "game/firm_file.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include "game/file_names.h"
+#include "game/files/file_layer.h"
 #include "game/files/file_system.h"
 #include "game/files/retry_interrupted.h"
 #include "game/state.h"
@@ -27,7 +29,7 @@ std::int32_t SmallNumber(const std::string& digits)
     return value;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<FirmFileNames> ParseFirmFile(const std::string& text)
 {
@@ -46,22 +48,31 @@ std::optional<FirmFileNames> ParseFirmFile(const std::string& text)
     return std::nullopt;
 }
 
-std::optional<std::string> ReadFirmFileIn(FileSystem& files, const std::string& folder)
+FirmFileRead ReadFirmFileAt(FileSystem& files, int directory, const std::string& name)
 {
-    const std::string path = folder + "/" + FirmFileName.substr(2);
     // Opened without waiting and looked at once open, so that nothing put in
     // its place between a look and the open can block the read.
     const SysResult opened =
-        RetryInterrupted([&] { return files.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0); });
+        RetryInterrupted([&] { return OpenIn(files, directory, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
     if (!opened.ok())
-        return std::nullopt;
+        return FirmFileRead{std::nullopt, opened.error == ENOENT ? 0 : opened.error};
     const int fd = static_cast<int>(opened.value);
-    const SysResult kind = RetryInterrupted([&] { return files.fstat(fd); });
+    FirmFileRead read;
     std::string bytes;
-    const bool failed =
-        !kind.ok() || !S_ISREG(static_cast<mode_t>(kind.value)) || ReadUpTo(files, fd, MaxFirmFileBytes, bytes) != 0;
-    files.close(fd);
-    if (failed || bytes.size() > MaxFirmFileBytes)
-        return std::nullopt;
-    return bytes;
+    const SysResult kind = RetryInterrupted([&] { return files.fstat(fd); });
+    const bool regular = kind.ok() && S_ISREG(static_cast<mode_t>(kind.value));
+    read.error = kind.error;
+    if (regular && read.error == 0)
+        read.error = ReadUpTo(files, fd, MaxFirmFileBytes, bytes);
+    const int closeError = CloseOnce(files, fd);
+    if (read.error == 0)
+        read.error = closeError;
+    if (read.error == 0 && regular && bytes.size() <= MaxFirmFileBytes)
+        read.bytes = std::move(bytes);
+    return read;
+}
+
+std::optional<std::string> ReadFirmFileIn(FileSystem& files, const std::string& folder)
+{
+    return ReadFirmFileAt(files, AT_FDCWD, folder + "/" + FirmFileName.substr(2)).bytes;
 }

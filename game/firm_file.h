@@ -23,7 +23,20 @@ struct FirmFileNames {
 // leading zeros, at most one split fits; nothing when none does.
 std::optional<FirmFileNames> ParseFirmFile(const std::string& text);
 
+// A firm file as read: its bytes, where there is one that is a regular file
+// (a FIFO or a device must not hold the program up) no longer than a firm
+// file can be; error: the errno of the call that failed, 0 where there is
+// simply no firm file.
+struct FirmFileRead {
+    std::optional<std::string> bytes;
+    int error = 0;
+};
+
+// Reads the firm file named as a DiskFile names it (see OpenIn): by name
+// below an open folder, or by its whole path with AT_FDCWD.
+FirmFileRead ReadFirmFileAt(FileSystem& files, int directory, const std::string& name);
+
 // The bytes of the firm file in a disk's folder; nothing where there is none,
-// where it is no regular file (a FIFO or a device must not hold the program
-// up), where it cannot be read or where it is far longer than a firm file.
+// where it is no regular file, where it cannot be read or where it is far
+// longer than a firm file.
 std::optional<std::string> ReadFirmFileIn(FileSystem& files, const std::string& folder);

@@ -15,44 +15,42 @@
 
 namespace {
 
-// A firm file is one short line; anything longer is not one.
-constexpr std::size_t MaxFirmFileBytes = 1024;
-
 // The mode of a folder made for a firm: the umask takes what the owner does
 // not give away; the permissions of a class are set on the shared folder.
 constexpr unsigned FirmFolderMode = 0755;
 
-// A folder's firm file as read: its bytes, when it is one; error: the errno of
-// the call that failed, which on a shared folder means the folder is gone.
-struct FirmFileRead {
-    std::optional<std::string> bytes;
-    int error = 0;
-};
+// A firm's folder is opened as a folder, never through a link, without
+// waiting on whatever stands there.
+constexpr int FolderOpen = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 
-FirmFileRead ReadFirmFileAt(FileSystem& files, const std::string& path)
+FirmFolder Absent(int error, std::string note = {})
 {
-    // Opened without waiting and looked at once open, as on a stick.
-    const SysResult opened =
-        RetryInterrupted([&] { return files.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0); });
-    if (!opened.ok())
-        return FirmFileRead{std::nullopt, opened.error == ENOENT ? 0 : opened.error};
-    const int fd = static_cast<int>(opened.value);
-    FirmFileRead read;
-    std::string bytes;
-    const SysResult kind = RetryInterrupted([&] { return files.fstat(fd); });
-    const bool regular = kind.ok() && S_ISREG(static_cast<mode_t>(kind.value));
-    read.error = kind.error;
-    if (regular && read.error == 0)
-        read.error = ReadUpTo(files, fd, MaxFirmFileBytes, bytes);
-    const int closeError = CloseOnce(files, fd);
-    if (read.error == 0)
-        read.error = closeError;
-    if (read.error == 0 && regular && bytes.size() <= MaxFirmFileBytes)
-        read.bytes = std::move(bytes);
-    return read;
+    FirmFolder found;
+    found.error = error;
+    found.note = std::move(note);
+    return found;
 }
 
-} // namespace
+// What stands at the name below the open folder that is no folder: a link
+// (one that leads to a folder or one that leads nowhere) or anything else.
+// path: the same entry by its path, for where a link leads.
+std::string NotAFolder(FileSystem& files, int directory, const std::string& name, const std::string& path)
+{
+    const SysResult entry =
+        RetryInterrupted([&] { return files.openAt(directory, name, O_PATH | O_NOFOLLOW | O_CLOEXEC, 0); });
+    bool link = false;
+    if (entry.ok()) {
+        const SysResult kind = RetryInterrupted([&] { return files.fstat(static_cast<int>(entry.value)); });
+        link = kind.ok() && S_ISLNK(static_cast<mode_t>(kind.value));
+        CloseOnce(files, static_cast<int>(entry.value));
+    }
+    if (!link)
+        return "not a folder";
+    const SysResult target = RetryInterrupted([&] { return files.stat(path); });
+    return target.ok() ? "a link, not a folder" : "a link that leads nowhere";
+}
+
+}  // namespace
 
 FolderDrive::FolderDrive(FileSystem& files, std::string root, std::string pattern)
     : files_(&files), root_(std::move(root)), pattern_(std::move(pattern))
@@ -63,6 +61,54 @@ void FolderDrive::setDueFirm(int firm, MissingFolder missing)
 {
     dueFirm_ = firm;
     missing_ = missing;
+    opened_.reset();
+}
+
+FirmFolder FolderDrive::openFolder(int firm, MissingFolder missing) const
+{
+    // The folder of --folders is the operator's choice and is followed as
+    // given; only the need to pass through it is asked of it.
+    const SysResult root = RetryInterrupted([&] { return files_->open(root_, O_PATH | O_DIRECTORY | O_CLOEXEC, 0); });
+    if (!root.ok())
+        return Absent(root.error == ENOENT || root.error == ENOTDIR ? 0 : root.error);
+    const int rootFolder = static_cast<int>(root.value);
+    FirmFolder found = openBelow(rootFolder, firm, missing);
+    // A shared folder that fails even its close is gone: that is told.
+    const int closed = CloseOnce(*files_, rootFolder);
+    if (closed != 0 && found.error == 0)
+        return Absent(closed);
+    return found;
+}
+
+FirmFolder FolderDrive::openBelow(int rootFolder, int firm, MissingFolder missing) const
+{
+    const std::string name = nameOf(firm);
+    SysResult opened = RetryInterrupted([&] { return files_->openAt(rootFolder, name, FolderOpen, 0); });
+    if (!opened.ok() && opened.error == ENOENT && missing == MissingFolder::Made) {
+        const SysResult made =
+            RetryInterrupted([&] { return files_->makeDirectoryAt(rootFolder, name, FirmFolderMode); });
+        if (!made.ok() && made.error != EEXIST)
+            return Absent(made.error == ENOENT ? 0 : made.error);
+        // The folder's name must be on the disk before its files are, or a
+        // crash could leave synced files in a folder that is not there.
+        if (made.ok()) {
+            if (const int synced = SyncDirectoryAt(*files_, rootFolder, "."))
+                return Absent(synced);
+        }
+        opened = RetryInterrupted([&] { return files_->openAt(rootFolder, name, FolderOpen, 0); });
+    }
+    if (opened.ok()) {
+        FirmFolder found;
+        found.folder = OwnedDescriptor(*files_, static_cast<int>(opened.value));
+        return found;
+    }
+    if (opened.error == ENOENT)
+        return Absent(0);
+    // Linux says ENOTDIR for a link opened without following it, as for a
+    // file; which of them it is only tells the operator what to put right.
+    if (opened.error == ENOTDIR)
+        return Absent(0, NotAFolder(*files_, rootFolder, name, folderOf(firm)));
+    return Absent(opened.error);
 }
 
 std::string FolderDrive::nameOf(int firm) const
@@ -85,34 +131,17 @@ std::string FolderDrive::dueFolder() const
 std::optional<std::string> FolderDrive::diskFolder()
 {
     absence_ = DiskAbsence{};
+    opened_.reset();
     const std::string folder = dueFolder();
-    const SysResult found = RetryInterrupted([&] { return files_->stat(folder); });
-    if (found.ok()) {
-        if (S_ISDIR(static_cast<mode_t>(found.value)))
-            return folder;
-        // A file in the folder's place: no disk, and nothing is made over it.
-        absence_ = DiskAbsence{folder, 0};
+    FirmFolder found = openFolder(std::max(dueFirm_, 1), missing_);
+    if (!found.folder) {
+        // Any failure is the shared folder's, such as a network folder that
+        // is gone: it is told as it is, never taken for a missing folder.
+        // Nothing is made over a link or a file in the folder's place.
+        absence_ = DiskAbsence{folder, found.error, found.note};
         return std::nullopt;
     }
-    // Any other failure is the shared folder's, such as a network folder
-    // that is gone: it is told as it is, never taken for a missing folder.
-    if (found.error != ENOENT || missing_ == MissingFolder::Refused) {
-        absence_ = DiskAbsence{folder, found.error == ENOENT ? 0 : found.error};
-        return std::nullopt;
-    }
-    const SysResult made = RetryInterrupted([&] { return files_->makeDirectoryAt(AT_FDCWD, folder, FirmFolderMode); });
-    if (!made.ok()) {
-        // ENOENT: the folder of --folders itself is gone.
-        absence_ = DiskAbsence{folder, made.error == ENOENT ? 0 : made.error};
-        return std::nullopt;
-    }
-    // The folder's name must be on the disk before its files are, or a crash
-    // could leave synced files in a folder that is not there.
-    const int synced = SyncDirectory(*files_, FileLayer::containingDirectory(folder));
-    if (synced != 0) {
-        absence_ = DiskAbsence{FileLayer::containingDirectory(folder), synced};
-        return std::nullopt;
-    }
+    opened_ = std::move(found.folder);
     return folder;
 }
 
@@ -121,13 +150,15 @@ void FolderDrive::requireFirmDisk(FileLayer& layer, const RemovableDrive::FirmFi
 {
     // Found as every file statement finds drive a:, so a missing folder or
     // one that cannot be reached fails as theirs would.
-    const std::optional<std::string> path = layer.resolve(FirmFileName);
+    std::optional<DiskFile> file = layer.locate(FirmFileName);
     layer.CheckIo();
-    if (!path)
+    if (!file)
         return;
-    const FirmFileRead read = ReadFirmFileAt(*files_, *path);
+    FirmFileRead read = ReadFirmFileAt(*files_, file->directory(), file->name);
+    if (read.error == 0)
+        read.error = file->folder.close();
     if (read.error != 0) {
-        layer.recordSystemError(read.error, *path, FirmFileName);
+        layer.recordSystemError(read.error, file->path, FirmFileName);
         layer.CheckIo();
     }
     if (!read.bytes)
@@ -144,6 +175,6 @@ void FolderDrive::requireFirmDisk(FileLayer& layer, const RemovableDrive::FirmFi
         return;
     // No other disk can be put in: the folder is the firm's by its name.
     FileFailure failure(FileErrorCode::NoDisk, holds + " It is the folder of firm " + due);
-    failure.setFile(FirmFileName, *path);
+    failure.setFile(FirmFileName, file->path);
     throw failure;
 }

@@ -7,6 +7,7 @@
 #include "game/file_names.h"
 #include "game/state.h"
 #include "record/csv.h"
+#include "record/market_firm_count.h"
 #include "record/record_failure.h"
 #include "record/record_limits.h"
 #include "record/result_figures.h"
@@ -43,7 +44,7 @@ std::string ShareText(double share)
     return error == std::errc() ? std::string(text, end) : std::string();
 }
 
-} // namespace
+}  // namespace
 
 std::vector<RecordedFile> FilesByFirm(const std::vector<CapturedFile>& captured)
 {
@@ -114,6 +115,15 @@ CommandRecorder::CommandRecorder(RecordingFileSystem& files, SeedLogRandom& rand
                                  std::string root)
     : files_(&files), random_(&random), record_(recordSystem, std::move(root))
 {
+}
+
+std::optional<std::int32_t> CommandRecorder::firmCountOf(const std::string& marketName) const
+{
+    try {
+        return RecordedFirmCount(record_, marketName);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 std::string CommandRecorder::notKept(const std::string& why) const
@@ -190,13 +200,17 @@ void CommandRecorder::begin(const std::string& kind, const GameState& state)
 
 void CommandRecorder::keepInput(const std::string& name, const std::string& bytes)
 {
-    if (bytes.empty() || std::find(inputsKept_.begin(), inputsKept_.end(), name) != inputsKept_.end())
+    // What a replay needs: the parameters and the balance file. A firm file
+    // read to check a disk is no input of the round.
+    const bool input = "a:" + name == ParametersFileName || name == BalanceFileName;
+    if (!input || bytes.empty() || std::find(inputsKept_.begin(), inputsKept_.end(), name) != inputsKept_.end())
         return;
     inputsKept_.push_back(name);
     // A student's hand-made parameters file may be of any size; the record
     // keeps no more than the program ever writes, and goes on without it.
     if (bytes.size() > RecordLimit::CopyBytes) {
-        notCopied_ = "The " + name + " file this round read was not kept in the instructor's record: it is larger "
+        notCopied_ = "The " + name +
+                     " file this round read was not kept in the instructor's record: it is larger "
                      "than the program ever writes it.";
         return;
     }
@@ -268,8 +282,14 @@ std::optional<std::string> CommandRecorder::finish(const GameState& state, const
             if (!already)
                 writer_->keepFile(file);
         }
-        if (round)
+        if (round) {
             writer_->keepSeeds(random_->seeds());
+            for (int firm = 1; firm <= MaxFirms; ++firm) {
+                if (figures_.decisionsPassedOver[firm])
+                    writer_->note("the decisions of firm " + std::to_string(firm) +
+                                  " were passed over: not a regular file");
+            }
+        }
         writer_->finish(failure ? CommandStatus::Incomplete : CommandStatus::Complete, failure.value_or(std::string()),
                         files, FiguresCsv(files, round ? &figures_ : nullptr));
     });

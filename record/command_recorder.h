@@ -7,6 +7,7 @@
 // does; what it could not keep is told once, after the command.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ public:
     // Where the round leaves its per-firm figures (share, guests).
     RoundFigures& figures() { return figures_; }
     const MarketRecord& record() const { return record_; }
+    // The number of firms the record knows the market of that name by, for a
+    // round to be held to; nothing where it knows none or cannot be read (the
+    // record never stops a command).
+    std::optional<std::int32_t> firmCountOf(const std::string& marketName) const;
 
     // kind is "initialize" or "round"; the state is read for the market's
     // name when the command's folder is made, which is just before the first

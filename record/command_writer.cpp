@@ -47,7 +47,7 @@ std::string TwoDigits(int number)
 // enough that a folder that refuses every name cannot keep the program busy.
 constexpr int MaxSuffix = 10000;
 
-} // namespace
+}  // namespace
 
 std::string CommandWriter::newMarket(const std::string& marketName) const
 {
@@ -94,7 +94,7 @@ void CommandWriter::start(const std::string& kind, const std::string& marketName
         const std::string folder = RecordStore::join(marketFolder, TwoDigits(number) + "-" + kind);
         if (!store.makeFolder(folder))
             continue;
-        description_ = CommandDescription{kind, marketName, time, CommandStatus::Running, std::string(), {}};
+        description_ = CommandDescription{kind, marketName, time, CommandStatus::Running, std::string(), {}, {}};
         folder_ = folder;
         writeDescription();
         return;
@@ -127,6 +127,11 @@ void CommandWriter::keepFile(const RecordedFile& file)
 void CommandWriter::keepSeeds(const std::vector<std::uint64_t>& seeds)
 {
     record_->store().replace(RecordStore::join(folder_, MarketRecord::SeedsName), SeedsText(seeds));
+}
+
+void CommandWriter::note(const std::string& text)
+{
+    description_.notes.push_back(text);
 }
 
 void CommandWriter::finish(CommandStatus status, const std::string& failure, const std::vector<RecordedFile>& files,

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-class FileSystem;
+#include "game/files/owned_descriptor.h"
 
 class RecordStore {
 public:
@@ -50,14 +50,12 @@ public:
     void syncAll() const;
 
 private:
-    class Descriptor;
-
     FileSystem* system_;
     std::string base_;
 
     // The names from the base down to path; throws where path is not below it.
     std::vector<std::string> namesBelow(const std::string& path) const;
-    // Opens the base and walks down count of the names; an empty Descriptor
+    // Opens the base and walks down count of the names; an empty descriptor
     // where one of them does not exist.
-    Descriptor openFolder(const std::vector<std::string>& names, std::size_t count) const;
+    OwnedDescriptor openFolder(const std::vector<std::string>& names, std::size_t count) const;
 };

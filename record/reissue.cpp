@@ -1,5 +1,6 @@
 #include "record/reissue.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <vector>
@@ -52,22 +53,23 @@ std::string OtherContents(const std::string& name)
 // there is nothing to ask.
 bool HoldsOtherBytes(GameState& state, const std::string& name, const std::string& bytes)
 {
-    const std::optional<std::string> path = state.files.resolve("a:" + name);
+    const std::optional<DiskFile> file = state.files.locate("a:" + name);
     state.files.CheckIo();
     FileSystem& system = state.files.system();
-    const SysResult kind = RetryInterrupted([&] { return system.stat(*path); });
+    // Opened without waiting and looked at once open; below the firm's
+    // folder where drive a: opened one, so that no link leads elsewhere.
+    const SysResult opened = RetryInterrupted(
+        [&] { return OpenIn(system, file->directory(), file->name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); });
+    if (!opened.ok())
+        return opened.error != ENOENT && opened.error != ENXIO;
+    const OwnedDescriptor held(system, static_cast<int>(opened.value));
+    const SysResult kind = RetryInterrupted([&] { return system.fstat(held.fd()); });
     if (!kind.ok() || !S_ISREG(static_cast<mode_t>(kind.value)))
         return false;
-    const SysResult opened =
-        RetryInterrupted([&] { return system.open(*path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0); });
-    if (!opened.ok())
-        return true;
-    const int fd = static_cast<int>(opened.value);
     // One byte more than the copy is enough to tell a longer file.
-    std::string held;
-    const bool failed = ReadUpTo(system, fd, bytes.size(), held) != 0;
-    system.close(fd);
-    return failed || held != bytes;
+    std::string found;
+    const bool failed = ReadUpTo(system, held.fd(), bytes.size(), found) != 0;
+    return failed || found != bytes;
 }
 
 // Writes the planned files after the notice, on the firm's disk: a disk that
@@ -122,7 +124,7 @@ std::string Listed(const std::vector<std::string>& names)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 std::string ReissueLine(const ReissueOutcome& outcome)
 {

@@ -5,47 +5,72 @@
 #include "game/balance_sheet.h"
 #include "game/drive_session.h"
 #include "game/file_names.h"
+#include "game/files/command_failure.h"
 #include "game/firm_count.h"
 #include "game/firm_file.h"
 #include "game/operator.h"
 #include "game/state.h"
-#include "round/round_figures.h"
 #include "round/allocation.h"
 #include "round/decisions.h"
 #include "round/extended_arithmetic.h"
 #include "round/firm_pass.h"
 #include "round/income_statement.h"
+#include "round/round_figures.h"
 #include "round/studies.h"
 
 namespace {
 
-void ReadParameters(GameState& state)
+// "The parameters file says 2 firms; market Harbour has 3."
+[[noreturn]] void RefuseFirmCount(const GameState& state, std::int32_t known)
 {
-    TextFileHandle& file = state.parametersFile;
-    file.OpenForReading(ParametersFileName);
+    const std::string says = std::to_string(state.firmCount) + (state.firmCount == 1 ? " firm" : " firms");
+    throw CommandFailure("The parameters file says " + says + "; market " + state.marketName + " has " +
+                         std::to_string(known));
+}
+
+// The round plays the market it was initialized as: a parameters file whose
+// number of firms was changed (a student's disk holds it) would drop firms
+// from the round, or add some, and still end as computed. The firm file
+// beside it, where it names this market, and what else is known of the
+// market must say the same number.
+void RequireInitializedFirmCount(GameState& state, const KnownFirmCount& known)
+{
+    std::optional<DiskFile> file = state.files.locate(FirmFileName);
     state.files.CheckIo();
-    state.marketName = file.ReadLineText();
-    file.SkipLine();
-    state.files.CheckIo();
-    state.firmCount = file.ReadInt32();
-    file.SkipLine();
-    state.files.CheckIo();
-    file.Close();
-    state.files.CheckIo();
+    FirmFileRead read = ReadFirmFileAt(state.files.system(), file->directory(), file->name);
+    if (read.error == 0)
+        read.error = file->folder.close();
+    if (read.error != 0) {
+        state.files.recordSystemError(read.error, file->path, FirmFileName);
+        state.files.CheckIo();
+    }
+    const std::optional<FirmFileNames> names = read.bytes ? ParseFirmFile(*read.bytes) : std::nullopt;
+    if (names && names->market == state.marketName && names->firmCount != state.firmCount)
+        RefuseFirmCount(state, names->firmCount);
+    if (!known)
+        return;
+    const std::optional<std::int32_t> count = known(state.marketName);
+    if (count && *count != state.firmCount)
+        RefuseFirmCount(state, *count);
 }
 
 // Opens the firm's decisions file read-only, so its contents stay as the
 // students left them. Returns whether it is open: the decisions are drawn,
-// not read, so a disk without a decisions file is passed over. A missing disk
-// directory is a different code and fails like any other open.
-bool OpenDecisionsFile(GameState& state)
+// not read, so a disk without a decisions file is passed over, and so is one
+// whose decisions entry is no regular file (the round would never read it);
+// figures note the latter. A missing disk directory is a different code and
+// fails like any other open.
+bool OpenDecisionsFile(GameState& state, RoundFigures& figures)
 {
     state.decisionsFile.OpenForReading(DecisionsFileName);
-    const bool missing = state.files.errorCode() == FileErrorCode::FileNotFound;
-    if (missing)
+    const bool missing = state.files.pending(FileErrorCode::FileNotFound);
+    const bool notRegular = state.files.pending(FileErrorCode::NotARegularFile);
+    if (missing || notRegular)
         state.files.clearError();
+    if (notRegular)
+        figures.decisionsPassedOver[state.currentFirm] = true;
     state.files.CheckIo();
-    return !missing;
+    return !missing && !notRegular;
 }
 
 // Before a firm's files on drive a: are touched: a disk whose firm file names
@@ -67,13 +92,14 @@ void RequireFirmDisk(GameState& state, DriveSession& drive)
 // Whether a round opens the students' decisions files, or only draws.
 enum class DecisionsFiles { Opened, NotOpened };
 
-void ReadFirmDecisions(GameState& state, DriveSession& op, RandomSource& random, DecisionsFiles files)
+void ReadFirmDecisions(GameState& state, DriveSession& op, RandomSource& random, RoundFigures& figures,
+                       DecisionsFiles files)
 {
     const std::string firmNumber = std::to_string(state.currentFirm);
     bool decisionsOpen = false;
     if (files == DecisionsFiles::Opened) {
         RequireFirmDisk(state, op);
-        decisionsOpen = OpenDecisionsFile(state);
+        decisionsOpen = OpenDecisionsFile(state, figures);
     }
     op.ShowNotice("I am reading the decisions of students group " + firmNumber + " now");
     SimulateDecisions(state, random);
@@ -120,7 +146,7 @@ void CheckBalanceFile(GameState& state)
 }
 
 void PlayRound(GameState& state, Operator& commandOperator, RandomSource& random, RoundFigures& figures,
-               DecisionsFiles decisionsFiles)
+               DecisionsFiles decisionsFiles, const KnownFirmCount& known)
 {
     DriveSession op(state, commandOperator);
     figures = RoundFigures{};
@@ -131,8 +157,12 @@ void PlayRound(GameState& state, Operator& commandOperator, RandomSource& random
     // A hand-edited parameters file must not make the round reach past the
     // firm table; refused before any disk is touched.
     RefuseTooManyFirms(state.firmCount);
+    // Where the students' disks are not at hand, the parameters come from
+    // the record, which keeps what the round read.
+    if (decisionsFiles == DecisionsFiles::Opened)
+        RequireInitializedFirmCount(state, known);
 
-    ForEachFirm(state, [&](int) { ReadFirmDecisions(state, op, random, decisionsFiles); });
+    ForEachFirm(state, [&](int) { ReadFirmDecisions(state, op, random, figures, decisionsFiles); });
     AllocateMarket(state, figures, random);
     CheckBalanceFile(state);
     ForEachFirm(state, [&](int) {
@@ -143,7 +173,22 @@ void PlayRound(GameState& state, Operator& commandOperator, RandomSource& random
     op.ShowNotice("All results computed.Now Press End and go into the resultfiles on the disk");
 }
 
-} // namespace
+}  // namespace
+
+void ReadParameters(GameState& state)
+{
+    TextFileHandle& file = state.parametersFile;
+    file.OpenForReading(ParametersFileName);
+    state.files.CheckIo();
+    state.marketName = file.ReadLineText();
+    file.SkipLine();
+    state.files.CheckIo();
+    state.firmCount = file.ReadInt32();
+    file.SkipLine();
+    state.files.CheckIo();
+    file.Close();
+    state.files.CheckIo();
+}
 
 void ReadStudentsDisks(GameState& state, Operator& commandOperator, RandomSource& random)
 {
@@ -152,12 +197,13 @@ void ReadStudentsDisks(GameState& state, Operator& commandOperator, RandomSource
     ReadStudentsDisks(state, commandOperator, random, figures);
 }
 
-void ReadStudentsDisks(GameState& state, Operator& commandOperator, RandomSource& random, RoundFigures& figures)
+void ReadStudentsDisks(GameState& state, Operator& commandOperator, RandomSource& random, RoundFigures& figures,
+                       const KnownFirmCount& known)
 {
-    PlayRound(state, commandOperator, random, figures, DecisionsFiles::Opened);
+    PlayRound(state, commandOperator, random, figures, DecisionsFiles::Opened, known);
 }
 
 void ComputeStudentsResults(GameState& state, Operator& commandOperator, RandomSource& random, RoundFigures& figures)
 {
-    PlayRound(state, commandOperator, random, figures, DecisionsFiles::NotOpened);
+    PlayRound(state, commandOperator, random, figures, DecisionsFiles::NotOpened, {});
 }

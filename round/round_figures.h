@@ -1,5 +1,5 @@
 // The figures of one round that belong to the round driver's run alone: each
-// firm's share, guests and revenues. The game state keeps none of them; the
+// firm's share, guests and revenues, and what the run passed over. The game state keeps none of them; the
 // driver makes them zero-filled and drops them when it returns.
 #pragma once
 
@@ -14,9 +14,13 @@ using PerFirm = NumberedArray<T, MaxFirms>;
 // The figures of one run of the round driver; made zero-filled by it and
 // dropped when it returns.
 struct RoundFigures {
-    PerFirm<double> sharePercent;           // a whole percentage
+    PerFirm<double> sharePercent;  // a whole percentage
     PerFirm<std::int32_t> guests;
     PerFirm<std::int32_t> revenueIndividuals;
     PerFirm<std::int32_t> revenueGroups;
     PerFirm<std::int32_t> revenueALaCarte;
+    // The firms whose decisions entry was no regular file (a FIFO, a socket,
+    // a device) and was passed over as if there were none: the round never
+    // reads it, and the instructor's record notes it.
+    PerFirm<bool> decisionsPassedOver;
 };

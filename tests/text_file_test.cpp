@@ -202,6 +202,9 @@ TEST_F(TextFileTest, WhateverIsAtTheReplacementsNameIsRemovedNeverFollowed)
         {"a link to a file outside", [&] { std::filesystem::create_symlink(outside, replacement); }},
         {"a link to a missing file outside", [&] { std::filesystem::create_symlink(missing, replacement); }},
         {"an empty file", [&] { WriteFileBytes(replacement, ""); }},
+        {"an empty folder", [&] { std::filesystem::create_directory(replacement); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(replacement.c_str(), 0644), 0); }},
+        {"a link to a folder outside", [&] { std::filesystem::create_directory_symlink(scratch.path(), replacement); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,6 +217,24 @@ TEST_F(TextFileTest, WhateverIsAtTheReplacementsNameIsRemovedNeverFollowed)
         EXPECT_EQ(ReadFileBytes(outside), "outside bytes");
         EXPECT_FALSE(PathExists(missing));
     }
+
+    // A folder that holds anything is no leftover of the program's: it stays,
+    // and the failure names it, not the file it is in the way of.
+    std::filesystem::create_directory(replacement);
+    WriteFileBytes(replacement + "/notes", "a student's");
+    handle.CreateForWriting("a:resultfile1");
+    try {
+        layer.CheckIo();
+        ADD_FAILURE() << "a folder in the way was passed over";
+    } catch (const FileFailure& failure) {
+        EXPECT_EQ(failure.message(), "A folder is in the way of the file to be written: remove it");
+        EXPECT_EQ(failure.fileName(), "");
+        EXPECT_EQ(failure.path(), replacement);
+    }
+    EXPECT_FALSE(handle.isOpen());
+    EXPECT_EQ(ReadFileBytes(diskFile("resultfile1")), "new results");
+    EXPECT_EQ(ReadFileBytes(replacement + "/notes"), "a student's");
+    std::filesystem::remove_all(replacement);
 
     // A link that appears between the removal and the creation is refused,
     // not followed: the old file stays, the link's target is not written.

@@ -100,7 +100,7 @@ SysResult MemoryFileSystem::open(const std::string& path, int flags, unsigned)
     int parentError = checkParent(normalized);
     if (parentError != 0)
         return {-1, parentError};
-    flags &= ~(O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+    flags &= ~(O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_PATH);
     bool isDirectory = directories.contains(normalized);
     bool isFile = files.contains(normalized);
 

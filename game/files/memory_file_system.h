@@ -35,7 +35,8 @@ public:
 
     // Open flags understood: O_RDONLY, O_WRONLY, O_WRONLY|O_CREAT with or
     // without O_TRUNC and O_EXCL, O_RDONLY|O_DIRECTORY (O_CLOEXEC, O_NONBLOCK,
-    // O_NOCTTY and O_NOFOLLOW are ignored: there are no links); others fail
+    // O_NOCTTY and O_NOFOLLOW are ignored: there are no links; O_PATH opens
+    // as O_RDONLY does); others fail
     // with EINVAL. The *at calls take AT_FDCWD or a descriptor of a directory.
     SysResult open(const std::string& path, int flags, unsigned mode) override;
     SysResult read(int fd, char* buffer, std::size_t size) override;

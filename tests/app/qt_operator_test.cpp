@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include <QFontMetrics>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QScreen>
@@ -12,10 +12,10 @@
 #include "app/command_runner.h"
 #include "app/qt_operator.h"
 #include "app/wait_box.h"
+#include "game/files/memory_file_system.h"
 #include "game/removable_drive.h"
 #include "tests/app/modal_script.h"
 #include "tests/support/fake_volumes.h"
-#include "game/files/memory_file_system.h"
 
 namespace {
 
@@ -150,11 +150,21 @@ TEST(QtOperatorError, ShowsTheFilesPathOnALineOfItsOwnNeverBroken)
         QString toolTip;
     };
     const Case cases[] = {
-        {"a file of the game", {"File not found.", "", "a:resultfile1", "/media/teacher/FIRM-1/<b>resultfile1"},
-         QStringLiteral("a:resultfile1 is\n/media/teacher/FIRM-1/<b>resultfile1"), QString()},
-        {"a file of the record", {"Not a regular file.", "", "", "/home/t/.local/share/hotelsim/m/market.txt"},
-         QStringLiteral("/home/t/.local/share/hotelsim/m/market.txt"), QString()},
-        {"a path wider than the screen", {"File not found.", "", "a:resultfile1", longPath}, QString(),
+        {"a file of the game",
+         {"File not found.", "", "a:resultfile1", "/media/teacher/FIRM-1/<b>resultfile1", ""},
+         QStringLiteral("a:resultfile1 is\n/media/teacher/FIRM-1/<b>resultfile1"),
+         QString()},
+        {"a file of the record",
+         {"Not a regular file.", "", "", "/home/t/.local/share/hotelsim/m/market.txt", ""},
+         QStringLiteral("/home/t/.local/share/hotelsim/m/market.txt"),
+         QString()},
+        {"a folder that is a link",
+         {"No disk in drive a:.", "", "", "/srv/class/firm3", "a link, not a folder"},
+         QStringLiteral("/srv/class/firm3 (a link, not a folder)"),
+         QString()},
+        {"a path wider than the screen",
+         {"File not found.", "", "a:resultfile1", longPath, ""},
+         QString(),
          QString::fromStdString(longPath)},
     };
     for (const Case& c : cases) {
@@ -256,15 +266,39 @@ TEST(QtOperatorAskText, ReturnsWhatOkLeavesAndTheDefaultOtherwise)
     const std::string longAnswer(300, 'x');
     const AskCase cases[] = {
         {"OK on the default", [](QWidget* box) { ClickOk(box); }, "market"},
-        {"Cancel", [](QWidget* box) { Type(box, "Bay"); ClickButton(box, "Cancel"); }, "market"},
-        {"Escape", [](QWidget* box) { Type(box, "Bay"); PressKey(box, Qt::Key_Escape); }, "market"},
-        {"close button", [](QWidget* box) { Type(box, "Bay"); box->close(); }, "market"},
+        {"Cancel",
+         [](QWidget* box) {
+             Type(box, "Bay");
+             ClickButton(box, "Cancel");
+         },
+         "market"},
+        {"Escape",
+         [](QWidget* box) {
+             Type(box, "Bay");
+             PressKey(box, Qt::Key_Escape);
+         },
+         "market"},
+        {"close button",
+         [](QWidget* box) {
+             Type(box, "Bay");
+             box->close();
+         },
+         "market"},
         // The default is wholly selected, so typing replaces it.
-        {"typed, then Enter", [](QWidget* box) { Type(box, "Bay"); PressKey(box, Qt::Key_Return); }, "Bay"},
+        {"typed, then Enter",
+         [](QWidget* box) {
+             Type(box, "Bay");
+             PressKey(box, Qt::Key_Return);
+         },
+         "Bay"},
         {"cleared field", [](QWidget* box) { Answer(box, ""); }, ""},
         {"blanks kept", [](QWidget* box) { Answer(box, "  Hotel  Bay "); }, "  Hotel  Bay "},
         {"Latin-1", [](QWidget* box) { Answer(box, QStringLiteral("H\u00f4tel")); }, "H\xf4tel"},
-        {"300 typed", [&](QWidget* box) { Type(box, QString::fromStdString(longAnswer)); ClickOk(box); },
+        {"300 typed",
+         [&](QWidget* box) {
+             Type(box, QString::fromStdString(longAnswer));
+             ClickOk(box);
+         },
          std::string(255, 'x')},
     };
     for (const AskCase& c : cases) {
@@ -779,4 +813,4 @@ TEST_F(QtDriveTest, TheChoiceNamesTheFirmFollowsTheSticksAndIsAskedOncePerNotice
     EXPECT_EQ(script.stepsTaken(), 1u);
 }
 
-} // namespace
+}  // namespace
