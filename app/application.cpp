@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "game/drive_session.h"
 #include "game/drive_status.h"
 #include "game/files/command_failure.h"
+#include "game/files/retry_interrupted.h"
 #include "record/command_choice.h"
 #include "record/export_file.h"
 #include "record/league_table.h"
@@ -98,6 +100,22 @@ void SayTextModeInstead(const CommandLine& line)
     Print(std::cerr, QString::fromLocal8Bit(line.program.c_str()) + QStringLiteral(": ") +
                          TerminalText(WhyNoWindow(QString::fromLocal8Bit(line.platform.c_str()))) +
                          QStringLiteral(", running in text mode\n"));
+}
+
+// A CSV file's rows as lines for a terminal: each row's CR LF an LF, and
+// every control inside a row escaped.
+std::string ForTerminal(const std::string& csv)
+{
+    std::string text;
+    std::size_t start = 0;
+    while (start < csv.size()) {
+        std::size_t end = csv.find("\r\n", start);
+        if (end == std::string::npos)
+            end = csv.size();
+        text += TerminalText(std::string_view(csv).substr(start, end - start)) + '\n';
+        start = end + 2;
+    }
+    return text;
 }
 
 // The exit status of a record mode that could not do its work.
@@ -261,8 +279,9 @@ int Application::runReissue(const CommandLine& line)
 int Application::runReplay(const CommandLine& line)
 {
     ReplayOutcome outcome;
-    const std::optional<CommandError> failure = RunCommandReporting(
-        state_, [&] { outcome = ReplayRound(line.replayFolder, state_.files.diskDirectory(), fileSystem_); });
+    const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
+        outcome = ReplayRound(line.replayFolder, state_.files.diskDirectory(), fileSystem_, line.force);
+    });
     if (failure) {
         CommandError named = *failure;
         named.text = line.program + ": " + failure->text;
@@ -337,14 +356,27 @@ int Application::runResultFiles(const CommandLine& line)
     const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
         const MarketEntry market = ChooseRecordedMarket(record, line.market);
         const std::string folder = ChooseRecordedCommand(record, line.market, line.round);
-        if (line.csv) {
+        if (line.csv == StandardOutputName) {
+            const std::string csv = MarketCsv(record, market.folder, RoundNumber(record, market.folder, folder));
+            // At a terminal the rows are for a person to read: one line
+            // each, and no column title a hand-made figures.csv named can
+            // steer it. A pipe or a file gets the file's own bytes.
+            writeStandardOutput(isatty(STDOUT_FILENO) == 1 ? ForTerminal(csv) : csv, "CSV");
+        } else if (line.csv) {
             const std::string path = AbsolutePath(*line.csv);
             const std::string csv = MarketCsv(record, market.folder, RoundNumber(record, market.folder, folder));
-            if (const std::optional<std::string> why = WriteExportFile(fileSystem_, path, csv))
+            if (const std::optional<std::string> why = WriteExportFile(fileSystem_, path, csv, record.root()))
                 throw CommandFailure(NotSavedLine(path, *why));
             saved.push_back(SavedLine(path));
         }
-        if (line.pdf) {
+        if (line.pdf == StandardOutputName) {
+            if (isatty(STDOUT_FILENO) == 1)
+                throw CommandFailure("Standard output is a terminal: --pdf - writes the PDF to a pipe or a file");
+            const std::string pdf = ResultsPdfBytes(record, folder);
+            if (pdf.empty())
+                throw CommandFailure("Could not write the PDF to standard output: the PDF could not be made");
+            writeStandardOutput(pdf, "PDF");
+        } else if (line.pdf) {
             const std::string path = AbsolutePath(*line.pdf);
             if (const std::optional<std::string> why = WriteResultsPdf(fileSystem_, record, folder, path))
                 throw CommandFailure(NotSavedLine(path, *why));
@@ -360,6 +392,13 @@ int Application::runResultFiles(const CommandLine& line)
         return FailureStatus;
     }
     return 0;
+}
+
+void Application::writeStandardOutput(const std::string& bytes, const std::string& what)
+{
+    std::cout << std::flush;
+    if (const int error = WriteAll(fileSystem_, STDOUT_FILENO, bytes.data(), bytes.size()))
+        throw CommandFailure("Could not write the " + what + " to standard output: " + std::strerror(error));
 }
 
 int Application::runFinish(const CommandLine& line)

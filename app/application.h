@@ -6,8 +6,10 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "app/command_runner.h"
+#include "app/runtime_folder.h"
 #include "game/files/fixed_folder_drive.h"
 #include "game/files/posix_file_system.h"
 #include "game/files/system_volumes.h"
@@ -47,10 +49,15 @@ private:
     int runResults(const CommandLine& line);
     // --results with --csv or --pdf: the files, without a window.
     int runResultFiles(const CommandLine& line);
+    // Writes a file's bytes for --csv - or --pdf - to standard output, after
+    // what was printed before; throws CommandFailure where it cannot.
+    void writeStandardOutput(const std::string& bytes, const std::string& what);
 
     int& argc_;
     char** argv_;
     PosixFileSystem fileSystem_;
+    // Made before anything of Qt asks for it.
+    PrivateRuntimeFolder runtimeFolder_{fileSystem_};
     // Between the game and the disks, so the record sees every byte written.
     RecordingFileSystem recordingSystem_;
     SystemVolumes volumes_;

@@ -633,7 +633,7 @@ std::optional<std::string> ResultsWindow::exportCsv(const QString& path) const
             problem->pop_back();
         return NotSavedLine(file, *problem);
     }
-    if (const std::optional<std::string> why = WriteExportFile(record_.store().system(), file, csv))
+    if (const std::optional<std::string> why = WriteExportFile(record_.store().system(), file, csv, record_.root()))
         return NotSavedLine(file, *why);
     return std::nullopt;
 }
@@ -753,7 +753,8 @@ std::optional<std::string> ResultsWindow::saveChart(const QString& path)
     if (bytes.isEmpty())
         return std::string("The picture of the charts could not be made");
     const std::string file = QFile::encodeName(path).toStdString();
-    if (const std::optional<std::string> problem = WriteExportFile(state_.files.system(), file, bytes.toStdString()))
+    if (const std::optional<std::string> problem =
+            WriteExportFile(state_.files.system(), file, bytes.toStdString(), record_.root()))
         return NotSavedLine(file, *problem);
     statusLine->setText(FromLocal(SavedLine(file)));
     statusLine->setToolTip(PlainToolTip(statusLine->text()));

@@ -72,6 +72,20 @@ FirmFileRead ReadFirmFileAt(FileSystem& files, int directory, const std::string&
     return read;
 }
 
+DiskFirmFile ReadDiskFirmFile(FileLayer& layer)
+{
+    std::optional<DiskFile> file = layer.locate(FirmFileName);
+    if (!file)
+        return {};
+    FirmFileRead read = ReadFirmFileAt(layer.system(), file->directory(), file->name);
+    // A folder that fails its close is gone, as one that fails the read.
+    if (read.error == 0)
+        read.error = file->folder.close();
+    if (read.error != 0)
+        layer.recordSystemError(read.error, file->path, FirmFileName);
+    return DiskFirmFile{std::move(read.bytes), file->path};
+}
+
 std::optional<std::string> ReadFirmFileIn(FileSystem& files, const std::string& folder)
 {
     return ReadFirmFileAt(files, AT_FDCWD, folder + "/" + FirmFileName.substr(2)).bytes;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+class FileLayer;
 class FileSystem;
 
 struct FirmFileNames {
@@ -35,6 +36,16 @@ struct FirmFileRead {
 // Reads the firm file named as a DiskFile names it (see OpenIn): by name
 // below an open folder, or by its whole path with AT_FDCWD.
 FirmFileRead ReadFirmFileAt(FileSystem& files, int directory, const std::string& name);
+
+// The firm file on drive a:, found as a file statement finds it (below the
+// folder drive a:'s locator opened, if it did): its bytes, where it is one,
+// and its path. A disk that is not there, and a call that failed on the way,
+// are left pending in the layer, for CheckIo to raise.
+struct DiskFirmFile {
+    std::optional<std::string> bytes;
+    std::string path;
+};
+DiskFirmFile ReadDiskFirmFile(FileLayer& layer);
 
 // The bytes of the firm file in a disk's folder; nothing where there is none,
 // where it is no regular file, where it cannot be read or where it is far

@@ -150,17 +150,8 @@ void FolderDrive::requireFirmDisk(FileLayer& layer, const RemovableDrive::FirmFi
 {
     // Found as every file statement finds drive a:, so a missing folder or
     // one that cannot be reached fails as theirs would.
-    std::optional<DiskFile> file = layer.locate(FirmFileName);
+    const DiskFirmFile read = ReadDiskFirmFile(layer);
     layer.CheckIo();
-    if (!file)
-        return;
-    FirmFileRead read = ReadFirmFileAt(*files_, file->directory(), file->name);
-    if (read.error == 0)
-        read.error = file->folder.close();
-    if (read.error != 0) {
-        layer.recordSystemError(read.error, file->path, FirmFileName);
-        layer.CheckIo();
-    }
     if (!read.bytes)
         return;
     const std::optional<FirmFileNames> wrong = rule(*read.bytes);
@@ -175,6 +166,6 @@ void FolderDrive::requireFirmDisk(FileLayer& layer, const RemovableDrive::FirmFi
         return;
     // No other disk can be put in: the folder is the firm's by its name.
     FileFailure failure(FileErrorCode::NoDisk, holds + " It is the folder of firm " + due);
-    failure.setFile(FirmFileName, file->path);
+    failure.setFile(FirmFileName, read.path);
     throw failure;
 }

@@ -250,3 +250,19 @@ void RecordStore::syncAll() const
     if (!synced.ok())
         throw WriteFailure("cannot commit to the disk", base_, synced.error);
 }
+
+std::optional<OwnedDescriptor> RecordStore::lockFolder(const std::string& path) const
+{
+    OwnedDescriptor folder = openFolder(namesBelow(path), namesBelow(path).size());
+    if (!folder)
+        throw RecordFailure(NotAFolder, path);
+    const SysResult locked = RetryInterrupted([&] { return system_->lock(folder.fd()); });
+    if (locked.ok())
+        return folder;
+    if (locked.error == EWOULDBLOCK)
+        return std::nullopt;
+    // A network folder without locks is locked as well as it can be: not at all.
+    if (locked.error == ENOLCK || locked.error == EINVAL || locked.error == EOPNOTSUPP)
+        return folder;
+    throw RecordFailure(SystemText(locked.error), path);
+}

@@ -48,6 +48,11 @@ public:
     void replace(const std::string& path, const std::string& bytes) const;
     // Commits everything written to the file system that holds the record.
     void syncAll() const;
+    // Takes the exclusive lock of the folder at path, held until the
+    // descriptor goes (or the program ends): nothing where another program
+    // holds it. A file system that has no locks gives the folder unlocked.
+    // Throws RecordFailure where the folder cannot be opened.
+    std::optional<OwnedDescriptor> lockFolder(const std::string& path) const;
 
 private:
     FileSystem* system_;

@@ -1,19 +1,16 @@
 #include "record/reissue.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <vector>
 
 #include "game/drive_session.h"
 #include "game/file_names.h"
 #include "game/files/command_failure.h"
-#include "game/files/retry_interrupted.h"
 #include "game/firm_file.h"
 #include "game/operator.h"
 #include "game/state.h"
 #include "record/command_choice.h"
 #include "record/market_record.h"
+#include "record/replace_question.h"
 #include "record/stick_files.h"
 
 namespace {
@@ -36,41 +33,6 @@ struct Planned {
     std::string bytes;
     int round = 0;
 };
-
-// What the question says a file of the disk holds instead.
-std::string OtherContents(const std::string& name)
-{
-    if (IsResultFile(name))
-        return "other results";
-    if ("a:" + name == FirmFileName)
-        return "another firm";
-    return "other parameters";
-}
-
-// Whether the disk's file of that name holds other bytes than these: a regular
-// file that differs, or that cannot be read. Where there is no such file, or
-// one that is no regular file (whose write then fails with its own text),
-// there is nothing to ask.
-bool HoldsOtherBytes(GameState& state, const std::string& name, const std::string& bytes)
-{
-    const std::optional<DiskFile> file = state.files.locate("a:" + name);
-    state.files.CheckIo();
-    FileSystem& system = state.files.system();
-    // Opened without waiting and looked at once open; below the firm's
-    // folder where drive a: opened one, so that no link leads elsewhere.
-    const SysResult opened = RetryInterrupted(
-        [&] { return OpenIn(system, file->directory(), file->name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); });
-    if (!opened.ok())
-        return opened.error != ENOENT && opened.error != ENXIO;
-    const OwnedDescriptor held(system, static_cast<int>(opened.value));
-    const SysResult kind = RetryInterrupted([&] { return system.fstat(held.fd()); });
-    if (!kind.ok() || !S_ISREG(static_cast<mode_t>(kind.value)))
-        return false;
-    // One byte more than the copy is enough to tell a longer file.
-    std::string found;
-    const bool failed = ReadUpTo(system, held.fd(), bytes.size(), found) != 0;
-    return failed || found != bytes;
-}
 
 // Writes the planned files after the notice, on the firm's disk: a disk that
 // holds another firm or another market waits for the right one, and may still
@@ -97,11 +59,8 @@ ReissueOutcome WritePlanned(GameState& state, Operator& commandOperator, const s
     TextFileHandle& file = state.resultFile;
     for (const Planned& one : planned) {
         bool write = true;
-        if (ask && HoldsOtherBytes(state, one.name, one.bytes)) {
-            write =
-                op.Confirm(one.name + " on " + op.diskName() + " holds " + OtherContents(one.name) + ". Replace it?",
-                           "Replace", "Keep it");
-        }
+        if (ask && HoldsOtherBytes(state, one.name, one.bytes))
+            write = ReplaceConfirmed(op, one.name);
         outcome.files.push_back(ReissuedFile{one.name, one.round, write});
         if (!write)
             continue;

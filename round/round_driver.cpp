@@ -35,15 +35,8 @@ namespace {
 // market must say the same number.
 void RequireInitializedFirmCount(GameState& state, const KnownFirmCount& known)
 {
-    std::optional<DiskFile> file = state.files.locate(FirmFileName);
+    const DiskFirmFile read = ReadDiskFirmFile(state.files);
     state.files.CheckIo();
-    FirmFileRead read = ReadFirmFileAt(state.files.system(), file->directory(), file->name);
-    if (read.error == 0)
-        read.error = file->folder.close();
-    if (read.error != 0) {
-        state.files.recordSystemError(read.error, file->path, FirmFileName);
-        state.files.CheckIo();
-    }
     const std::optional<FirmFileNames> names = read.bytes ? ParseFirmFile(*read.bytes) : std::nullopt;
     if (names && names->market == state.marketName && names->firmCount != state.firmCount)
         RefuseFirmCount(state, names->firmCount);

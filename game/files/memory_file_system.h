@@ -52,6 +52,11 @@ public:
     SysResult unlinkAt(int directory, const std::string& name, int flags) override;
     SysResult listDirectory(int directory, std::vector<std::string>& names) override;
     SysResult syncFileSystem(int fd) override;
+    // Every file and folder was last changed at time 0; the inode is the
+    // path's own number, so that two names of one path are one file.
+    SysResult statAt(int directory, const std::string& name, int flags, FileStatus& status) override;
+    // One lock per path, among the descriptors open on it.
+    SysResult lock(int fd) override;
 
     std::map<std::string, std::string> files;  // normalized path -> bytes
     std::set<std::string> directories;         // normalized paths
@@ -61,6 +66,7 @@ private:
         std::string path;
         bool writable = false;
         bool directory = false;
+        bool locked = false;
         std::size_t offset = 0;
     };
     std::map<int, Descriptor> descriptors_;
