@@ -25,6 +25,7 @@
 #include "app/qt_operator.h"
 #include "app/results_pdf.h"
 #include "app/results_window.h"
+#include "app/shown_text.h"
 #include "app/terminal_text.h"
 #include "app/window_probe.h"
 #include "game/drive_session.h"
@@ -213,21 +214,23 @@ int Application::runWindow(const CommandLine& line)
     const MarketRecord record(fileSystem_, RecordRoot());
     std::unique_ptr<ResultsWindow> results;
     ClassView view;
+    // The lines are the window's: every label, name and path in them in
+    // the window's form.
     view.marketLine = [&record] {
         try {
-            return MarketStatusLine(record, std::time(nullptr));
+            return MarketStatusLine(record, std::time(nullptr), WindowText);
         } catch (const RecordFailure& failure) {
-            return "The record cannot be read: " + failure.withPath();
+            return "The record cannot be read: " + WindowText(failure.withPath());
         } catch (const std::exception& failure) {
-            return std::string("The record cannot be read: ") + failure.what();
+            return "The record cannot be read: " + WindowText(failure.what());
         }
     };
     const std::optional<std::string> fixedFolder =
         line.disk ? std::optional<std::string>(AbsolutePath(*line.disk)) : std::nullopt;
     view.driveLine = [this, &line, fixedFolder] {
         if (folderDrive_)
-            return FolderDriveStatusLine(fileSystem_, *folderDrive_, AbsolutePath(folderDrive_->root()));
-        return DriveStatusLine(volumes_, fileSystem_, line.media.value_or(std::string()), fixedFolder);
+            return FolderDriveStatusLine(fileSystem_, *folderDrive_, AbsolutePath(folderDrive_->root()), WindowText);
+        return DriveStatusLine(volumes_, fileSystem_, line.media.value_or(std::string()), fixedFolder, WindowText);
     };
     view.mountChanges = volumes_.changeDescriptor();
     // One results window at a time, made afresh when it was closed, so that
@@ -315,7 +318,7 @@ int Application::runResults(const CommandLine& line)
         // where the record has none such.
         if (line.market || line.round) {
             if (const std::optional<std::string> problem = window.choose(line.market, line.round))
-                window.heading->setText(QString::fromLocal8Bit(WithFullStop(*problem).c_str()));
+                window.heading->setText(ShownText(WithFullStop(*problem)));
         }
         window.show();
         return application.exec();

@@ -17,10 +17,13 @@
 
 #include "app/box_frame.h"
 #include "app/input_box.h"
+#include "app/shown_text.h"
 #include "app/wait_box.h"
 
 namespace {
 
+// The program's own words, and a text the operator edits: single bytes, as
+// the input box gives them back.
 QString FromGameText(const std::string& text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -48,7 +51,7 @@ void ShowPathUnbroken(QLabel& label, const QString& lead, const QString& path, c
     const QString shown = label.fontMetrics().elidedText(path, Qt::ElideMiddle, widest);
     label.setText(lead + shown + after);
     if (shown != path)
-        label.setToolTip(path);
+        label.setToolTip(PlainToolTip(path));
 }
 
 // A box with one "OK" that Enter, Escape and the close button all choose. With
@@ -58,7 +61,8 @@ void ShowPathUnbroken(QLabel& label, const QString& lead, const QString& path, c
 void ShowBox(QMessageBox::Icon icon, const QString& title, const std::string& text, const QString& detail = QString(),
              const QString& path = QString(), const QString& note = QString())
 {
-    QMessageBox box(icon, title, FromGameText(text), QMessageBox::NoButton);
+    // The text names markets, sticks and paths as their owners wrote them.
+    QMessageBox box(icon, title, ShownText(text), QMessageBox::NoButton);
     // Texts come from files and from what the operator typed; never markup.
     box.setTextFormat(Qt::PlainText);
     if (!detail.isEmpty() || !path.isEmpty()) {
@@ -88,8 +92,7 @@ QStringList Items(const std::vector<DiskOption>& options)
 {
     QStringList items;
     for (const DiskOption& option : options)
-        items << QString::fromLocal8Bit(option.label.c_str()) + QStringLiteral(" (") +
-                     QString::fromLocal8Bit(option.folder.c_str()) + QStringLiteral(")");
+        items << ShownText(option.label) + QStringLiteral(" (") + ShownText(option.folder) + QStringLiteral(")");
     return items;
 }
 
@@ -111,7 +114,7 @@ std::string QtOperator::AskText(const std::string& caption, const std::string& p
 void QtOperator::showError(const std::string& text, const std::string& detail)
 {
     // The detail names a path, which is in the system's own encoding.
-    ShowBox(QMessageBox::Critical, applicationTitle_, text, QString::fromLocal8Bit(detail));
+    ShowBox(QMessageBox::Critical, applicationTitle_, text, ShownText(detail));
 }
 
 void QtOperator::showError(const CommandError& failure)
@@ -122,7 +125,7 @@ void QtOperator::showError(const CommandError& failure)
     }
     // "a:resultfile1 is", then the path on a line of its own.
     const QString name = failure.fileName.empty() ? QString() : FromGameText(failure.fileName) + QStringLiteral(" is");
-    ShowBox(QMessageBox::Critical, applicationTitle_, failure.text, name, QString::fromLocal8Bit(failure.path),
+    ShowBox(QMessageBox::Critical, applicationTitle_, failure.text, name, ShownText(failure.path),
             FromGameText(failure.note));
 }
 
@@ -131,13 +134,13 @@ DiskWaitEnd QtOperator::WaitForDisk(const std::string& text, bool offerUseThisDi
 {
     if (arrived())
         return DiskWaitEnd::Arrived;
-    WaitBox box(applicationTitle_, FromGameText(text), offerUseThisDisk, FromGameText(stopText), arrived);
+    WaitBox box(applicationTitle_, ShownText(text), offerUseThisDisk, ShownText(stopText), arrived);
     return box.run();
 }
 
 bool QtOperator::Confirm(const std::string& text, const std::string& yesButton, const std::string& noButton)
 {
-    QMessageBox box(QMessageBox::Question, applicationTitle_, FromGameText(text), QMessageBox::NoButton);
+    QMessageBox box(QMessageBox::Question, applicationTitle_, ShownText(text), QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     QPushButton* yes = box.addButton(FromGameText(yesButton), QMessageBox::AcceptRole);
     QPushButton* no = box.addButton(FromGameText(noButton), QMessageBox::RejectRole);
@@ -156,7 +159,7 @@ std::optional<std::size_t> QtOperator::ChooseDisk(const std::string& caption,
     std::vector<DiskOption> shown = disks();
     QInputDialog box;
     box.setWindowTitle(applicationTitle_);
-    box.setLabelText(FromGameText(caption));
+    box.setLabelText(ShownText(caption));
     // The box makes its one label with the text, guessing the format; a
     // caption may one day name a firm or a market, which is never markup.
     for (QLabel* label : box.findChildren<QLabel*>())

@@ -14,7 +14,7 @@
 namespace {
 
 // Which firm the disk in the folder belongs to, as its firm file says.
-std::string FirmOf(FileSystem& files, const std::string& folder)
+std::string FirmOf(FileSystem& files, const std::string& folder, const OutsideForm& form)
 {
     const std::optional<std::string> line = ReadFirmFileIn(files, folder);
     if (!line)
@@ -22,7 +22,7 @@ std::string FirmOf(FileSystem& files, const std::string& folder)
     const std::optional<FirmFileNames> names = ParseFirmFile(*line);
     if (!names)
         return "a firm file of no market";
-    return "firm " + std::to_string(names->firm) + " of " + names->market;
+    return "firm " + std::to_string(names->firm) + " of " + InForm(form, names->market);
 }
 
 // "firm4", "firm4 and firm7", "firm4, firm5 and firm7".
@@ -40,27 +40,29 @@ std::string Listed(const std::vector<std::string>& names)
 }  // namespace
 
 std::string DriveStatusLine(VolumeSource& volumes, FileSystem& files, const std::string& mediaFolder,
-                            const std::optional<std::string>& fixedFolder)
+                            const std::optional<std::string>& fixedFolder, const OutsideForm& form)
 {
     if (fixedFolder)
-        return "drive a: " + *fixedFolder + ", " + FirmOf(files, *fixedFolder);
+        return "drive a: " + InForm(form, *fixedFolder) + ", " + FirmOf(files, *fixedFolder, form);
     const std::vector<RemovableDisk> disks = RemovableDisks(volumes.mountedVolumes(), mediaFolder);
     if (disks.empty())
         return "drive a: no stick";
     if (disks.size() == 1)
-        return "drive a: " + disks.front().label + ", " + FirmOf(files, disks.front().folder);
+        return "drive a: " + InForm(form, disks.front().label) + ", " + FirmOf(files, disks.front().folder, form);
     std::string line = "drive a: " + std::to_string(disks.size()) + " sticks:";
     for (std::size_t i = 0; i < disks.size(); ++i)
-        line += (i == 0 ? " " : ", ") + disks[i].label + " (" + FirmOf(files, disks[i].folder) + ")";
+        line +=
+            (i == 0 ? " " : ", ") + InForm(form, disks[i].label) + " (" + FirmOf(files, disks[i].folder, form) + ")";
     return line;
 }
 
-std::string FolderDriveStatusLine(FileSystem& files, const FolderDrive& drive, const std::string& shownRoot)
+std::string FolderDriveStatusLine(FileSystem& files, const FolderDrive& drive, const std::string& shownRoot,
+                                  const OutsideForm& form)
 {
     // The folder comes last: where the line is cut to fit, what the folders
     // hold stays in view.
-    const std::string where = " (folders in " + shownRoot + ")";
-    const std::string first = drive.nameOf(1);
+    const std::string where = " (folders in " + InForm(form, shownRoot) + ")";
+    const std::string first = InForm(form, drive.nameOf(1));
     // Each folder as a round finds it: below the shared folder, no link followed.
     const FirmFolder firstFolder = drive.openFolder(1);
     if (!firstFolder.folder && !firstFolder.note.empty())
@@ -75,15 +77,16 @@ std::string FolderDriveStatusLine(FileSystem& files, const FolderDrive& drive, c
     if (!names)
         return "drive a: " + first + " holds a firm file of no market" + where;
     if (names->firm != 1)
-        return "drive a: " + first + " holds firm " + std::to_string(names->firm) + " of " + names->market + where;
+        return "drive a: " + first + " holds firm " + std::to_string(names->firm) + " of " +
+               InForm(form, names->market) + where;
     std::string text = "drive a: " + first;
     if (names->firmCount > 1)
-        text += " to " + drive.nameOf(names->firmCount);
-    text += " of " + names->market;
+        text += " to " + InForm(form, drive.nameOf(names->firmCount));
+    text += " of " + InForm(form, names->market);
     std::vector<std::string> missing;
     for (int firm = 2; firm <= names->firmCount; ++firm) {
         if (!drive.openFolder(firm).folder)
-            missing.push_back(drive.nameOf(firm));
+            missing.push_back(InForm(form, drive.nameOf(firm)));
     }
     if (!missing.empty())
         text += "; " + Listed(missing) + " missing";

@@ -39,7 +39,7 @@ int LastFirmWritten(const MarketRecord& record, const CommandEntry& command)
 
 } // namespace
 
-std::string MarketStatusLine(const MarketRecord& record, std::time_t now)
+std::string MarketStatusLine(const MarketRecord& record, std::time_t now, const OutsideForm& form)
 {
     const std::vector<MarketEntry> markets = record.markets();
     if (markets.empty())
@@ -51,7 +51,7 @@ std::string MarketStatusLine(const MarketRecord& record, std::time_t now)
             break;
         }
     }
-    const std::string name = (chosen->name.empty() ? std::string("(no name)") : chosen->name) + ": ";
+    const std::string name = (chosen->name.empty() ? std::string("(no name)") : InForm(form, chosen->name)) + ": ";
     const std::vector<CommandEntry> commands = record.commands(chosen->folder);
     if (commands.empty())
         return name + "nothing played yet";
