@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -544,14 +541,7 @@ TEST_F(TextFileTest, OnlyRegularFilesAreOpened)
 {
     const std::string fifo = diskFile("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    const std::string socketPath = diskFile("socket");
-    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(listening, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
-    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
-    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    MakeSocket(diskFile("socket"));
     std::filesystem::create_symlink("/dev/zero", diskFile("zero"));
     std::filesystem::create_symlink("/dev/null", diskFile("null"));
     std::filesystem::create_directory(diskFile("folder"));
@@ -598,7 +588,6 @@ TEST_F(TextFileTest, OnlyRegularFilesAreOpened)
         const int failedOpens = system.calls(SysCall::Open) - system.calls(SysCall::Fstat);
         EXPECT_EQ(system.calls(SysCall::Close), system.calls(SysCall::Open) - failedOpens);
     }
-    ::close(listening);
     EXPECT_EQ(ReadFileBytes(scratch.file("elsewhere")), "3\r\n");
 }
 

@@ -6,15 +6,11 @@
 // says why.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -55,19 +51,6 @@ std::map<std::string, std::string> Tree(const std::string& folder)
             found[name] = ReadFileBytes(entry.path().string());
     }
     return found;
-}
-
-// A socket's name in the file system, left after its socket is closed.
-void MakeSocket(const std::string& path)
-{
-    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(listening, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(path.size(), sizeof(address.sun_path));
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ::close(listening);
 }
 
 class HostileDisksTest : public ::testing::Test {
