@@ -25,10 +25,13 @@ packages+=(qt6-svg-dev)
 packages+=(libmpfr-dev)
 # The fuzz targets: Clang and its runtimes (libFuzzer, the sanitizers).
 packages+=(clang-14 libclang-rt-14-dev)
+# The layout check of the sources (the source_layout test) needs this
+# clang-format: another version lays some lines out differently.
+packages+=(clang-format-14)
 
 # --- The program alone, the package, and the package's checks.
 # What only the tests and the benchmarks need; starting the program skips them.
-test_only_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev)
+test_only_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev clang-format-14)
 # The package: dpkg-shlibdeps (in dpkg-dev) works out its dependencies, and
 # CPack finds the programs for it with file.
 package_packages=(dpkg-dev file)

@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include "app/application_title.h"
-#include "app/terminal_text.h"
+#include "app/text/terminal_text.h"
 #include "game/files/volume_source.h"
 #include "game/state.h"
 
@@ -263,13 +263,14 @@ std::variant<CommandLine, CommandLineExit> ReadCommandLine(int argc, char** argv
     }
     if ((parser.isSet(o.csv) || parser.isSet(o.pdf)) && line.mode != ProgramMode::Results)
         return UsageError(line.program, "--csv and --pdf go with --results");
-    for (auto [option, name, value] : {std::tuple{&o.csv, "csv", &line.csv}, std::tuple{&o.pdf, "pdf", &line.pdf}}) {
+    for (auto [option, optionName, value] :
+         {std::tuple{&o.csv, "csv", &line.csv}, std::tuple{&o.pdf, "pdf", &line.pdf}}) {
         if (!parser.isSet(*option))
             continue;
         // A path is written byte for byte as typed, as a market name is matched.
-        *value = RawOptionValue(argc, argv, name);
+        *value = RawOptionValue(argc, argv, optionName);
         if (!*value || (*value)->empty())
-            return UsageError(line.program, std::string("--") + name + " needs a file name");
+            return UsageError(line.program, std::string("--") + optionName + " needs a file name");
     }
     if (line.csv == StandardOutputName && line.pdf == StandardOutputName)
         return UsageError(line.program, "--csv - and --pdf - cannot both write to standard output");

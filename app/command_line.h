@@ -15,32 +15,32 @@ class VolumeSource;
 
 // What the program does after the command line.
 enum class ProgramMode {
-    Commands,  // the three commands, in the window or in text mode
-    Results,   // --results
-    Reissue,   // --reissue FIRM
-    Replay,    // --replay FOLDER
-    Finish,    // --finish
+    Commands, // the three commands, in the window or in text mode
+    Results,  // --results
+    Reissue,  // --reissue FIRM
+    Replay,   // --replay FOLDER
+    Finish,   // --finish
 };
 
 struct CommandLine {
     ProgramMode mode = ProgramMode::Commands;
     // The name the program was started under, ready to be printed.
     std::string program;
-    bool console = false;               // --console
-    std::string platform;               // -platform NAME; empty where not given
-    std::optional<std::string> disk;    // --disk DIR, as given
-    std::optional<std::string> media;   // --media DIR, as its real path
-    std::optional<std::string> market;  // --market NAME, the bytes as typed
-    std::optional<int> round;           // --round N
-    int firm = 0;                       // --reissue FIRM
-    std::string replayFolder;           // --replay FOLDER
-    bool force = false;                 // --force, with --replay
+    bool console = false;              // --console
+    std::string platform;              // -platform NAME; empty where not given
+    std::optional<std::string> disk;   // --disk DIR, as given
+    std::optional<std::string> media;  // --media DIR, as its real path
+    std::optional<std::string> market; // --market NAME, the bytes as typed
+    std::optional<int> round;          // --round N
+    int firm = 0;                      // --reissue FIRM
+    std::string replayFolder;          // --replay FOLDER
+    bool force = false;                // --force, with --replay
     // --folders DIR, the bytes as typed, and the name of each firm's folder
     // in it (--folder-name PATTERN, the bytes as typed).
     std::optional<std::string> folders;
     std::string folderName = DefaultFolderNamePattern;
-    std::optional<std::string> csv;  // --csv FILE, the bytes as typed; "-" for standard output
-    std::optional<std::string> pdf;  // --pdf FILE, the bytes as typed; "-" for standard output
+    std::optional<std::string> csv; // --csv FILE, the bytes as typed; "-" for standard output
+    std::optional<std::string> pdf; // --pdf FILE, the bytes as typed; "-" for standard output
 };
 
 // The program prints this and ends with the status, instead of running.

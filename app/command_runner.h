@@ -23,9 +23,9 @@ std::string WithFullStop(std::string text);
 struct CommandError {
     std::string text;
     std::string detail;
-    std::string fileName;  // the game's name of the file, such as "a:resultfile3"
-    std::string path;      // its path, made absolute
-    std::string note;      // what is wrong at the path, such as "a link, not a folder"
+    std::string fileName; // the game's name of the file, such as "a:resultfile3"
+    std::string path;     // its path, made absolute
+    std::string note;     // what is wrong at the path, such as "a link, not a folder"
 };
 
 // The path made absolute against the working directory by its name alone:

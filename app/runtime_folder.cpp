@@ -31,7 +31,7 @@ std::string RandomName()
     return name;
 }
 
-}  // namespace
+} // namespace
 
 PrivateRuntimeFolder::PrivateRuntimeFolder(FileSystem& files) : files_(&files)
 {

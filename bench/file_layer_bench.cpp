@@ -4,11 +4,11 @@
 // file system with its fsyncs. Compare before and after changes to the layer.
 #include <benchmark/benchmark.h>
 
+#include "game/files/memory_file_system.h"
 #include "game/files/posix_file_system.h"
+#include "game/files/value_forms.h"
 #include "game/report_lines.h"
 #include "game/state.h"
-#include "game/files/value_forms.h"
-#include "game/files/memory_file_system.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {

@@ -25,8 +25,8 @@
 #include <QListWidget>
 #include <QWidget>
 
-#include "app/qt_operator.h"
-#include "app/results_window.h"
+#include "app/results/results_window.h"
+#include "app/window/qt_operator.h"
 #include "game/files/posix_file_system.h"
 #include "game/state.h"
 #include "record/market_record.h"

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/files/memory_file_system.h"
 #include "game/silent_operator.h"
 #include "game/state.h"
 #include "round/extended_arithmetic.h"
@@ -17,7 +18,6 @@
 #include "round/round_driver.h"
 #include "round/x87_extended.h"
 #include "tests/support/fixed_seed_random.h"
-#include "game/files/memory_file_system.h"
 #include "tests/support/opening_balance.h"
 
 namespace {

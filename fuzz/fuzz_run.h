@@ -12,8 +12,8 @@
 #include <string>
 
 #include "game/files/command_failure.h"
-#include "game/state.h"
 #include "game/files/memory_file_system.h"
+#include "game/state.h"
 
 // The fuzzer's bytes as the game's text.
 inline std::string FuzzText(const std::uint8_t* data, std::size_t size)

@@ -8,8 +8,8 @@
 
 [[noreturn]] inline void ThrowIndexOutside(int number, int first, int last, const char* what)
 {
-    throw std::logic_error(std::string(what) + " " + std::to_string(number) + " is outside " +
-                           std::to_string(first) + " to " + std::to_string(last));
+    throw std::logic_error(std::string(what) + " " + std::to_string(number) + " is outside " + std::to_string(first) +
+                           " to " + std::to_string(last));
 }
 
 inline void RequireIndex(int number, int first, int last, const char* what)

@@ -37,7 +37,7 @@ std::string Listed(const std::vector<std::string>& names)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 std::string DriveStatusLine(VolumeSource& volumes, FileSystem& files, const std::string& mediaFolder,
                             const std::optional<std::string>& fixedFolder, const OutsideForm& form)

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "game/outside_form.h"
+#include "game/outside_text.h"
 
 class FileSystem;
 class FolderDrive;

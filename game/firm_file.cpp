@@ -29,7 +29,7 @@ std::int32_t SmallNumber(const std::string& digits)
     return value;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<FirmFileNames> ParseFirmFile(const std::string& text)
 {

@@ -50,7 +50,7 @@ std::string NotAFolder(FileSystem& files, int directory, const std::string& name
     return target.ok() ? "a link, not a folder" : "a link that leads nowhere";
 }
 
-}  // namespace
+} // namespace
 
 FolderDrive::FolderDrive(FileSystem& files, std::string root, std::string pattern)
     : files_(&files), root_(std::move(root)), pattern_(std::move(pattern))

@@ -21,8 +21,8 @@ enum class MissingFolder { Refused, Made };
 
 // One firm's folder as a look found it: open, or why it is not.
 struct FirmFolder {
-    OwnedDescriptor folder;  // the folder, opened; empty where there is none
-    int error = 0;           // the errno of the call that failed; 0 where none did
+    OwnedDescriptor folder; // the folder, opened; empty where there is none
+    int error = 0;          // the errno of the call that failed; 0 where none did
     // What stands in the folder's place, where something does: "a link, not
     // a folder", "a link that leads nowhere" or "not a folder".
     std::string note;

@@ -10,11 +10,11 @@
 
 #include "game/balance_sheet.h"
 #include "game/drive_session.h"
-#include "game/files/command_failure.h"
 #include "game/file_names.h"
+#include "game/files/command_failure.h"
+#include "game/files/integer_text.h"
 #include "game/firm_count.h"
 #include "game/firm_file.h"
-#include "game/files/integer_text.h"
 #include "game/operator.h"
 #include "game/state.h"
 

@@ -70,13 +70,13 @@ private:
     int dueFirm_ = 0;
     std::string stopText_;
 
-    std::optional<RemovableDisk> chosen_;  // drive a: since the last notice
-    std::set<std::string> dismissedWith_;  // the disks in when the last notice was dismissed
-    std::set<std::string> baseline_;       // the disks in when the one before was dismissed
+    std::optional<RemovableDisk> chosen_; // drive a: since the last notice
+    std::set<std::string> dismissedWith_; // the disks in when the last notice was dismissed
+    std::set<std::string> baseline_;      // the disks in when the one before was dismissed
     bool dismissedOnce_ = false;
-    bool baselineKnown_ = false;  // false until two notices were dismissed
-    bool answered_ = false;       // the operator chose a disk since the last notice
-    std::set<std::string> offered_;  // the disks offered in that choice
+    bool baselineKnown_ = false;    // false until two notices were dismissed
+    bool answered_ = false;         // the operator chose a disk since the last notice
+    std::set<std::string> offered_; // the disks offered in that choice
 
     std::vector<RemovableDisk> look();
     // Drive a: for the statement about to run; rule: the firm check's, while

@@ -46,7 +46,7 @@ inline constexpr int SalaryIncrease = 10;
 inline constexpr int DemandContribution = 11;
 inline constexpr int IndirectCost = 12;
 inline constexpr int GuestPersRatio = 13;
-inline constexpr int StudyOrderedFirst = 19;  // one flag per study, numbered like the study
+inline constexpr int StudyOrderedFirst = 19; // one flag per study, numbered like the study
 inline constexpr int StudyOrderedLast = 29;
 inline constexpr int ShareWeight = 30;
 } // namespace FirmField
@@ -95,16 +95,13 @@ class RemovableDrive;
 // The state of the market, zero-filled at start. Not copyable: the file
 // handles refer to the file layer beside them.
 struct GameState {
-    GameState(FileSystem& system, std::string diskDirectory)
-        : files(system, std::move(diskDirectory))
-    {
-    }
+    GameState(FileSystem& system, std::string diskDirectory) : files(system, std::move(diskDirectory)) {}
     GameState(const GameState&) = delete;
     GameState& operator=(const GameState&) = delete;
 
     std::string marketName;
     std::int32_t firmCount = 0;
-    std::int32_t currentFirm = 0;  // the loop counter of every pass over the firms
+    std::int32_t currentFirm = 0; // the loop counter of every pass over the firms
     FirmTable firms;
     DecisionValues decisionValues;
     double industryDemand = 0;

@@ -44,7 +44,7 @@ std::string ShareText(double share)
     return error == std::errc() ? std::string(text, end) : std::string();
 }
 
-}  // namespace
+} // namespace
 
 std::vector<RecordedFile> FilesByFirm(const std::vector<CapturedFile>& captured)
 {

@@ -47,7 +47,7 @@ std::string TwoDigits(int number)
 // enough that a folder that refuses every name cannot keep the program busy.
 constexpr int MaxSuffix = 10000;
 
-}  // namespace
+} // namespace
 
 std::string CommandWriter::newMarket(const std::string& marketName) const
 {

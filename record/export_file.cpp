@@ -51,7 +51,7 @@ bool InRecord(FileSystem& system, const std::string& folder, const std::string& 
     return false;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> WriteExportFile(FileSystem& system, const std::string& path, const std::string& bytes,
                                            const std::string& recordRoot)

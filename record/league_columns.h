@@ -10,9 +10,9 @@
 #include <vector>
 
 struct LeagueColumn {
-    std::string key;     // its name in figures.csv; "rank" for the place by profit/loss
-    std::string title;   // shown above it
-    int importance = 0;  // 0 for the most important
+    std::string key;    // its name in figures.csv; "rank" for the place by profit/loss
+    std::string title;  // shown above it
+    int importance = 0; // 0 for the most important
 };
 
 // The keys the tables treat on their own.

@@ -17,7 +17,7 @@ struct LeagueRow {
     // The place by profit/loss, shared by equal profits ("1, 2, 2, 4");
     // nothing for a firm without one. Set by RankLeague.
     std::optional<int> rank;
-    std::string share;  // as recorded, empty for an initialization or where it is no number
+    std::string share; // as recorded, empty for an initialization or where it is no number
     // Every figure that is a whole number, by its column in figures.csv.
     std::map<std::string, std::int64_t> amounts;
     // The figures the charts and the text form name, as amounts holds them.
@@ -32,8 +32,8 @@ struct LeagueRow {
 
 // The table as the window and the text mode show it.
 struct LeagueTable {
-    std::vector<LeagueColumn> columns;  // in the order shown
-    std::vector<LeagueRow> rows;        // ranked
+    std::vector<LeagueColumn> columns; // in the order shown
+    std::vector<LeagueRow> rows;       // ranked
 };
 
 class MarketRecord;

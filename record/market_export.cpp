@@ -42,7 +42,7 @@ std::string MarketCsv(const MarketRecord& record, const std::string& marketFolde
     struct Table {
         int round = 0;
         std::vector<CsvRow> rows;
-        std::vector<std::size_t> columns;  // the place of each of this table's columns in the whole
+        std::vector<std::size_t> columns; // the place of each of this table's columns in the whole
         std::map<int, int> ranks;
     };
     std::vector<Table> tables;

@@ -12,7 +12,7 @@ namespace {
 // The folder that stands for drive a: while a kept parameters file is read.
 const char* const InMemoryDisk = "disk";
 
-}  // namespace
+} // namespace
 
 std::optional<std::int32_t> ParametersFirmCount(std::string_view bytes)
 {

@@ -21,23 +21,23 @@ struct RecordedFile {
     int firm = 0;
     std::string name;
     std::string bytes;
-    bool complete = true;  // closed without a failure and in its place
+    bool complete = true; // closed without a failure and in its place
 };
 
 struct MarketEntry {
-    std::string folder;  // full path
+    std::string folder; // full path
     std::string name;
-    std::string initialized;  // when it was made, to the second, as 2026-12-16T03:43:19Z
-    std::string created;      // the same to the nanosecond where it was kept so
+    std::string initialized; // when it was made, to the second, as 2026-12-16T03:43:19Z
+    std::string created;     // the same to the nanosecond where it was kept so
     std::uint64_t sequence = 0;
 };
 
 struct CommandEntry {
-    std::string folder;  // full path
-    int number = 0;      // 1 for the first command of the market
+    std::string folder; // full path
+    int number = 0;     // 1 for the first command of the market
     std::string kind;
-    bool complete = false;     // false also when the folder's description is missing
-    bool interrupted = false;  // its description still says "running"
+    bool complete = false;    // false also when the folder's description is missing
+    bool interrupted = false; // its description still says "running"
     std::string failure;
     std::string time;
 };

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <string>
 
-#include "game/outside_form.h"
+#include "game/outside_text.h"
 
 class MarketRecord;
 

@@ -66,7 +66,7 @@ const char* StatusWord(CommandStatus status)
     return "running";
 }
 
-}  // namespace
+} // namespace
 
 std::string KeptName(std::string_view name)
 {

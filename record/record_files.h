@@ -16,25 +16,25 @@ struct ListedFile {
     int firm = 0;
     std::string name;
     bool complete = false;
-    std::optional<std::size_t> size;  // the copy's length, where it is listed
+    std::optional<std::size_t> size; // the copy's length, where it is listed
 
     bool operator==(const ListedFile&) const = default;
 };
 
 // How far a command got, as its command.txt says.
 enum class CommandStatus {
-    Running,  // still running, or stopped without a chance to say so
+    Running, // still running, or stopped without a chance to say so
     Complete,
-    Incomplete,  // ended by a failure, whose text is kept
+    Incomplete, // ended by a failure, whose text is kept
 };
 
 // What command.txt holds.
 struct CommandDescription {
-    std::string kind;  // "initialize" or "round"
+    std::string kind; // "initialize" or "round"
     std::string marketName;
-    std::string time;  // when the command started, UTC, as 2026-12-16T03:43:19Z
+    std::string time; // when the command started, UTC, as 2026-12-16T03:43:19Z
     CommandStatus status = CommandStatus::Running;
-    std::string failure;  // the error text of a command that failed
+    std::string failure; // the error text of a command that failed
     std::vector<ListedFile> files;
     // What the command passed over that the instructor may want to know.
     std::vector<std::string> notes;

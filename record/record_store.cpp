@@ -37,7 +37,7 @@ RecordFailure WriteFailure(const std::string& what, const std::string& path, int
 const char* const NotARegularFile = "Not a regular file";
 const char* const NotAFolder = "Not a regular folder";
 
-}  // namespace
+} // namespace
 
 RecordStore::RecordStore(FileSystem& system, std::string base) : system_(&system), base_(std::move(base))
 {

@@ -22,9 +22,9 @@ struct CapturedFile {
     bool written = false;
     std::string bytes;
     bool closed = false;
-    bool failed = false;       // a write or sync failed, or the command failed with it open
-    bool replacement = false;  // written under a replacement's name
-    bool inPlace = false;      // that replacement was renamed over the file
+    bool failed = false;      // a write or sync failed, or the command failed with it open
+    bool replacement = false; // written under a replacement's name
+    bool inPlace = false;     // that replacement was renamed over the file
 
     // Everything written reached the file of its name.
     bool complete() const { return closed && (!replacement || inPlace); }
@@ -66,8 +66,8 @@ private:
     bool capturing_ = false;
     Watcher watcher_;
     std::vector<CapturedFile> files_;
-    std::map<int, std::size_t> openFiles_;        // descriptor -> index in files_
-    std::map<std::string, std::size_t> waiting_;  // replacement path -> index, closed and not yet in place
+    std::map<int, std::size_t> openFiles_;       // descriptor -> index in files_
+    std::map<std::string, std::size_t> waiting_; // replacement path -> index, closed and not yet in place
 
     CapturedFile* followed(int fd);
     // Opens a file through open and follows it where it is read or created.

@@ -83,7 +83,7 @@ std::string Listed(const std::vector<std::string>& names)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 std::string ReissueLine(const ReissueOutcome& outcome)
 {

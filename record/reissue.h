@@ -14,14 +14,14 @@ struct MarketEntry;
 
 // One file a re-issue gave the disk, or kept on it.
 struct ReissuedFile {
-    std::string name;      // as on the disk: "resultfile2"
-    int round = 0;         // the command its copy comes from: 0 for the initialization
-    bool written = false;  // false: the disk's own file was kept, as the operator chose
+    std::string name;     // as on the disk: "resultfile2"
+    int round = 0;        // the command its copy comes from: 0 for the initialization
+    bool written = false; // false: the disk's own file was kept, as the operator chose
 };
 
 struct ReissueOutcome {
     int firm = 0;
-    std::string disk;  // the stick's label, or the folder of --disk
+    std::string disk; // the stick's label, or the folder of --disk
     std::vector<ReissuedFile> files;
 };
 

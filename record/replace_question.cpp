@@ -17,7 +17,7 @@ std::string OtherContents(const std::string& name)
     return "other parameters";
 }
 
-}  // namespace
+} // namespace
 
 bool HoldsOtherBytes(GameState& state, const std::string& name, const std::string& bytes)
 {

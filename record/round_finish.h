@@ -21,13 +21,13 @@ struct MarketEntry;
 // touched.
 struct RoundFinish {
     std::string commandFolder;
-    CommandDescription description;          // as its command.txt says now
-    std::string marketName;                  // as the recorded parameters name it
-    std::string title;                       // "Round 3 of market 'bay'"
-    std::vector<int> written;                // firms whose result file the record keeps whole, and equal
-    std::vector<int> remaining;              // firms whose result file is still to be written
-    std::map<int, std::string> resultFiles;  // every firm's result file as the whole round writes it
-    RoundFigures figures;                    // the round's share and guests of every firm
+    CommandDescription description;         // as its command.txt says now
+    std::string marketName;                 // as the recorded parameters name it
+    std::string title;                      // "Round 3 of market 'bay'"
+    std::vector<int> written;               // firms whose result file the record keeps whole, and equal
+    std::vector<int> remaining;             // firms whose result file is still to be written
+    std::map<int, std::string> resultFiles; // every firm's result file as the whole round writes it
+    RoundFigures figures;                   // the round's share and guests of every firm
 };
 
 // The finish of the market's last command. Throws CommandFailure with the

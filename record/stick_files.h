@@ -15,8 +15,8 @@ struct MarketEntry;
 // One file of the stick and the command whose copy of it is meant.
 struct StickFile {
     std::string commandFolder;
-    int round = 0;      // that command as --round counts it: 0 for the initialization
-    ListedFile listed;  // as that command lists it: the firm's folder, the name, the length
+    int round = 0;     // that command as --round counts it: 0 for the initialization
+    ListedFile listed; // as that command lists it: the firm's folder, the name, the length
 };
 
 // The files in the order the initialization wrote them: the parameters (firm

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "game/state.h"
-#include "round/round_figures.h"
 #include "round/extended_arithmetic.h"
 #include "round/firm_pass.h"
 #include "round/random_source.h"
+#include "round/round_figures.h"
 
 namespace {
 
@@ -45,7 +45,5 @@ void AllocateMarket(GameState& state, RoundFigures& figures, RandomSource& rando
     if (static_cast<Extended>(demandCap) < static_cast<Extended>(state.industryDemand))
         state.industryDemand = demandCap;
 
-    ForEachFirm(state, [&](int f) {
-        figures.guests[f] = Guests(figures.sharePercent[f], state.industryDemand);
-    });
+    ForEachFirm(state, [&](int f) { figures.guests[f] = Guests(figures.sharePercent[f], state.industryDemand); });
 }

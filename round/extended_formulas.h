@@ -12,9 +12,9 @@
 
 // The rates of one firm, each rounded to a 64-bit real when stored.
 struct FirmRates {
-    double indirectRate = 0;   // IndirectCost as a fraction
-    double onePlusRate = 0;    // 1 + indirectRate
-    double revenueFactor = 0;  // 1 / onePlusRate
+    double indirectRate = 0;  // IndirectCost as a fraction
+    double onePlusRate = 0;   // 1 + indirectRate
+    double revenueFactor = 0; // 1 / onePlusRate
 };
 
 namespace ExtendedFormulas {

@@ -4,8 +4,8 @@
 
 #include "game/report_lines.h"
 #include "game/state.h"
-#include "round/round_figures.h"
 #include "round/extended_arithmetic.h"
+#include "round/round_figures.h"
 
 namespace {
 
@@ -76,8 +76,8 @@ void WriteIncomeStatement(GameState& state, const RoundFigures& figures, const F
     WriteAmountLine(state, "market research ", state.marketResearchCost);
     WriteAmountLine64(state, "sales reps ", salesRepsCost);
     WriteAmountLine64(state, "lease cars sales reps ", leaseCarsCost);
-    const std::int32_t totalDirectCost = costOfFood + wages + cleaning + laundry + uniforms +
-                                         state.marketResearchCost + salesRepsCost + leaseCarsCost;
+    const std::int32_t totalDirectCost =
+        costOfFood + wages + cleaning + laundry + uniforms + state.marketResearchCost + salesRepsCost + leaseCarsCost;
     WriteAmountLine64(state, "total direct cost ", totalDirectCost);
     const std::int32_t grossMargin = totalRevenue - totalDirectCost;
     WriteAmountLine64(state, "gross margin ", grossMargin);

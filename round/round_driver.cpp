@@ -166,7 +166,7 @@ void PlayRound(GameState& state, Operator& commandOperator, RandomSource& random
     op.ShowNotice("All results computed.Now Press End and go into the resultfiles on the disk");
 }
 
-}  // namespace
+} // namespace
 
 void ReadParameters(GameState& state)
 {

@@ -14,7 +14,7 @@ using PerFirm = NumberedArray<T, MaxFirms>;
 // The figures of one run of the round driver; made zero-filled by it and
 // dropped when it returns.
 struct RoundFigures {
-    PerFirm<double> sharePercent;  // a whole percentage
+    PerFirm<double> sharePercent; // a whole percentage
     PerFirm<std::int32_t> guests;
     PerFirm<std::int32_t> revenueIndividuals;
     PerFirm<std::int32_t> revenueGroups;

@@ -50,7 +50,7 @@ std::int32_t SeededRandom::draw(std::int32_t bound)
     // of them are refused, so that the rest fall into the n remainders equally
     // often and the remainder carries no bias toward small numbers.
     const auto range = static_cast<std::uint64_t>(bound);
-    const std::uint64_t refused = (0 - range) % range;  // 2^64 mod range
+    const std::uint64_t refused = (0 - range) % range; // 2^64 mod range
     for (;;) {
         const std::uint64_t value = next();
         if (value >= refused)

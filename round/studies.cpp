@@ -17,11 +17,11 @@ enum class StudyBlock { Full, Short, Demand };
 enum class FigureForm { WholeNumber, TwoDecimals, None };
 
 struct Study {
-    int number;          // also the number of the flag that orders it
+    int number; // also the number of the flag that orders it
     StudyBlock block;
     std::string_view title;
     std::string_view caption;
-    int field;           // the firm field each row shows; 0 for the demand study
+    int field; // the firm field each row shows; 0 for the demand study
     FigureForm form;
     std::int32_t price;
 };
@@ -29,10 +29,10 @@ struct Study {
 // The eleven studies in the order they are written. The titles and captions
 // are the students' texts, trailing blanks included.
 constexpr std::array<Study, 11> Studies{{
-    {19, StudyBlock::Full, "* INDUSTRY PRICES MEDIUM PENSION INDIVIDUALS* ", "* INDUSTRY FARES FIRM 1 TO :",
-     FirmField::PriceIndividuals, FigureForm::WholeNumber, 1000},
-    {20, StudyBlock::Short, "* INDUSTRY PRICES MEDIUM PENSION GROUPS* ", "* INDUSTRY FARES FIRM 1 TO :",
-     FirmField::PriceGroups, FigureForm::WholeNumber, 1000},
+    {19, StudyBlock::Full, "* INDUSTRY PRICES MEDIUM PENSION INDIVIDUALS* ",
+     "* INDUSTRY FARES FIRM 1 TO :", FirmField::PriceIndividuals, FigureForm::WholeNumber, 1000},
+    {20, StudyBlock::Short, "* INDUSTRY PRICES MEDIUM PENSION GROUPS* ",
+     "* INDUSTRY FARES FIRM 1 TO :", FirmField::PriceGroups, FigureForm::WholeNumber, 1000},
     {21, StudyBlock::Short, "* INDUSTRY PRICES DINER * ", "* INDUSTRY FARES FIRM 1 TO :", FirmField::PriceDiner,
      FigureForm::WholeNumber, 1000},
     {22, StudyBlock::Full, "* INDUSTRY ADVERTISING * ", "* INDUSTRY ADVERTISING FIRM 1 TO :", FirmField::Advertising,
@@ -41,10 +41,10 @@ constexpr std::array<Study, 11> Studies{{
      FigureForm::WholeNumber, 4000},
     {24, StudyBlock::Full, "* INDUSTRY SALES REPS * ", "* INDUSTRY SALESREPS FIRM 1 TO :", FirmField::SalesReps,
      FigureForm::WholeNumber, 5000},
-    {25, StudyBlock::Full, "* INDUSTRY INTERACTIVE MARKETING * ", "* INDUSTRY INTERACTIVE MARKETING FIRM 1 TO :",
-     FirmField::InteractiveMarketing, FigureForm::WholeNumber, 1000},
-    {26, StudyBlock::Full, "* INDUSTRY SALARY INCREASE * ", "* INDUSTRY SALARY INCREASE FIRM 1 TO :",
-     FirmField::SalaryIncrease, FigureForm::WholeNumber, 6000},
+    {25, StudyBlock::Full, "* INDUSTRY INTERACTIVE MARKETING * ",
+     "* INDUSTRY INTERACTIVE MARKETING FIRM 1 TO :", FirmField::InteractiveMarketing, FigureForm::WholeNumber, 1000},
+    {26, StudyBlock::Full, "* INDUSTRY SALARY INCREASE * ",
+     "* INDUSTRY SALARY INCREASE FIRM 1 TO :", FirmField::SalaryIncrease, FigureForm::WholeNumber, 6000},
     {27, StudyBlock::Demand, "* INDUSTRY DEMAND * ", "INDUSTRY DEMAND AMOUNTED TO:", 0, FigureForm::None, 3000},
     {28, StudyBlock::Full, "* INDUSTRY INDIRECT COST * ", "* INDIRECT COST FIRM 1 TO :", FirmField::IndirectCost,
      FigureForm::TwoDecimals, 2500},

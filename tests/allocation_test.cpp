@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "game/files/memory_file_system.h"
 #include "game/state.h"
 #include "round/round_figures.h"
-#include "game/files/memory_file_system.h"
 #include "tests/support/scripted_random.h"
 
 namespace {
@@ -18,9 +18,9 @@ namespace {
 struct Case {
     const char* name;
     std::int32_t firmCount;
-    std::vector<double> weights;        // ShareWeight of firms 1, 2, ...
-    std::vector<double> contributions;  // DemandContribution of firms 1, 2, ...
-    std::int32_t draw;                  // the draw from 0 to 2799
+    std::vector<double> weights;       // ShareWeight of firms 1, 2, ...
+    std::vector<double> contributions; // DemandContribution of firms 1, 2, ...
+    std::int32_t draw;                 // the draw from 0 to 2799
     std::vector<double> shares;
     double demand;
     std::vector<std::int32_t> guests;
@@ -32,15 +32,33 @@ const Case Cases[] = {
     {"weights 1 and 2", 2, {1, 2}, {1500, 1500}, 2799, {33, 66}, 3000, {990, 1980}},
     // The cap 2000 × 3 equals the summed demand and leaves it unchanged; the
     // guests add up to 99 percent of it.
-    {"three equal weights, cap equal to the demand", 3, {7, 7, 7}, {2000, 2000, 2000}, 2000, {33, 33, 33},
-     6000, {1980, 1980, 1980}},
+    {"three equal weights, cap equal to the demand",
+     3,
+     {7, 7, 7},
+     {2000, 2000, 2000},
+     2000,
+     {33, 33, 33},
+     6000,
+     {1980, 1980, 1980}},
     {"one below the demand", 3, {7, 7, 7}, {2000, 2000, 2000}, 1999, {33, 33, 33}, 5997, {1979, 1979, 1979}},
     {"share 7 of 1234", 2, {7, 93}, {1500, 2499}, 617, {7, 93}, 1234, {86, 1147}},
-    {"share 33 of 5000", 4, {33, 33, 33, 1}, {1500, 1500, 1500, 1500}, 1250, {33, 33, 33, 1}, 5000,
+    {"share 33 of 5000",
+     4,
+     {33, 33, 33, 1},
+     {1500, 1500, 1500, 1500},
+     1250,
+     {33, 33, 33, 1},
+     5000,
      {1650, 1650, 1650, 50}},
     {"a draw of 0", 2, {150, 150}, {2499, 2499}, 0, {50, 50}, 0, {0, 0}},
-    {"ten firms", 10, {300, 1, 1, 1, 1, 1, 1, 1, 1, 2}, std::vector<double>(10, 2499), 2799,
-     {96, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 24990, {23990, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"ten firms",
+     10,
+     {300, 1, 1, 1, 1, 1, 1, 1, 1, 2},
+     std::vector<double>(10, 2499),
+     2799,
+     {96, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     24990,
+     {23990, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 class AllocateMarketTest : public ::testing::Test {

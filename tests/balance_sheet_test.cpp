@@ -141,10 +141,12 @@ TEST_F(BalanceSheetTest, ReadsTheEightNumbersOfTheBalanceFile)
         {"1 to 8", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n", {1, 2, 3, 4, 5, 6, 7, 8}},
         {"an empty file", "", {0, 0, 0, 0, 0, 0, 0, 0}},
         {"fewer than eight numbers", "1\r\n2\r\n3\r\n", {1, 2, 3, 0, 0, 0, 0, 0}},
-        {"blank lines between numbers", "\r\n1\r\n\r\n   \r\n2\r\n3\r\n\r\n4\r\n5\r\n6\r\n7\r\n8\r\n",
+        {"blank lines between numbers",
+         "\r\n1\r\n\r\n   \r\n2\r\n3\r\n\r\n4\r\n5\r\n6\r\n7\r\n8\r\n",
          {1, 2, 3, 4, 5, 6, 7, 8}},
         {"a second number on a line", "1 99\r\n2\r\n3 x\r\n4\r\n5\r\n6\r\n7\r\n8\r\n", {1, 2, 3, 4, 5, 6, 7, 8}},
-        {"signs and the extremes", "-2147483648\r\n+2147483647\r\n-0\r\n4\r\n5\r\n6\r\n7\r\n8",
+        {"signs and the extremes",
+         "-2147483648\r\n+2147483647\r\n-0\r\n4\r\n5\r\n6\r\n7\r\n8",
          {-2147483648, 2147483647, 0, 4, 5, 6, 7, 8}},
     };
     for (const ReadCase& c : cases) {
@@ -161,8 +163,7 @@ TEST_F(BalanceSheetTest, ReadsTheEightNumbersOfTheBalanceFile)
 
 TEST_F(BalanceSheetTest, ALineThatIsNoNumberEndsTheReadKeepingTheEntriesBeforeIt)
 {
-    WriteFileBytes((fs::path(scratch.path()) / "balancefile").string(),
-                   "1\r\n2\r\n3x\r\n4\r\n5\r\n6\r\n7\r\n8\r\n");
+    WriteFileBytes((fs::path(scratch.path()) / "balancefile").string(), "1\r\n2\r\n3x\r\n4\r\n5\r\n6\r\n7\r\n8\r\n");
     SetEntries(state, Untouched);
 
     EXPECT_EQ(FailureText([&] { ReadBalanceFile(state); }), "Invalid numeric input");

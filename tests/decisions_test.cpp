@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "game/files/memory_file_system.h"
 #include "game/state.h"
 #include "tests/support/fixed_seed_random.h"
-#include "game/files/memory_file_system.h"
 #include "tests/support/scripted_random.h"
 
 namespace {
@@ -55,11 +55,10 @@ TEST_F(SimulateDecisionsTest, DrawsGiveTheEndsOfEveryRange)
         Record expected;
     };
     const Case cases[] = {
-        {"lowest draws", false,
-         {0, 0, 25, 25, 1, 1000, 1000, 1, 1000, 1, 1500, 10, 10, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
-        {"highest draws", true,
-         {0, 0, 124, 114, 50, 10999, 10999, 10, 10999, 2, 2499, 29, 29, 0, 0, 0, 5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-          1, 1, 300}},
+        {"lowest draws", false, {0, 0, 25, 25, 1, 1000, 1000, 1, 1000, 1, 1500, 10, 10, 0, 0,
+                                 0, 1, 1,  1,  1, 1,    1,    1, 1,    1, 1,    1,  1,  1, 1}},
+        {"highest draws", true, {0, 0, 124, 114, 50, 10999, 10999, 10, 10999, 2, 2499, 29, 29, 0, 0,
+                                 0, 5, 1,   1,   1,  1,     1,     1,  1,     1, 1,    1,  1,  1, 300}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,7 +81,7 @@ TEST_F(SimulateDecisionsTest, EachDrawFillsItsOwnField)
     state.currentFirm = 1;
     SimulateDecisions(state, random);
     const Record expected = {0, 0, 26, 27, 4, 1004, 1005, 7, 1007, 2, 1509, 20, 21, 0, 0,
-                             0, 5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 14};
+                             0, 5, 1,  1,  1, 1,    1,    1, 1,    1, 1,    1,  1,  1, 14};
     EXPECT_EQ(RecordOf(state, 1), expected);
 }
 
@@ -95,7 +94,7 @@ TEST_F(SimulateDecisionsTest, FixedSeedGivesIdenticalRecordsWithinTheRanges)
         FixedSeedRandom random(seed);
         state.currentFirm = 1;
         SimulateDecisions(state, random);
-        random.draw(7);  // whatever came between, the next firm starts afresh
+        random.draw(7); // whatever came between, the next firm starts afresh
         state.currentFirm = 2;
         SimulateDecisions(state, random);
         EXPECT_EQ(random.reseedCount(), 2);
@@ -105,9 +104,9 @@ TEST_F(SimulateDecisionsTest, FixedSeedGivesIdenticalRecordsWithinTheRanges)
         const struct {
             int field;
             double low, high;
-        } ranges[] = {{3, 25, 124}, {4, 25, 114}, {5, 1, 50},     {6, 1000, 10999}, {7, 1000, 10999},
-                      {8, 1, 10},   {9, 1000, 10999}, {10, 1, 2}, {11, 1500, 2499}, {12, 10, 29},
-                      {13, 10, 29}, {17, 1, 5},   {30, 1, 300}};
+        } ranges[] = {{3, 25, 124}, {4, 25, 114},     {5, 1, 50},  {6, 1000, 10999}, {7, 1000, 10999},
+                      {8, 1, 10},   {9, 1000, 10999}, {10, 1, 2},  {11, 1500, 2499}, {12, 10, 29},
+                      {13, 10, 29}, {17, 1, 5},       {30, 1, 300}};
         for (const auto& range : ranges) {
             EXPECT_GE(record[range.field - 1], range.low) << "field " << range.field;
             EXPECT_LE(record[range.field - 1], range.high) << "field " << range.field;

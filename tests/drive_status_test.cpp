@@ -125,4 +125,4 @@ TEST(DriveStatus, SaysWhatTheFirmsFoldersHold)
     }
 }
 
-}  // namespace
+} // namespace

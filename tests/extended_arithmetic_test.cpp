@@ -30,7 +30,7 @@ TEST(ConvertIndirectCost, StoresTheFractionAndDerivesTheRatesFromIt)
         SCOPED_TRACE("percent " + std::to_string(percent));
         double field = percent;
         const FirmRates rates = ConvertIndirectCost(field);
-        EXPECT_EQ(field, percent / 100.0);  // the 64-bit real nearest to p/100
+        EXPECT_EQ(field, percent / 100.0); // the 64-bit real nearest to p/100
         EXPECT_EQ(rates.indirectRate, field);
         EXPECT_EQ(rates.onePlusRate, static_cast<double>(1.0L + field));
         EXPECT_EQ(rates.revenueFactor, static_cast<double>(1.0L / rates.onePlusRate));
@@ -73,8 +73,8 @@ TEST(Precision, WholeExactValuesAreMetOrOneLessByPercentage)
                     const std::int64_t exact = numerator * price / divisor;
                     const std::int32_t computed = Revenue(guests, rates.revenueFactor, part.value, price);
                     if (computed != exact - revenueShortfall)
-                        FAIL() << "revenue of " << guests << " guests, part " << part.perHundred << ", price "
-                               << price << ": " << computed << " for exact " << exact;
+                        FAIL() << "revenue of " << guests << " guests, part " << part.perHundred << ", price " << price
+                               << ": " << computed << " for exact " << exact;
                     ++revenueCases;
                 }
             }

@@ -214,28 +214,28 @@ TEST(ExtendedForms, AgreeOnExactTiesAndRandomOperands)
 TEST(ExtendedForms, AgreeAtTheEdgesOfTheFormat)
 {
     const ExtendedBits values[] = {
-        {0x0000, 0},                   // +0
-        {0x8000, 0},                   // -0
-        {0x0000, 1},                   // the smallest denormal
-        {0x0000, 3},                   // a denormal that halves to a tie
-        {0x0000, 0x7FFFFFFFFFFFFFFF},  // the largest denormal
-        {0x0001, 0x8000000000000000},  // the smallest normal
-        {0x7FFE, 0xFFFFFFFFFFFFFFFF},  // the largest finite value
-        {0xFFFE, 0xFFFFFFFFFFFFFFFF},  // its negative
-        {0x7FFF, 0x8000000000000000},  // +infinity
-        {0xFFFF, 0x8000000000000000},  // -infinity
-        {0x7FFF, 0xC000000000000001},  // a quiet NaN
-        {0xFFFF, 0xE000000000000000},  // another, negative
-        {0x3FFF, 0x8000000000000000},  // 1
-        {0x3FFE, 0x8000000000000000},  // 0.5
-        {0xBFFF, 0xC000000000000000},  // -1.5
-        {0x3BCD, 0xC000000000000000},  // stores as a 64-bit subnormal tie
-        {0x3BCE, 0xA000000000000000},  // another, rounding down
-        {0x3BCD, 0x8000000000000000},  // stores as half the smallest 64-bit subnormal
-        {0x43FE, 0xFFFFFFFFFFFFFC00},  // stores as a tie with infinity
-        {0x4040, 0x8000000000000001},  // a whole number above the 32-bit range
-        {0x401D, 0xFFFFFFFFF0000000},  // 2^31 - 1 and a fraction
-        {0x3FFD, 0xB333333333333333},  // 0.35
+        {0x0000, 0},                  // +0
+        {0x8000, 0},                  // -0
+        {0x0000, 1},                  // the smallest denormal
+        {0x0000, 3},                  // a denormal that halves to a tie
+        {0x0000, 0x7FFFFFFFFFFFFFFF}, // the largest denormal
+        {0x0001, 0x8000000000000000}, // the smallest normal
+        {0x7FFE, 0xFFFFFFFFFFFFFFFF}, // the largest finite value
+        {0xFFFE, 0xFFFFFFFFFFFFFFFF}, // its negative
+        {0x7FFF, 0x8000000000000000}, // +infinity
+        {0xFFFF, 0x8000000000000000}, // -infinity
+        {0x7FFF, 0xC000000000000001}, // a quiet NaN
+        {0xFFFF, 0xE000000000000000}, // another, negative
+        {0x3FFF, 0x8000000000000000}, // 1
+        {0x3FFE, 0x8000000000000000}, // 0.5
+        {0xBFFF, 0xC000000000000000}, // -1.5
+        {0x3BCD, 0xC000000000000000}, // stores as a 64-bit subnormal tie
+        {0x3BCE, 0xA000000000000000}, // another, rounding down
+        {0x3BCD, 0x8000000000000000}, // stores as half the smallest 64-bit subnormal
+        {0x43FE, 0xFFFFFFFFFFFFFC00}, // stores as a tie with infinity
+        {0x4040, 0x8000000000000001}, // a whole number above the 32-bit range
+        {0x401D, 0xFFFFFFFFF0000000}, // 2^31 - 1 and a fraction
+        {0x3FFD, 0xB333333333333333}, // 0.35
     };
     for (const ExtendedBits& a : values) {
         const Pair x(a);

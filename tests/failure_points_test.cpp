@@ -52,7 +52,7 @@ class SnapshotFileSystem final : public FileSystem {
 public:
     SnapshotFileSystem(FileSystem& inner, const MemoryFileSystem& memory) : inner_(inner), memory_(memory) {}
 
-    std::vector<Snapshot> snapshots;  // [n - 1]: before call n
+    std::vector<Snapshot> snapshots; // [n - 1]: before call n
     bool recording = false;
 
     SysResult open(const std::string& path, int flags, unsigned mode) override
@@ -143,9 +143,9 @@ const std::vector<ErrorCase> NetworkErrors = {
 
 struct CommandCase {
     const char* name;
-    std::function<void(MemoryFileSystem&)> prepare;  // the disk and working directory before the first run
+    std::function<void(MemoryFileSystem&)> prepare; // the disk and working directory before the first run
     std::function<void(GameState&)> run;
-    const std::vector<ErrorCase>* errors = &Errors;  // each failing call fails with each of these in turn
+    const std::vector<ErrorCase>* errors = &Errors; // each failing call fails with each of these in turn
 };
 
 // Names the command in a failure message instead of dumping its bytes.
@@ -485,8 +485,8 @@ INSTANTIATE_TEST_SUITE_P(BothCommandsInFolders, FailurePointsTest,
                                                            ReadStudentsDisks(state, op, random);
                                                        },
                                                        &NetworkErrors}),
-                         [](const ::testing::TestParamInfo<CommandCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<CommandCase>& test) {
+                             return std::string(test.param.name);
                          });
 
 INSTANTIATE_TEST_SUITE_P(BothCommands, FailurePointsTest,
@@ -501,8 +501,8 @@ INSTANTIATE_TEST_SUITE_P(BothCommands, FailurePointsTest,
                                                            FixedSeedRandom random(1987);
                                                            ReadStudentsDisks(state, op, random);
                                                        }}),
-                         [](const ::testing::TestParamInfo<CommandCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<CommandCase>& test) {
+                             return std::string(test.param.name);
                          });
 
-}  // namespace
+} // namespace

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/files/memory_file_system.h"
 #include "game/files/text_file.h"
 #include "tests/support/fake_volumes.h"
-#include "game/files/memory_file_system.h"
 
 namespace {
 

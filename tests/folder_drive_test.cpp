@@ -150,7 +150,7 @@ TEST_F(FolderDriveTest, AMissingFolderEndsTheRoundAtItsFirm)
 {
     struct Case {
         const char* what;
-        std::string removedAt;  // the notice at which firm 4's folder goes; "" for before the round
+        std::string removedAt; // the notice at which firm 4's folder goes; "" for before the round
         int firmsWithNewResults;
     };
     const Case cases[] = {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "game/state.h"
-#include "round/round_figures.h"
-#include "round/extended_arithmetic.h"
 #include "game/files/memory_file_system.h"
+#include "game/state.h"
+#include "round/extended_arithmetic.h"
+#include "round/round_figures.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ namespace {
 // place of the computed ones where a case needs a particular amount.
 struct Firm {
     std::int32_t guests = 5000;
-    double indirectCost = 20;  // the percentage, as the decision pass stores it
+    double indirectCost = 20; // the percentage, as the decision pass stores it
     double priceIndividuals = 100;
     double priceGroups = 80;
     double priceDiner = 30;
@@ -137,8 +137,7 @@ TEST_F(IncomeStatementTest, ZeroGuestsShowANegativeProfitLossWithoutBlank)
     Firm firm;
     firm.guests = 0;
     const std::string section = writtenSection(firm);
-    EXPECT_NE(section.find("\r\nprofit/loss-170433\r\ntaxes 0\r\nprofit after taxes -170433\r\n"),
-              std::string::npos)
+    EXPECT_NE(section.find("\r\nprofit/loss-170433\r\ntaxes 0\r\nprofit after taxes -170433\r\n"), std::string::npos)
         << section;
 }
 
@@ -162,8 +161,7 @@ TEST_F(IncomeStatementTest, AmountsOfTheCases)
         firm.revenueALaCarte = revenue;
         return firm;
     };
-    const auto precision = [](std::int32_t guests, double percent, double individuals, double groups,
-                              double diner) {
+    const auto precision = [](std::int32_t guests, double percent, double individuals, double groups, double diner) {
         Firm firm;
         firm.guests = guests;
         firm.indirectCost = percent;
@@ -177,9 +175,11 @@ TEST_F(IncomeStatementTest, AmountsOfTheCases)
     salaryIncreaseTwo.salesReps = 10;
 
     const Case cases[] = {
-        {"salary increase 2, whatever the sales reps", salaryIncreaseTwo,
+        {"salary increase 2, whatever the sales reps",
+         salaryIncreaseTwo,
          {{"sales reps ", "3000"}, {"lease cars sales reps ", "1000"}, {"total direct cost ", "106600"}}},
-        {"zero guests", precision(0, 20, 100, 80, 30),
+        {"zero guests",
+         precision(0, 20, 100, 80, 30),
          {{"revenue on individual guests ", "0"},
           {"revenue on groups ", "0"},
           {"revenue a la carte ", "0"},
@@ -195,22 +195,22 @@ TEST_F(IncomeStatementTest, AmountsOfTheCases)
           {"profit/loss", "-170433"},
           {"taxes ", "0"},
           {"profit after taxes ", "-170433"}}},
-        {"110 guests at 10 percent: one less", precision(110, 10, 100, 100, 10),
+        {"110 guests at 10 percent: one less",
+         precision(110, 10, 100, 100, 10),
          {{"revenue on individual guests ", "3499"},
           {"revenue on groups ", "4499"},
           {"revenue a la carte ", "199"},
           {"cost of food ", "19"},
           {"coverage for indirect cost ", "9"}}},
-        {"22 guests at 10 percent: one less", precision(22, 10, 25, 25, 1),
-         {{"revenue on individual guests ", "174"}}},
-        {"11 guests at 10 percent: coverage one less", precision(11, 10, 25, 25, 1),
+        {"22 guests at 10 percent: one less", precision(22, 10, 25, 25, 1), {{"revenue on individual guests ", "174"}}},
+        {"11 guests at 10 percent: coverage one less",
+         precision(11, 10, 25, 25, 1),
          {{"coverage for indirect cost ", "0"}}},
-        {"560 guests at 12 percent: coverage one less", precision(560, 12, 25, 25, 1),
+        {"560 guests at 12 percent: coverage one less",
+         precision(560, 12, 25, 25, 1),
          {{"coverage for indirect cost ", "59"}}},
-        {"113 guests at 13 percent: exact", precision(113, 13, 25, 25, 1),
-         {{"revenue on individual guests ", "875"}}},
-        {"125 guests at 25 percent: exact", precision(125, 25, 25, 25, 1),
-         {{"coverage for indirect cost ", "25"}}},
+        {"113 guests at 13 percent: exact", precision(113, 13, 25, 25, 1), {{"revenue on individual guests ", "875"}}},
+        {"125 guests at 25 percent: exact", precision(125, 25, 25, 25, 1), {{"coverage for indirect cost ", "25"}}},
         {"a la carte 9", withALaCarte(9), {{"cost of food ", "0"}}},
         {"a la carte 10", withALaCarte(10), {{"cost of food ", "1"}}},
         {"a la carte 229", withALaCarte(229), {{"cost of food ", "22"}}},

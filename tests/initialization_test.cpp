@@ -139,7 +139,7 @@ TEST_F(InitializationTest, TheNameIsKeptAsTyped)
     struct NameCase {
         std::string typed;
         std::string parameters;
-        std::string firmFile;  // of firm 2, the last one
+        std::string firmFile; // of firm 2, the last one
     };
     const NameCase cases[] = {
         {"", "\r\n2\r\n", "22"},
@@ -186,7 +186,7 @@ TEST_F(InitializationTest, TypedNumbersThatGiveFirms)
 TEST_F(InitializationTest, TypedNumbersThatAreRefusedWriteNothing)
 {
     struct RefusedCase {
-        std::optional<std::string> typed;  // nullopt: Cancel keeps the default text
+        std::optional<std::string> typed; // nullopt: Cancel keeps the default text
         std::string failure;
     };
     const RefusedCase cases[] = {
@@ -394,9 +394,9 @@ TEST_F(StickInitializationTest, AStickOfAnotherMarketOrOfAFirmJustWrittenIsQueri
 {
     struct Case {
         const char* name;
-        std::string oldFirmFile;            // on the one stick before the command
-        DiskWaitEnd answer;                 // at every wait
-        std::vector<OperatorEvent> events;  // from firm 1's notice on
+        std::string oldFirmFile;           // on the one stick before the command
+        DiskWaitEnd answer;                // at every wait
+        std::vector<OperatorEvent> events; // from firm 1's notice on
         std::string failure;
         std::string firmFileAfter;
     };
@@ -482,4 +482,4 @@ TEST_F(StickInitializationTest, CancelAfterAFirmAsksBeforeItStops)
     state.abandonOpenFiles();
 }
 
-}  // namespace
+} // namespace

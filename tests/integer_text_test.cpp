@@ -33,7 +33,7 @@ TEST(ParseInt32, AcceptsOnlySignAndDecimalDigitsWithinRange)
         {" 1", std::nullopt},
         {"1 ", std::nullopt},
         {"1e3", std::nullopt},
-        {"\xd9\xa3", std::nullopt},  // an Arabic-Indic digit is no decimal digit here
+        {"\xd9\xa3", std::nullopt}, // an Arabic-Indic digit is no decimal digit here
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.token);

@@ -38,7 +38,7 @@ public:
     using ForwardingFileSystem::ForwardingFileSystem;
 
     int calls = 0;
-    int killAt = 0;  // 0: never
+    int killAt = 0; // 0: never
 
     SysResult open(const std::string& path, int flags, unsigned mode) override
     {

@@ -12,7 +12,7 @@ namespace {
 
 TEST(RecordFiles, NamesAreKeptOnOneLineAndCutOnACharacter)
 {
-    const std::string e = "\xc3\xa9";  // é, two bytes
+    const std::string e = "\xc3\xa9"; // é, two bytes
     struct Case {
         const char* what;
         std::string name;

@@ -250,12 +250,12 @@ TEST_F(ReissueTest, AsksBeforeItWritesOverOtherBytes)
     const std::string question = "resultfile2 on " + market.disk + " holds other results. Replace it?";
     struct Case {
         const char* what;
-        std::map<std::string, std::string> disk;  // the files on the disk before
+        std::map<std::string, std::string> disk; // the files on the disk before
         int firm;
         std::deque<bool> answers;
         std::vector<std::string> questions;
         std::string line;
-        std::map<std::string, std::string> after;  // the files that must hold these bytes after
+        std::map<std::string, std::string> after; // the files that must hold these bytes after
     };
     const Case cases[] = {
         {"other results kept",

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/fake_volumes.h"
 #include "game/files/memory_file_system.h"
+#include "tests/support/fake_volumes.h"
 #include "tests/support/scripted_operator.h"
 
 namespace {
@@ -89,7 +89,7 @@ TEST_F(RemovableDriveTest, LetsTheOperatorChooseWhenNoDiskIsNew)
     const std::vector<DiskOption> options{{"FIRM 1", "media/s1"}, {"s2", "media/s2"}};
     struct Case {
         const char* name;
-        bool noticesBefore;  // two notices came first, so new disks are known
+        bool noticesBefore; // two notices came first, so new disks are known
         std::optional<std::size_t> choice;
         std::optional<std::string> folder;
     };
@@ -162,9 +162,9 @@ TEST_F(RemovableDriveTest, TheFirmFileCheckEnds)
 {
     struct Case {
         const char* name;
-        std::optional<std::string> firmFile;  // on the disk in the drive
+        std::optional<std::string> firmFile; // on the disk in the drive
         bool offerUse;
-        std::optional<DiskWaitEnd> end;  // what the operator does at the wait
+        std::optional<DiskWaitEnd> end; // what the operator does at the wait
         bool result;
         std::vector<OperatorEvent> events;
     };
@@ -222,10 +222,10 @@ TEST_F(RemovableDriveTest, TheDueFirmsStickIsTakenWheneverItIsIn)
     };
     struct Case {
         const char* name;
-        std::vector<Stick> before;  // in at the notice, mounted in this order
-        std::vector<Stick> during;  // put in during the wait, if there is one
+        std::vector<Stick> before; // in at the notice, mounted in this order
+        std::vector<Stick> during; // put in during the wait, if there is one
         std::vector<OperatorEvent> events;
-        std::optional<std::string> folder;  // drive a: afterwards
+        std::optional<std::string> folder; // drive a: afterwards
     };
     const OperatorEvent wrongWait = Wait("This disk holds firm 1 of market Bay. Insert the disk of firm 2.");
     const Case cases[] = {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/state.h"
 #include "game/files/memory_file_system.h"
+#include "game/state.h"
 
 namespace {
 

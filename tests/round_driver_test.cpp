@@ -91,7 +91,7 @@ public:
     }
 
     std::int64_t demand = 0;
-    std::vector<std::int64_t> guests;  // index firm - 1
+    std::vector<std::int64_t> guests; // index firm - 1
 
     std::string resultFile(int firm) const { return incomeStatement(firm) + balanceSection() + studies(firm); }
 
@@ -152,8 +152,8 @@ public:
                 rows("* INDUSTRY INTERACTIVE MARKETING FIRM 1 TO :", FirmField::InteractiveMarketing, c) + Stars;
         text += Stars + line("* INDUSTRY SALARY INCREASE * ") + Stars +
                 rows("* INDUSTRY SALARY INCREASE FIRM 1 TO :", FirmField::SalaryIncrease, c) + Stars;
-        text += Stars + line("* INDUSTRY DEMAND * ") + Stars +
-                line("INDUSTRY DEMAND AMOUNTED TO:" + realForm(demand)) + Stars + Stars;
+        text += Stars + line("* INDUSTRY DEMAND * ") + Stars + line("INDUSTRY DEMAND AMOUNTED TO:" + realForm(demand)) +
+                Stars + Stars;
         text += Stars + line("* INDUSTRY INDIRECT COST * ") + Stars +
                 rows("* INDIRECT COST FIRM 1 TO :", FirmField::IndirectCost, c) + Stars;
         text += Stars + line("* INDUSTRY GUEST/PERS RATIO * ") + Stars +
@@ -246,7 +246,10 @@ protected:
         writeParameters(2);
     }
 
-    void writeParameters(int firmCount) { writeOnDisk("parameters", "market\r\n" + std::to_string(firmCount) + "\r\n"); }
+    void writeParameters(int firmCount)
+    {
+        writeOnDisk("parameters", "market\r\n" + std::to_string(firmCount) + "\r\n");
+    }
     void writeOnDisk(const std::string& name, const std::string& bytes) { WriteFileBytes(onDisk(name), bytes); }
     std::string readOnDisk(const std::string& name) const { return ReadFileBytes(onDisk(name)); }
     std::string onDisk(const std::string& name) const { return disk + "/" + name; }
@@ -448,8 +451,7 @@ TEST_F(RoundDriverTest, AnUnreadableBalanceFileEndsTheRoundBeforeAnyResultFileIs
         {"a directory", [](const std::string& path) { fs::create_directory(path); }, "I/O error 21"},
         {"a link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
          "Not a regular file"},
-        {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
-         "Not a regular file"},
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, "Not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -462,7 +464,7 @@ TEST_F(RoundDriverTest, AnUnreadableBalanceFileEndsTheRoundBeforeAnyResultFileIs
         EXPECT_EQ(runFailing(), c.text);
 
         std::vector<OperatorEvent> notices = RoundNotices(2);
-        notices.resize(3);  // up to the decision notice of firm 2
+        notices.resize(3); // up to the decision notice of firm 2
         EXPECT_EQ(op.events, notices);
         state.abandonOpenFiles();
         EXPECT_EQ(readOnDisk("resultfile1"), "old 1");
@@ -489,7 +491,7 @@ TEST_F(RoundDriverTest, EachFirmStillReadsTheBalanceFileAsItIsThen)
 TEST_F(RoundDriverTest, DiskPulledDuringANotice)
 {
     struct Case {
-        std::string pulledAt;  // empty: no disk from the start
+        std::string pulledAt; // empty: no disk from the start
         std::size_t noticesShown;
         std::set<std::string> resultFilesLeft;
     };
@@ -630,7 +632,7 @@ TEST_F(StickRoundTest, CancelAfterAResultFileAsksBeforeItStops)
                                     "Firm 1 has this round's results; firm 2 keeps the last round's.");
     struct Case {
         const char* name;
-        std::deque<bool> stopAnswers;  // true: "Stop"
+        std::deque<bool> stopAnswers; // true: "Stop"
         int stopQuestions;
         std::string failure;
         std::set<std::string> stick2After;
@@ -736,7 +738,8 @@ TEST_F(RoundDriverTest, EachResultFileIsWrittenInOneOrTwoCallsAndSyncedBeforeThe
         }
         EXPECT_GE(writes, 1);
         EXPECT_LE(writes, 2);
-        const auto lastWrite = std::find(std::make_reverse_iterator(to), std::make_reverse_iterator(from), SysCall::Write);
+        const auto lastWrite =
+            std::find(std::make_reverse_iterator(to), std::make_reverse_iterator(from), SysCall::Write);
         EXPECT_NE(std::find(lastWrite.base(), to, SysCall::Sync), to) << "no sync after the last write";
     }
 }

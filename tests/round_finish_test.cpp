@@ -165,7 +165,7 @@ TEST_F(RoundFinishTest, SaysWhyItCannotFinishAndTouchesNothing)
     };
     struct Case {
         const char* what;
-        int after;  // -1: the whole round, as it ended
+        int after; // -1: the whole round, as it ended
         std::function<void()> spoil;
         std::string text;
     };

@@ -62,7 +62,7 @@ TEST(SeededRandom, DrawsSpreadEvenly)
     for (int i = 0; i < Count; ++i)
         ++counts[random.draw(3)];
     for (int value = 0; value < 3; ++value)
-        EXPECT_NEAR(counts[value], Count / 3, 1000) << "value " << value;  // about 4 standard deviations
+        EXPECT_NEAR(counts[value], Count / 3, 1000) << "value " << value; // about 4 standard deviations
 
     // Both values of the salary increase's draw occur.
     std::array<int, 2> halves{};

@@ -51,8 +51,8 @@ const std::map<int, std::string> TwoFirmBlocks{
              Lines({"* INDUSTRY INTERACTIVE MARKETING FIRM 1 TO :2", "1 2000", "2 1000"}) + Stars + Stars},
     {26, Stars + Lines({"* INDUSTRY SALARY INCREASE * "}) + Stars +
              Lines({"* INDUSTRY SALARY INCREASE FIRM 1 TO :2", "1 1", "2 2"}) + Stars + Stars},
-    {27, Stars + Lines({"* INDUSTRY DEMAND * "}) + Stars + Lines({"INDUSTRY DEMAND AMOUNTED TO: 3.80000000000000E+0003"}) +
-             Stars + Stars},
+    {27, Stars + Lines({"* INDUSTRY DEMAND * "}) + Stars +
+             Lines({"INDUSTRY DEMAND AMOUNTED TO: 3.80000000000000E+0003"}) + Stars + Stars},
     {28, Stars + Lines({"* INDUSTRY INDIRECT COST * "}) + Stars +
              Lines({"* INDIRECT COST FIRM 1 TO :2", "1 0.15", "2 22.00"}) + Stars + Stars},
     {29, Stars + Lines({"* INDUSTRY GUEST/PERS RATIO * "}) + Stars + Lines({"* RATIO FIRM 1 TO :2", "1 17", "2 29"}) +
@@ -159,7 +159,7 @@ TEST_F(StudiesTest, BeginsLikeTheStudentsExample)
 // on has been ordered.
 struct FlagCase {
     const char* name;
-    std::map<int, double> flags;  // over a start where every study is ordered
+    std::map<int, double> flags; // over a start where every study is ordered
     std::vector<int> written;
     int cost;
 };
@@ -173,8 +173,10 @@ TEST_F(StudiesTest, OnlyAFlagOfExactlyOneOrdersAStudy)
         {"a flag of 0.5", {{27, 0.5}}, {19, 20, 21, 22, 23, 24, 25, 26, 28, 29}, 27500 - 4000},
         {"a flag just above 1", {{28, justAboveOne}}, {19, 20, 21, 22, 23, 24, 25, 26, 27, 29}, 28000 - 4500},
         {"a flag of -1", {{29, -1}}, {19, 20, 21, 22, 23, 24, 25, 26, 27, 28}, 26500 - 5000},
-        {"only the last", {{19, 0}, {20, 0}, {21, 0}, {22, 0}, {23, 0}, {24, 0}, {25, 0}, {26, 0}, {27, 0}, {28, 0}},
-         {29}, 4000},
+        {"only the last",
+         {{19, 0}, {20, 0}, {21, 0}, {22, 0}, {23, 0}, {24, 0}, {25, 0}, {26, 0}, {27, 0}, {28, 0}},
+         {29},
+         4000},
     };
     for (const FlagCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,7 +196,7 @@ TEST_F(StudiesTest, OnlyAFlagOfExactlyOneOrdersAStudy)
 TEST_F(StudiesTest, NoneOrderedLeavesTheHeadAlone)
 {
     OrderAll(state.firms[1], 0);
-    state.firms[2].field(19) = 1;  // another firm's order is not this firm's
+    state.firms[2].field(19) = 1; // another firm's order is not this firm's
 
     EXPECT_EQ(writtenSection(), SectionHead);
     EXPECT_EQ(state.marketResearchCost, 0);
@@ -235,7 +237,8 @@ TEST_F(StudiesTest, IndirectCostAsTheResultsPassLeavesIt)
         indirectCost = indirectCost / 100;
 
         EXPECT_EQ(writtenSection(), SectionHead + Stars + Lines({"* INDUSTRY INDIRECT COST * "}) + Stars +
-                                 Lines({"* INDIRECT COST FIRM 1 TO :3"}) + rowsInFileOf[firm - 1] + Stars + Stars);
+                                        Lines({"* INDIRECT COST FIRM 1 TO :3"}) + rowsInFileOf[firm - 1] + Stars +
+                                        Stars);
     }
 }
 
@@ -253,12 +256,16 @@ TEST_F(StudiesTest, TenFirmsGiveTenRowsEach)
 
     const std::string section = writtenSection();
     const std::vector<std::pair<std::string, int>> captions{
-        {"* INDUSTRY FARES FIRM 1 TO :", 3},      {"* INDUSTRY FARES FIRM 1 TO :", 4},
-        {"* INDUSTRY FARES FIRM 1 TO :", 5},      {"* INDUSTRY ADVERTISING FIRM 1 TO :", 6},
-        {"* INDUSTRY PROMOTION FIRM 1 TO :", 7},  {"* INDUSTRY SALESREPS FIRM 1 TO :", 8},
+        {"* INDUSTRY FARES FIRM 1 TO :", 3},
+        {"* INDUSTRY FARES FIRM 1 TO :", 4},
+        {"* INDUSTRY FARES FIRM 1 TO :", 5},
+        {"* INDUSTRY ADVERTISING FIRM 1 TO :", 6},
+        {"* INDUSTRY PROMOTION FIRM 1 TO :", 7},
+        {"* INDUSTRY SALESREPS FIRM 1 TO :", 8},
         {"* INDUSTRY INTERACTIVE MARKETING FIRM 1 TO :", 9},
         {"* INDUSTRY SALARY INCREASE FIRM 1 TO :", 10},
-        {"* INDIRECT COST FIRM 1 TO :", 12},      {"* RATIO FIRM 1 TO :", 13},
+        {"* INDIRECT COST FIRM 1 TO :", 12},
+        {"* RATIO FIRM 1 TO :", 13},
     };
     std::size_t from = 0;
     for (const auto& [caption, field] : captions) {

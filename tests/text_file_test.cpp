@@ -125,7 +125,7 @@ TEST_F(TextFileTest, CreatedFilesHaveMode0644AndReplacedOnesKeepTheirsAfterTheUm
 {
     struct Case {
         const char* name;
-        int oldMode;  // -1: no old file
+        int oldMode; // -1: no old file
         unsigned umask;
         unsigned mode;
     };
@@ -427,7 +427,7 @@ TEST_F(TextFileTest, ReadingRules)
 TEST_F(TextFileTest, LinesLongerThanTheBufferAndALineEndAcrossBuffers)
 {
     std::string longLine(TextFileHandle::BufferSize * 2 + 5, 'w');
-    std::string first(TextFileHandle::BufferSize - 1, 'v');  // its CR ends the first buffer, its LF starts the next
+    std::string first(TextFileHandle::BufferSize - 1, 'v'); // its CR ends the first buffer, its LF starts the next
     WriteFileBytes(diskFile("long"), first + "\r\n" + longLine + "\r\n123\r\n");
     handle.OpenForReading("a:long");
     EXPECT_EQ(handle.ReadLineText(), first);
@@ -552,8 +552,8 @@ TEST_F(TextFileTest, OnlyRegularFilesAreOpened)
         const char* name;
         const char* file;
         bool forWriting;
-        const char* openText;  // the failure of the open's check
-        const char* readText;  // the failure of a following read, if it opened
+        const char* openText; // the failure of the open's check
+        const char* readText; // the failure of a following read, if it opened
     };
     const Case cases[] = {
         {"a FIFO without a writer, reading", "fifo", false, "Not a regular file", ""},
@@ -670,11 +670,11 @@ TEST_F(TextFileTest, EveryFailurePointOfAReplacementLeavesOneWholeFile)
     struct Case {
         const char* name;
         SysCall kind;
-        int number;  // of that kind, counted from the create
+        int number; // of that kind, counted from the create
         int error;
-        bool atCreate;  // the failure is the create's, else the Close's
+        bool atCreate; // the failure is the create's, else the Close's
         std::string failure;
-        std::string bytes;  // of resultfile4 afterwards
+        std::string bytes; // of resultfile4 afterwards
     };
     const Case cases[] = {
         {"the look at the file", SysCall::Open, 1, EIO, true, "I/O error 5" + file, old},
@@ -730,7 +730,7 @@ TEST_F(TextFileTest, CallNumbersCanCountEveryKindTogether)
     handle.CreateForWriting("a:resultfile5");
     handle.WriteText("x");
     system.resetCounts();
-    system.failCall(2, ENOSPC);  // the write is first, the file's fsync second
+    system.failCall(2, ENOSPC); // the write is first, the file's fsync second
     handle.Close();
     EXPECT_EQ(PendingFailure(layer), "I/O error 28");
     EXPECT_EQ(system.calls(SysCall::Rename), 0);
@@ -811,7 +811,7 @@ TEST_F(TextFileTest, InterruptedCallsAreRepeatedNeverReported)
     EXPECT_EQ(PendingFailure(layer), "");
     EXPECT_EQ(ReadFileBytes(diskFile("copy")), "market");
 
-    handle.OpenForReading("a:missing");  // the stat that tells 2 from 3 is interrupted too
+    handle.OpenForReading("a:missing"); // the stat that tells 2 from 3 is interrupted too
     EXPECT_EQ(PendingFailure(layer), "File not found");
 }
 
@@ -824,7 +824,7 @@ TEST_F(TextFileTest, AnInterruptedCloseIsNotRepeated)
     system.failCall(SysCall::Close, 1, EINTR);
     handle.Close();
     EXPECT_EQ(PendingFailure(layer), "");
-    EXPECT_EQ(system.calls(SysCall::Close), 2);  // the file's and the directory's
+    EXPECT_EQ(system.calls(SysCall::Close), 2); // the file's and the directory's
 }
 
 TEST_F(TextFileTest, MisuseRecordsTheLayersCodesAndChangesNoFile)
@@ -908,7 +908,7 @@ TEST_F(TextFileTest, AbandonGivesUpTheReplacementAndKeepsTheOldFile)
         EXPECT_EQ(system.calls(SysCall::Close), system.calls(SysCall::Open) - (c.oldFile ? 0 : 1));
     }
     system.resetCounts();
-    handle.abandon();  // a closed handle: nothing happens
+    handle.abandon(); // a closed handle: nothing happens
     EXPECT_EQ(system.totalCalls(), 0);
     EXPECT_EQ(PendingFailure(layer), "");
 }
@@ -1020,4 +1020,4 @@ TEST_F(TextFileTest, AFailureNamesItsFileAndThePathHandedToTheSystem)
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,13 +1,13 @@
 #include "game/files/value_forms.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <algorithm>
-#include <vector>
-#include <string>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -44,8 +44,8 @@ TEST(FormatReal, IsAlways23CharactersWithFourExponentDigits)
 
 TEST(FormatReal, NonFiniteValuesStillGive23Characters)
 {
-    for (double value : {std::nan(""), std::numeric_limits<double>::infinity(),
-                         -std::numeric_limits<double>::infinity()}) {
+    for (double value :
+         {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
         SCOPED_TRACE(value);
         EXPECT_EQ(FormatReal(value).size(), 23u);
     }
@@ -169,8 +169,8 @@ TEST(FormatFixed, AgreesWithTheRuleWorkedOutTheLongWay)
         for (int decimals = 0; decimals <= 3; ++decimals) {
             const std::string expected = FixedTheLongWay(value, decimals);
             if (FormatFixed(value, 0, decimals) != expected) {
-                ADD_FAILURE() << "value " << value << " with " << decimals << " decimals: "
-                              << FormatFixed(value, 0, decimals) << " instead of " << expected;
+                ADD_FAILURE() << "value " << value << " with " << decimals
+                              << " decimals: " << FormatFixed(value, 0, decimals) << " instead of " << expected;
                 return;
             }
         }

@@ -30,7 +30,7 @@ inline constexpr int NotARegularFile = 107;
 inline constexpr int FolderInTheWay = 108;
 // Drive a: holds no disk: none was mounted, or the operator gave up waiting.
 inline constexpr int NoDisk = 152;
-}  // namespace FileErrorCode
+} // namespace FileErrorCode
 
 // The failure CheckIo raises: the code and the operator's text for it.
 class FileFailure : public CommandFailure {
@@ -73,8 +73,8 @@ private:
 // from the working directory. The folder is closed with this.
 struct DiskFile {
     OwnedDescriptor folder;
-    std::string name;  // below folder, or the whole path where there is none
-    std::string path;  // the path the operator is told
+    std::string name; // below folder, or the whole path where there is none
+    std::string path; // the path the operator is told
 
     int directory() const { return folder ? folder.fd() : AT_FDCWD; }
 };
@@ -146,8 +146,8 @@ private:
     std::string diskDirectory_;
     DiskLocator* locator_ = nullptr;
     int errorCode_ = 0;
-    bool errorIsSystemNumber_ = false;  // errorCode_ is an errno shown as "I/O error %d"
-    std::string errorName_;             // the file the pending code concerns, if any
+    bool errorIsSystemNumber_ = false; // errorCode_ is an errno shown as "I/O error %d"
+    std::string errorName_;            // the file the pending code concerns, if any
     std::string errorPath_;
     std::string errorNote_;
 

@@ -11,8 +11,8 @@ inline constexpr const char* DefaultFolderNamePattern = "firm{N}";
 
 // The folder's name, or why the pattern is refused.
 struct FirmFolderNaming {
-    std::string name;     // empty when the pattern is refused
-    std::string refusal;  // the usage error, "--folder-name needs ..."; empty when the pattern is taken
+    std::string name;    // empty when the pattern is refused
+    std::string refusal; // the usage error, "--folder-name needs ..."; empty when the pattern is taken
 };
 
 // Firm N's folder name: the pattern with every {N} replaced by the number.

@@ -58,8 +58,8 @@ public:
     // One lock per path, among the descriptors open on it.
     SysResult lock(int fd) override;
 
-    std::map<std::string, std::string> files;  // normalized path -> bytes
-    std::set<std::string> directories;         // normalized paths
+    std::map<std::string, std::string> files; // normalized path -> bytes
+    std::set<std::string> directories;        // normalized paths
 
 private:
     struct Descriptor {

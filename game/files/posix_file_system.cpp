@@ -19,7 +19,7 @@ SysResult FromReturn(long value)
     return {value, 0};
 }
 
-}  // namespace
+} // namespace
 
 SysResult PosixFileSystem::open(const std::string& path, int flags, unsigned mode)
 {

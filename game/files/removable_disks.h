@@ -8,9 +8,9 @@
 #include "game/files/volume_source.h"
 
 struct RemovableDisk {
-    std::string key;     // the volume's key, see MountedVolume
-    std::string folder;  // where it is mounted
-    std::string label;   // the volume label, or the folder's last part when it has none
+    std::string key;    // the volume's key, see MountedVolume
+    std::string folder; // where it is mounted
+    std::string label;  // the volume label, or the folder's last part when it has none
 };
 
 // The removable disks among the volumes, in the order they were mounted.

@@ -51,7 +51,7 @@ ReplacementStart NotRegular()
     return start;
 }
 
-}  // namespace
+} // namespace
 
 int SyncDirectory(FileSystem& system, const std::string& directory)
 {

@@ -13,8 +13,8 @@
 // is none.
 struct ReplacementStart {
     int fd = -1;
-    int error = 0;            // the errno of the call that failed
-    bool notRegular = false;  // the file to be replaced is a FIFO, a device or a socket
+    int error = 0;           // the errno of the call that failed
+    bool notRegular = false; // the file to be replaced is a FIFO, a device or a socket
     // A folder that is not empty stands at the replacement's name; error is
     // then the errno that refused to remove it.
     bool folderInTheWay = false;

@@ -4,7 +4,7 @@ namespace {
 
 constexpr std::string_view Ending = ".hotelsim-new";
 
-}  // namespace
+} // namespace
 
 std::string ReplacementPath(const std::string& path)
 {

@@ -108,13 +108,13 @@ private:
     FileLayer* layer_;
     std::string name_;
     Mode mode_ = Mode::Closed;
-    int fd_ = -1;        // writing: the replacement's descriptor
-    DiskFile file_;      // where the name was found: its folder, name and path
-    int lostWrite_ = 0;  // writing: the errno of the first write-out that lost a buffer
+    int fd_ = -1;       // writing: the replacement's descriptor
+    DiskFile file_;     // where the name was found: its folder, name and path
+    int lostWrite_ = 0; // writing: the errno of the first write-out that lost a buffer
     std::vector<char> buffer_;
-    std::size_t position_ = 0;  // writing: bytes buffered; reading: next byte
-    std::size_t end_ = 0;       // end of the valid bytes when reading
-    bool atEnd_ = false;        // reading hit the end of the file (or a read failure)
+    std::size_t position_ = 0; // writing: bytes buffered; reading: next byte
+    std::size_t end_ = 0;      // end of the valid bytes when reading
+    bool atEnd_ = false;       // reading hit the end of the file (or a read failure)
 
     // Gives up the old file, takes the name, resolves it and readies the
     // buffer; false when drive a: has no disk (the layer has recorded that).
@@ -127,9 +127,9 @@ private:
     // Closes the folder of a file that could not be opened.
     void releaseFolder();
     void append(std::string_view bytes);
-    int writeOut();       // 0, or the errno of the failed write-out
-    void closeWriting();  // the Close of a written file
+    int writeOut();      // 0, or the errno of the failed write-out
+    void closeWriting(); // the Close of a written file
     bool fill();
-    int peekByte();  // 0 to 255, or -1 at the end of the file
+    int peekByte(); // 0 to 255, or -1 at the end of the file
     void release();
 };

@@ -8,15 +8,15 @@
 #include <vector>
 
 struct MountedVolume {
-    std::string key;             // tells one mounting from another, even in the same folder
-    std::string folder;          // where it is mounted, as an absolute path
-    std::string source;          // the device or other source the mount table names
-    std::string type;            // the file system type: vfat, exfat, fuseblk, ext4, tmpfs...
-    std::string label;           // the volume label, empty when it has none
-    bool writable = false;       // mounted for reading and writing
-    std::string disk;            // the whole disk the device belongs to ("sdb"), empty when none
-    bool removableFlag = false;  // the disk says it is removable
-    std::string bus;             // "usb" or "mmc" where the disk sits on that bus, else empty
+    std::string key;            // tells one mounting from another, even in the same folder
+    std::string folder;         // where it is mounted, as an absolute path
+    std::string source;         // the device or other source the mount table names
+    std::string type;           // the file system type: vfat, exfat, fuseblk, ext4, tmpfs...
+    std::string label;          // the volume label, empty when it has none
+    bool writable = false;      // mounted for reading and writing
+    std::string disk;           // the whole disk the device belongs to ("sdb"), empty when none
+    bool removableFlag = false; // the disk says it is removable
+    std::string bus;            // "usb" or "mmc" where the disk sits on that bus, else empty
 };
 
 class VolumeSource {

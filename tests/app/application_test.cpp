@@ -147,21 +147,19 @@ TEST(Application, TextModeFailuresGoToStandardErrorAndTheMenuComesBack)
     // The disk directory does not exist: no disk in the drive.
     const QStringList arguments{QStringLiteral("--console"), QStringLiteral("--disk"),
                                 QString::fromStdString(scratch.file("A"))};
-    const std::string input =
-        "bogus\n"
-        "1\n\n\x1b\n\n"               // the name left by Escape, an empty number
-        "initialize\n\nBay\n\x1b\n"   // the number left by Escape
-        "1\n\n\n2\n\n";               // an empty name, two firms, no disk
+    const std::string input = "bogus\n"
+                              "1\n\n\x1b\n\n"             // the name left by Escape, an empty number
+                              "initialize\n\nBay\n\x1b\n" // the number left by Escape
+                              "1\n\n\n2\n\n";             // an empty name, two firms, no disk
     const ProgramOutcome outcome = RunProgram(arguments, input, scratch.path());
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, MenuText + Hint + MenuText + Initialize + MenuText + Initialize + MenuText + Initialize +
                                "please insert a disk with enough space\n" + MenuText);
-    EXPECT_EQ(outcome.err,
-              "'' is not a valid integer value.\n"
-              "'number' is not a valid integer value.\n"
-              "Invalid filename.\n"
-              "  a:parameters is " +
-                  scratch.file("A") + "/parameters\n");
+    EXPECT_EQ(outcome.err, "'' is not a valid integer value.\n"
+                           "'number' is not a valid integer value.\n"
+                           "Invalid filename.\n"
+                           "  a:parameters is " +
+                               scratch.file("A") + "/parameters\n");
     EXPECT_FALSE(PathExists(scratch.file("A")));
 }
 

@@ -17,10 +17,13 @@ TEST(ApplicationTitle, FollowsTheNameOfTheExecutable)
         {"/work/main/build/hotelsim", "hotelsim"},
         {"./HotelSim", "Hotelsim"},
         {"C:/GAMES/MY.GAME.V2.EXE", "My"},
-        {"/opt/v1.2/hotelsim", "hotelsim"},  // a dot in a directory is not the name's
-        {"hOTEL", "hotel"},                  // the first letter keeps its case
+        {"/opt/v1.2/hotelsim", "hotelsim"}, // a dot in a directory is not the name's
+        {"hOTEL", "hotel"},                 // the first letter keeps its case
         {"8BALL.EXE", "8ball"},
-        {"\xc3\x89""COLE.EXE", "\xc3\x89""cole"},  // letters beyond ASCII are letters too
+        {"\xc3\x89"
+         "COLE.EXE",
+         "\xc3\x89"
+         "cole"}, // letters beyond ASCII are letters too
         {".hidden", ""},
         {"dir/", ""},
         {"", ""},

@@ -3,7 +3,7 @@
 #include <limits>
 #include <vector>
 
-#include "app/axis_ticks.h"
+#include "app/charts/axis_ticks.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/class_ranking.h"
+#include "app/results/class_ranking.h"
 
 namespace {
 

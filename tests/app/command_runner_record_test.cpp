@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/command_runner.h"
-#include "app/console.h"
+#include "app/text/console.h"
 #include "game/files/posix_file_system.h"
 #include "game/state.h"
 #include "record/command_recorder.h"
@@ -198,4 +198,4 @@ TEST(RecordedCommand, TheTextModeTellsOnceAfterTheCommand)
     EXPECT_EQ(ReadFileBytes(room.disk + "/firmfile"), "bay11");
 }
 
-}  // namespace
+} // namespace

@@ -7,8 +7,8 @@
 #include "app/command_runner.h"
 #include "game/files/command_failure.h"
 #include "game/files/file_layer.h"
-#include "game/state.h"
 #include "game/files/memory_file_system.h"
+#include "game/state.h"
 
 namespace {
 
@@ -30,12 +30,12 @@ TEST(FullStopRule, AppendsAStopOnlyAfterACharacterAboveIt)
         {"trailing blank ", "trailing blank "},
         {"quoted '", "quoted '"},
         {"a comma,", "a comma,"},
-        {"a dash-", "a dash-"},          // 0x2D, just below "."
-        {"a slash/", "a slash/."},       // 0x2F, just above "."
+        {"a dash-", "a dash-"},    // 0x2D, just below "."
+        {"a slash/", "a slash/."}, // 0x2F, just above "."
         {"ends in 0", "ends in 0."},
         {"ends in z", "ends in z."},
         {"ends in ~", "ends in ~."},
-        {"\xe9t\xe9", "\xe9t\xe9."},     // a Latin-1 letter is above "." too
+        {"\xe9t\xe9", "\xe9t\xe9."}, // a Latin-1 letter is above "." too
         {"x\x01", "x\x01"},
     };
     for (const FullStopCase& c : cases) {
@@ -64,8 +64,7 @@ TEST_F(CommandRunnerTest, EveryKindOfFailureBecomesTheErrorBoxText)
     EXPECT_EQ(RunCommand(state, [] { throw CommandFailure("'x' is not a valid integer value"); }),
               "'x' is not a valid integer value.");
     EXPECT_EQ(RunCommand(state, [] { throw FileFailure(FileErrorCode::FileNotFound); }), "File not found.");
-    EXPECT_EQ(RunCommand(state, [] { throw std::logic_error("number out of range"); }),
-              "number out of range.");
+    EXPECT_EQ(RunCommand(state, [] { throw std::logic_error("number out of range"); }), "number out of range.");
     EXPECT_EQ(RunCommand(state, [] { throw CommandFailure(""); }), "");
     EXPECT_EQ(RunCommand(state, [] { throw 42; }), "Unexpected failure.");
 }
@@ -84,12 +83,13 @@ TEST_F(CommandRunnerTest, AFailureAbandonsTheFilesTheCommandLeftOpen)
     EXPECT_EQ(files.openDescriptors(), 0);
     EXPECT_EQ(state.files.errorCode(), 0);
     // The next command starts afresh with the same handle.
-    EXPECT_EQ(RunCommand(state, [&] {
-        state.resultFile.CreateForWriting("a:resultfile1");
-        state.files.CheckIo();
-        state.resultFile.Close();
-        state.files.CheckIo();
-    }),
+    EXPECT_EQ(RunCommand(state,
+                         [&] {
+                             state.resultFile.CreateForWriting("a:resultfile1");
+                             state.files.CheckIo();
+                             state.resultFile.Close();
+                             state.files.CheckIo();
+                         }),
               std::nullopt);
 }
 

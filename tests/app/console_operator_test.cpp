@@ -8,8 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/console_operator.h"
-#include "app/descriptor_input.h"
+#include "app/text/console_operator.h"
+#include "app/text/descriptor_input.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ struct AskCase {
     const char* name;
     std::string input;
     std::string result;
-    std::string left;  // what the box leaves unread
+    std::string left; // what the box leaves unread
 };
 
 std::string Repeated(const std::string& text, int times)
@@ -132,10 +132,10 @@ struct WaitCase {
     const char* name;
     std::string input;
     bool offerUse;
-    int arrivesAtLook;  // the look that finds the disk; 0: never
+    int arrivesAtLook; // the look that finds the disk; 0: never
     DiskWaitEnd end;
     std::string left;
-    std::string said;  // printed after the wait's line
+    std::string said; // printed after the wait's line
 };
 
 TEST(ConsoleOperatorWait, GoesOnWhenTheDiskIsThereAndReadsLinesMeanwhile)
@@ -185,7 +185,7 @@ TEST(ConsoleOperatorWait, SaysHowToCancelAndAsksBeforeItStops)
         bool offerUse;
         std::string stopText;
         std::string input;
-        int arrivesAtLook;  // 0: never
+        int arrivesAtLook; // 0: never
         DiskWaitEnd end;
         std::string out;
     };
@@ -385,7 +385,7 @@ struct ChoiceCase {
     const char* name;
     std::string input;
     std::optional<std::size_t> choice;
-    std::string out;  // after the options
+    std::string out; // after the options
     std::string left;
 };
 

@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/console.h"
+#include "app/text/console.h"
+#include "game/files/memory_file_system.h"
 #include "game/state.h"
 #include "tests/support/fixed_seed_random.h"
-#include "game/files/memory_file_system.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ struct MenuCase {
     std::string input;
     std::string out;
     std::string err;
-    std::string left;  // what the text mode leaves unread
+    std::string left; // what the text mode leaves unread
 };
 
 TEST_F(ConsoleTest, RunsTheChosenCommandUntilEndOrTheEndOfInput)
@@ -46,30 +46,20 @@ TEST_F(ConsoleTest, RunsTheChosenCommandUntilEndOrTheEndOfInput)
         {"no command", "bogus\n\n4\n", MenuText + Hint + MenuText + Hint + MenuText + Hint + MenuText, "", ""},
         {"End by number", "3\nok\nleft over\n", MenuText + "see ya later aligator\n", "", "left over\n"},
         {"End by caption, any case, blanks around", "  eNd \r\n\n", MenuText + "see ya later aligator\n", "", ""},
-        {"Initialize by caption, failing",
-         "INITIALIZE\n\n\x1b\nfour\n",
-         MenuText + Initialize + MenuText,
+        {"Initialize by caption, failing", "INITIALIZE\n\n\x1b\nfour\n", MenuText + Initialize + MenuText,
          "'four' is not a valid integer value.\n", ""},
-        {"Read Students Disks by caption, failing",
-         "read students disks\n\n3\n\n",
+        {"Read Students Disks by caption, failing", "read students disks\n\n3\n\n",
          MenuText + "Simulating how to read the students decisions\n" + MenuText + "see ya later aligator\n",
-         "File not found.\n  a:parameters is " + (std::filesystem::current_path() / "disk/parameters").string() +
-             "\n",
+         "File not found.\n  a:parameters is " + (std::filesystem::current_path() / "disk/parameters").string() + "\n",
          ""},
-        {"a count with a NUL: the error line shows it",
-         "1\n\n\x1b\n3\0\n"s,
-         MenuText + Initialize + MenuText,
+        {"a count with a NUL: the error line shows it", "1\n\n\x1b\n3\0\n"s, MenuText + Initialize + MenuText,
          "'3\\x00' is not a valid integer value.\n", ""},
-        {"a count with an escape sequence: the error line shows it",
-         "1\n\n\x1b\n3\x1b[2J\x9b\n",
-         MenuText + Initialize + MenuText,
-         "'3\\x1b[2J\\x9b' is not a valid integer value.\n", ""},
-        {"a market name with a CR",
-         "1\n\nab\r7\n",
+        {"a count with an escape sequence: the error line shows it", "1\n\n\x1b\n3\x1b[2J\x9b\n",
+         MenuText + Initialize + MenuText, "'3\\x1b[2J\\x9b' is not a valid integer value.\n", ""},
+        {"a market name with a CR", "1\n\nab\r7\n",
          MenuText + "initialize the game\nwhat market do you want to initialize?\nname [market]\n" + MenuText,
          "A market name cannot contain a CR, an LF or a NUL character.\n", ""},
-        {"a failure, then a working command",
-         "1\n\nBay\n\n1\n\n\x1b\n0\n\n\n",
+        {"a failure, then a working command", "1\n\nBay\n\n1\n\n\x1b\n0\n\n\n",
          MenuText + Initialize + MenuText + Initialize +
              "please insert a disk with enough space\nNow press the button read students disk\n" + MenuText,
          "'' is not a valid integer value.\n", ""},

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-#include "app/chart_layout.h"
-#include "app/figure_chart.h"
+#include "app/charts/chart_layout.h"
+#include "app/charts/figure_chart.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "app/firm_palette.h"
+#include "app/charts/firm_palette.h"
 
 namespace {
 

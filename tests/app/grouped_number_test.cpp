@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "app/grouped_number.h"
+#include "app/charts/grouped_number.h"
 
 namespace {
 

@@ -167,7 +167,7 @@ TEST_F(HostileDisksTest, ARoundPlaysTheMarketItWasInitializedAs)
     struct Case {
         const char* what;
         std::string parameters;
-        std::string firmFile;  // firm 1's
+        std::string firmFile; // firm 1's
         std::string text;
     };
     const Case cases[] = {
@@ -213,7 +213,7 @@ TEST_F(HostileDisksTest, LeftoversAndDecisionsThatAreNoFilesStopNoRound)
     struct Case {
         const char* what;
         std::function<void(const std::string& leftover)> plant;
-        std::string err;  // "" where the round ends with every firm's results
+        std::string err; // "" where the round ends with every firm's results
     };
     const Case cases[] = {
         {"an empty folder", [](const std::string& leftover) { fs::create_directory(leftover); }, ""},
@@ -269,4 +269,4 @@ TEST_F(HostileDisksTest, LeftoversAndDecisionsThatAreNoFilesStopNoRound)
     }
 }
 
-}  // namespace
+} // namespace

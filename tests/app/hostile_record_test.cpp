@@ -174,7 +174,7 @@ TEST_F(HostileRecordTest, NamesThatWouldSteerTheTerminalArePrintedAsEscapes)
         const char* what;
         std::function<void()> spoil;
         QStringList arguments;
-        std::string printed;  // in standard output or error
+        std::string printed; // in standard output or error
     };
     const Case cases[] = {
         {"from market.txt",

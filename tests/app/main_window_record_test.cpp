@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
-#include "app/qt_operator.h"
+#include "app/window/main_window.h"
+#include "app/window/qt_operator.h"
 #include "game/files/posix_file_system.h"
 #include "game/state.h"
 #include "record/command_recorder.h"

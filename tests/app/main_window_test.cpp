@@ -13,12 +13,12 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/main_window.h"
-#include "app/outside_text.h"
-#include "app/qt_operator.h"
+#include "app/window/main_window.h"
+#include "app/window/qt_operator.h"
 #include "game/drive_status.h"
 #include "game/files/posix_file_system.h"
 #include "game/files/system_volumes.h"
+#include "game/outside_text.h"
 #include "game/state.h"
 #include "record/market_record.h"
 #include "record/market_status.h"
@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, EndSaysGoodbyeThenEndsTheLoopWithStatusZero)
 TEST_F(MainWindowTest, TheCloseButtonEndsTheLoopAtOnceWithNoNotice)
 {
     form.show();
-    ModalScript script({});  // any box at all fails the test
+    ModalScript script({}); // any box at all fails the test
     Watchdog watchdog;
     QTimer::singleShot(0, &form, &QWidget::close);
     const int status = QApplication::exec();
@@ -251,7 +251,7 @@ TEST(MainWindowClassView, HostileLabelsAndNamesKeepEachLineOneLine)
     struct Case {
         const char* what;
         std::string label;
-        QString shown;  // the drive's line, where it fits
+        QString shown; // the drive's line, where it fits
     };
     const Case cases[] = {
         {"a line feed", "FIRM\n2\r", QStringLiteral("drive a: FIRM\\x0a2\\x0d, firm 2 of bay")},

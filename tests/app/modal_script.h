@@ -22,7 +22,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/input_box.h"
+#include "app/window/input_box.h"
 
 class ModalScript {
 public:
@@ -126,7 +126,10 @@ inline void ClickButton(QWidget* box, const QString& caption)
     box->close();
 }
 
-inline void ClickOk(QWidget* box) { ClickButton(box, QStringLiteral("OK")); }
+inline void ClickOk(QWidget* box)
+{
+    ClickButton(box, QStringLiteral("OK"));
+}
 
 // Replaces the input box's text and chooses "OK" with the mouse.
 inline void Answer(QWidget* box, const QString& text)

@@ -10,8 +10,8 @@
 #include <QScreen>
 
 #include "app/command_runner.h"
-#include "app/qt_operator.h"
-#include "app/wait_box.h"
+#include "app/window/qt_operator.h"
+#include "app/window/wait_box.h"
 #include "game/files/memory_file_system.h"
 #include "game/removable_drive.h"
 #include "tests/app/modal_script.h"
@@ -29,7 +29,7 @@ struct SeenMessageBox {
     bool okIsDefault = false;
     bool okIsEscape = false;
     bool wrapped = false;
-    QPoint centreOffset;  // from the centre of the screen
+    QPoint centreOffset; // from the centre of the screen
     QString informative;
     Qt::TextFormat informativeFormat = Qt::AutoText;
 };
@@ -653,8 +653,8 @@ TEST(QtOperatorWait, CancelAfterAWrittenFileAsksOnceMore)
 {
     struct Case {
         const char* name;
-        std::function<void(QWidget*)> leaveWait;  // the first step in the wait box
-        std::function<void(QWidget*)> answer;     // in the stop box
+        std::function<void(QWidget*)> leaveWait; // the first step in the wait box
+        std::function<void(QWidget*)> answer;    // in the stop box
         DiskWaitEnd end;
     };
     const auto cancel = [](QWidget* box) { ClickButton(box, QStringLiteral("Cancel")); };
@@ -813,4 +813,4 @@ TEST_F(QtDriveTest, TheChoiceNamesTheFirmFollowsTheSticksAndIsAskedOncePerNotice
     EXPECT_EQ(script.stepsTaken(), 1u);
 }
 
-}  // namespace
+} // namespace

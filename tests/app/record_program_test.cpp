@@ -430,13 +430,13 @@ TEST_F(RecordProgramTest, FinishAndReissueSayWhatTheyDid)
     struct Case {
         const char* what;
         QStringList arguments;
-        std::map<std::string, std::string> before;  // the fresh folder's files before
+        std::map<std::string, std::string> before; // the fresh folder's files before
         std::string input;
         int status;
         std::string out;
         std::string err;
-        std::vector<std::string> files;            // the fresh folder's files after
-        std::map<std::string, std::string> after;  // some of them, byte for byte
+        std::vector<std::string> files;           // the fresh folder's files after
+        std::map<std::string, std::string> after; // some of them, byte for byte
     };
     const Case cases[] = {
         {"a round that ended",

@@ -14,9 +14,9 @@
 #include <QPushButton>
 #include <QStringList>
 
-#include "app/qt_operator.h"
-#include "app/results_pdf.h"
-#include "app/results_window.h"
+#include "app/results/results_pdf.h"
+#include "app/results/results_window.h"
+#include "app/window/qt_operator.h"
 #include "record/amount_text.h"
 #include "record/csv.h"
 #include "tests/app/run_program.h"

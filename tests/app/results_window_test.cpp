@@ -29,12 +29,12 @@
 #include <QToolTip>
 #include <QXmlStreamReader>
 
-#include "app/chart_layout.h"
-#include "app/figure_chart.h"
-#include "app/grouped_number.h"
-#include "app/projector_view.h"
-#include "app/qt_operator.h"
-#include "app/results_window.h"
+#include "app/charts/chart_layout.h"
+#include "app/charts/figure_chart.h"
+#include "app/charts/grouped_number.h"
+#include "app/results/projector_view.h"
+#include "app/results/results_window.h"
+#include "app/window/qt_operator.h"
 #include "record/amount_text.h"
 #include "record/csv.h"
 #include "record/market_record.h"
@@ -754,7 +754,8 @@ TEST_F(ResultsWindowTest, AMarketNamedInMarkupShowsItsNameAsTyped)
 
 TEST_F(ResultsWindowTest, AnEmptyRecordSaysSo)
 {
-    window = std::make_unique<ResultsWindow>(MarketRecord(market.posix, market.scratch.file("empty")), market.state, op);
+    window =
+        std::make_unique<ResultsWindow>(MarketRecord(market.posix, market.scratch.file("empty")), market.state, op);
     EXPECT_EQ(window->marketBox->count(), 0);
     EXPECT_EQ(window->heading->text(), QStringLiteral("The record holds no market yet."));
     EXPECT_FALSE(window->exportButton->isEnabled());

@@ -185,8 +185,8 @@ protected:
 
     ScratchDirectory scratch;
     std::string work = scratch.makeDirectory("work");
-    std::vector<std::string> sticks;       // what each stick holds, outside the media folder
-    std::vector<std::string> mountPoints;  // where each stick is mounted
+    std::vector<std::string> sticks;      // what each stick holds, outside the media folder
+    std::vector<std::string> mountPoints; // where each stick is mounted
     bool plugged[3] = {false, false, false};
 };
 
@@ -337,9 +337,8 @@ TEST_F(UsbSticksTest, TheDueFirmsStickIsTakenWhereverItIsAmongTheOthers)
 TEST_F(UsbSticksTest, AFixedFolderThatWasAMountPointIsNeverWrittenBare)
 {
     plug(1);
-    TextModeSession program({QStringLiteral("--console"), QStringLiteral("--disk"),
-                             QString::fromStdString(mountPoints[0])},
-                            work);
+    TextModeSession program(
+        {QStringLiteral("--console"), QStringLiteral("--disk"), QString::fromStdString(mountPoints[0])}, work);
     ASSERT_TRUE(StartInitialize(program, "Bay", "2"));
     program.answer("");
     ASSERT_TRUE(program.expect("I am initializing students firm 1 now\n"));

@@ -58,7 +58,7 @@ private:
     struct PlannedFailure {
         bool anyKind;
         SysCall kind;
-        int number;  // 0 for every call of the kind
+        int number; // 0 for every call of the kind
         int error;
     };
 

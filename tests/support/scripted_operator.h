@@ -17,12 +17,12 @@
 struct OperatorEvent {
     enum class Kind { Notice, Ask, Wait, Choose, Confirm };
     Kind kind;
-    std::string text;                 // the notice's, the wait's or the question's text, or the caption
-    std::string prompt;               // input box: the prompt; question: the yes button
-    std::string defaultText;          // input box: the default text; question: the no button
-    bool offerUseThisDisk = false;    // wait only
-    std::vector<DiskOption> options;  // choice only: the disks it opened with
-    std::string stopText;             // wait only: what stays if the operator stops
+    std::string text;                // the notice's, the wait's or the question's text, or the caption
+    std::string prompt;              // input box: the prompt; question: the yes button
+    std::string defaultText;         // input box: the default text; question: the no button
+    bool offerUseThisDisk = false;   // wait only
+    std::vector<DiskOption> options; // choice only: the disks it opened with
+    std::string stopText;            // wait only: what stays if the operator stops
 
     bool operator==(const OperatorEvent&) const = default;
 };
@@ -42,8 +42,7 @@ public:
     explicit ScriptedOperator(std::vector<std::optional<std::string>> answers);
 
     void ShowNotice(const std::string& text) override;
-    std::string AskText(const std::string& caption, const std::string& prompt,
-                        const std::string& defaultText) override;
+    std::string AskText(const std::string& caption, const std::string& prompt, const std::string& defaultText) override;
     // Runs onWait, which may end the wait itself (Cancel, "Use this disk");
     // otherwise the disk must have arrived by then, or the test is at fault.
     // A Cancel where stopText is not empty takes the next of stopAnswers

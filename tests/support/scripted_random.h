@@ -13,15 +13,14 @@
 
 class ScriptedRandom final : public RandomSource {
 public:
-    explicit ScriptedRandom(std::vector<std::int32_t> draws = {},
-                            std::optional<std::int32_t> fallback = std::nullopt);
+    explicit ScriptedRandom(std::vector<std::int32_t> draws = {}, std::optional<std::int32_t> fallback = std::nullopt);
 
     void reseedFromClock() override;
     std::int32_t draw(std::int32_t bound) override;
 
-    std::vector<std::int32_t> bounds;  // the bound of every draw, in order
+    std::vector<std::int32_t> bounds; // the bound of every draw, in order
     int reseedCount = 0;
-    std::vector<int> reseedsAt;        // for each re-seed, the number of draws made before it
+    std::vector<int> reseedsAt; // for each re-seed, the number of draws made before it
 
 private:
     std::deque<std::int32_t> draws_;

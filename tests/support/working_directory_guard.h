@@ -7,8 +7,7 @@
 
 class WorkingDirectoryGuard {
 public:
-    explicit WorkingDirectoryGuard(const std::filesystem::path& directory)
-        : previous_(std::filesystem::current_path())
+    explicit WorkingDirectoryGuard(const std::filesystem::path& directory) : previous_(std::filesystem::current_path())
     {
         std::filesystem::current_path(directory);
     }

@@ -1,0 +1,78 @@
+#include "app/charts/chart_picture.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include "app/charts/chart_layout.h"
+#include "app/charts/chart_painter.h"
+#include "record/export_name.h"
+
+namespace {
+
+constexpr int ScreenDotsPerInch = 96;
+// 96 dots per inch, as PNG keeps it.
+constexpr int ScreenDotsPerMeter = 3780;
+
+void PaintCharts(QPainter& painter, const QVector<ChartData>& charts, const QFont& font)
+{
+    for (int i = 0; i < charts.size(); ++i) {
+        const QRectF place(i * PictureChartWidth, 0, PictureChartWidth, PictureChartHeight);
+        PaintChart(painter, ChartLayout(charts[i], place, font), charts[i]);
+    }
+}
+
+} // namespace
+
+QString SuggestedPictureName(const QString& market, int round, ChartFigure figure)
+{
+    return QFile::decodeName(
+        ExportFileName(QFile::encodeName(market).toStdString(), round, "png", FigureFileName(figure)).c_str());
+}
+
+std::optional<PictureFormat> PictureFormatOf(const QString& path)
+{
+    if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
+        return PictureFormat::Png;
+    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
+        return PictureFormat::Svg;
+    return std::nullopt;
+}
+
+QByteArray ChartPicture(const QVector<ChartData>& charts, PictureFormat format, const QFont& font, const QString& title)
+{
+    const QSize size(PictureChartWidth * static_cast<int>(charts.size()), PictureChartHeight);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (format == PictureFormat::Svg) {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize(size);
+        generator.setViewBox(QRect(QPoint(0, 0), size));
+        // A pixel is a 96th of an inch, as on the screen and in the PNG, so
+        // that a slide program gives both pictures the same size.
+        generator.setResolution(ScreenDotsPerInch);
+        generator.setTitle(title);
+        QPainter painter;
+        if (!painter.begin(&generator))
+            return QByteArray();
+        PaintCharts(painter, charts, font);
+        painter.end();
+        return bytes;
+    }
+    QImage image(size * 2, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2);
+    image.setDotsPerMeterX(2 * ScreenDotsPerMeter);
+    image.setDotsPerMeterY(2 * ScreenDotsPerMeter);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PaintCharts(painter, charts, font);
+    }
+    if (!image.save(&buffer, "PNG"))
+        return QByteArray();
+    return bytes;
+}

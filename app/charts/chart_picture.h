@@ -1,0 +1,35 @@
+// The charts as a picture file: side by side, each at a fixed size whatever
+// the window's, as PNG (at twice the pixels, for a sharp slide) or as SVG
+// (text as text, so the values stay searchable). Bytes only: writing them to
+// a file is saved_file's, choosing the file the window's.
+#pragma once
+
+#include <optional>
+
+#include <QByteArray>
+#include <QFont>
+#include <QString>
+#include <QVector>
+
+#include "app/charts/chart_data.h"
+#include "app/charts/chart_figure.h"
+
+enum class PictureFormat { Png, Svg };
+
+// The format a file name asks for by its ending, in any case: ".png" or
+// ".svg"; nothing for any other.
+std::optional<PictureFormat> PictureFormatOf(const QString& path);
+
+// The name the file box offers: "bay-round-2-profit-loss.png", made as the
+// CSV's name is (see ExportFileName), round 0 for the initialization.
+QString SuggestedPictureName(const QString& market, int round, ChartFigure figure);
+
+// The size of one chart in the picture, in pixels of the SVG and logical
+// pixels of the PNG.
+inline constexpr int PictureChartWidth = 800;
+inline constexpr int PictureChartHeight = 500;
+
+// The charts left to right, drawn at font; title names the SVG's content.
+// Empty where Qt could not make the picture.
+QByteArray ChartPicture(const QVector<ChartData>& charts, PictureFormat format, const QFont& font,
+                        const QString& title);

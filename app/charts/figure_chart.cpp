@@ -1,0 +1,71 @@
+#include "app/charts/figure_chart.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include "app/charts/chart_painter.h"
+
+FigureChart::FigureChart(QWidget* parent) : QWidget(parent)
+{
+    // The value shows as soon as the pointer is on a point, as a
+    // spreadsheet's chart does, not after the tooltip's delay.
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void FigureChart::setData(const ChartData& data)
+{
+    data_ = data;
+    setAccessibleName(data_.title);
+    // A tooltip of this chart would tell of a value it no longer shows.
+    if (underMouse() && QToolTip::isVisible())
+        QToolTip::hideText();
+    update();
+}
+
+ChartLayout FigureChart::chartLayout() const
+{
+    return ChartLayout(data_, QRectF(rect()), font());
+}
+
+QString FigureChart::toolTipAt(const QPoint& position) const
+{
+    QStringList lines;
+    for (const PlacedPoint& point : chartLayout().pointsAt(QPointF(position)))
+        lines << data_.series[point.series].points[point.index]->tip;
+    return lines.join(QLatin1Char('\n'));
+}
+
+void FigureChart::showToolTip(const QPoint& position)
+{
+    const QString tip = toolTipAt(position);
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    // The tips are made of firm numbers and figures only, so nothing in them
+    // can be taken for markup.
+    QToolTip::showText(mapToGlobal(position), tip, this);
+}
+
+bool FigureChart::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    showToolTip(static_cast<QHelpEvent*>(event)->pos());
+    return true;
+}
+
+void FigureChart::mouseMoveEvent(QMouseEvent* event)
+{
+    showToolTip(event->position().toPoint());
+    QWidget::mouseMoveEvent(event);
+}
+
+void FigureChart::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    PaintChart(painter, chartLayout(), data_);
+}

@@ -1,0 +1,45 @@
+// The operator as the window shows it: the notice, the input box, the wait
+// for a disk with its stop question, the choice of a disk and the error box,
+// each modal and centred, all but the input box under the application title.
+// Every text a box shows that may hold outside text (a market name, a label,
+// a path) goes through ShownText; the input box's text is single bytes,
+// edited as Latin-1. It runs no command and catches nothing; the window does.
+#pragma once
+
+#include <QString>
+
+#include "app/command_runner.h"
+#include "game/operator.h"
+
+class QtOperator : public Operator {
+public:
+    explicit QtOperator(QString applicationTitle);
+
+    void ShowNotice(const std::string& text) override;
+    std::string AskText(const std::string& caption, const std::string& prompt, const std::string& defaultText) override;
+    // A WaitBox: the text, "Cancel" and, where offered, "Use this disk", with
+    // no default button; it closes by itself once the disk is there.
+    DiskWaitEnd WaitForDisk(const std::string& text, bool offerUseThisDisk, const std::string& stopText,
+                            const std::function<bool()>& arrived) override;
+    // A box with the caption, a list of "LABEL (FOLDER)", "OK" and "Cancel";
+    // a timer refreshes the list four times a second while it is open.
+    std::optional<std::size_t> ChooseDisk(const std::string& caption,
+                                          const std::function<std::vector<DiskOption>()>& disks) override;
+    // A question box with the text as plain text and the two buttons; the no
+    // button is the default, and Escape and the close button choose it too.
+    bool Confirm(const std::string& text, const std::string& yesButton, const std::string& noButton) override;
+
+    // The error box: the text as given (the full stop is already there), the
+    // stop icon and one "OK"; the detail, when there is one, as the box's
+    // informative text below it.
+    void showError(const std::string& text, const std::string& detail = {});
+    // The error box of a failed command: below the text, the file's name and,
+    // on a line of its own that is never broken, its path (elided in the
+    // middle, whole in the tooltip, where it is wider than the screen).
+    void showError(const CommandError& failure);
+
+    const QString& applicationTitle() const { return applicationTitle_; }
+
+private:
+    QString applicationTitle_;
+};
