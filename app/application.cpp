@@ -20,6 +20,7 @@
 #include "app/command_runner.h"
 #include "app/results/results_pdf.h"
 #include "app/results/results_window.h"
+#include "app/runtime_folder.h"
 #include "app/text/console.h"
 #include "app/text/console_operator.h"
 #include "app/text/descriptor_input.h"
@@ -142,6 +143,8 @@ Application::Application(int& argc, char** argv)
 
 int Application::run()
 {
+    // Before anything of Qt asks for it.
+    UsePrivateRuntimeFolder(fileSystem_);
     const std::variant<CommandLine, CommandLineExit> read = ReadCommandLine(argc_, argv_, volumes_, RecordRoot());
     if (const CommandLineExit* exit = std::get_if<CommandLineExit>(&read)) {
         std::cout << exit->out << std::flush;

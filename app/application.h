@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/command_runner.h"
-#include "app/runtime_folder.h"
 #include "game/files/fixed_folder_drive.h"
 #include "game/files/posix_file_system.h"
 #include "game/files/system_volumes.h"
@@ -56,8 +55,6 @@ private:
     int& argc_;
     char** argv_;
     PosixFileSystem fileSystem_;
-    // Made before anything of Qt asks for it.
-    PrivateRuntimeFolder runtimeFolder_{fileSystem_};
     // Between the game and the disks, so the record sees every byte written.
     RecordingFileSystem recordingSystem_;
     SystemVolumes volumes_;

@@ -1,26 +1,14 @@
-// A private runtime folder for a process started without XDG_RUNTIME_DIR (a
-// cron job, su, a container): Qt would make one of its own in /tmp and say so
-// on standard error at every start. This makes one that only this user can
-// enter, names it in the environment, and removes it when it goes. It does
-// nothing where the variable is set.
+// A runtime folder for a process started without XDG_RUNTIME_DIR (a cron
+// job, su, a container): Qt would make one of its own in /tmp and say so on
+// standard error at every start. This makes the user's own, private folder
+// for the program (or takes it again) and names it in the environment. It
+// does nothing where the variable is set.
 #pragma once
-
-#include <string>
 
 class FileSystem;
 
-class PrivateRuntimeFolder {
-public:
-    // The file system must outlive this object.
-    explicit PrivateRuntimeFolder(FileSystem& files);
-    ~PrivateRuntimeFolder();
-    PrivateRuntimeFolder(const PrivateRuntimeFolder&) = delete;
-    PrivateRuntimeFolder& operator=(const PrivateRuntimeFolder&) = delete;
-
-    // The folder made; empty where none was needed or none could be made.
-    const std::string& folder() const { return folder_; }
-
-private:
-    FileSystem* files_;
-    std::string folder_;
-};
+// TMPDIR (or /tmp) and hotelsim-runtime-UID, mode 0700, made where missing
+// and kept for the next start, as Qt keeps its own. A folder of that name
+// that is not this user's private folder (a link, another user's, one others
+// may enter) is left alone, and then Qt finds its own as before.
+void UsePrivateRuntimeFolder(FileSystem& files);

@@ -19,13 +19,14 @@ struct SysResult {
 };
 
 // What statAt tells of a file: its st_mode, when it was last changed (whole
-// seconds since 1970, UTC), and the device and inode that tell two names of
-// one file apart from two files.
+// seconds since 1970, UTC), the device and inode that tell two names of one
+// file apart from two files, and the user who owns it.
 struct FileStatus {
     unsigned mode = 0;
     long long modified = 0;
     unsigned long long device = 0;
     unsigned long long inode = 0;
+    unsigned owner = 0;
 };
 
 // The kinds of call, so that a test can fail every call of one kind. openAt

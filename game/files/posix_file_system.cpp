@@ -132,6 +132,7 @@ SysResult PosixFileSystem::statAt(int directory, const std::string& name, int fl
     status.modified = static_cast<long long>(info.st_mtim.tv_sec);
     status.device = static_cast<unsigned long long>(info.st_dev);
     status.inode = static_cast<unsigned long long>(info.st_ino);
+    status.owner = static_cast<unsigned>(info.st_uid);
     return {0, 0};
 }
 

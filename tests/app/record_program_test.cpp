@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdlib.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QProcess>
@@ -791,8 +792,9 @@ TEST_F(RecordProgramTest, TheResultsForAScript)
     EXPECT_TRUE(pdfOut.out.find("%%EOF") != std::string::npos);
     EXPECT_FALSE(PathExists(scratch.file("-")));
 
-    // Started without a runtime folder (from cron, say), it makes a private
-    // one of its own instead of Qt's line about it, and takes it away again.
+    // Started without a runtime folder (from cron, say), it makes the user's
+    // own private one instead of Qt's line about it, and takes it again the
+    // next time.
     QProcessEnvironment withoutRuntime = NoDisplay();
     withoutRuntime.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     withoutRuntime.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(scratch.file("data")));
@@ -804,7 +806,23 @@ TEST_F(RecordProgramTest, TheResultsForAScript)
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.err, "");
     EXPECT_EQ(quiet.out, "Saved bay.pdf in " + scratch.path() + ".\n");
-    EXPECT_TRUE(std::filesystem::is_empty(temporary));
+    const std::string runtime = temporary + "/hotelsim-runtime-" + std::to_string(::getuid());
+    struct stat status {};
+    ASSERT_EQ(::lstat(runtime.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    const ProgramOutcome again =
+        RunProgram({QStringLiteral("--results"), QStringLiteral("--pdf"), QStringLiteral("bay.pdf")}, "",
+                   scratch.path(), withoutRuntime);
+    EXPECT_EQ(again.err, "");
+    // A folder of that name that others may enter is not taken: Qt's own
+    // line is back.
+    ASSERT_EQ(::chmod(runtime.c_str(), 0755), 0);
+    const ProgramOutcome shared =
+        RunProgram({QStringLiteral("--results"), QStringLiteral("--pdf"), QStringLiteral("bay.pdf")}, "",
+                   scratch.path(), withoutRuntime);
+    EXPECT_EQ(shared.status, 0);
+    EXPECT_NE(shared.err.find("XDG_RUNTIME_DIR"), std::string::npos) << shared.err;
 }
 
 } // namespace
