@@ -38,6 +38,13 @@ package_packages=(dpkg-dev file)
 # The tools the package checks of the tests run, and pdftotext, with which
 # the tests read the results' PDF back.
 package_check_packages=(desktop-file-utils appstream lintian man-db poppler-utils)
+# The aarch64 run (tools/test_aarch64.sh): the cross compiler and qemu-user,
+# installed with the rest so that the run asks for nothing later. qemu-user
+# recommends registering qemu with the kernel for every foreign binary of the
+# machine (qemu-user-binfmt, or qemu-user-static); the run calls qemu itself,
+# so neither comes with it.
+aarch64_packages=(g++-aarch64-linux-gnu qemu-user)
+keep_out=(--keep-out qemu-user-binfmt --keep-out qemu-user-static)
 if [ "$action" != test ]; then
     program_packages=()
     for package in "${packages[@]}"; do
@@ -46,19 +53,42 @@ if [ "$action" != test ]; then
     packages=("${program_packages[@]}")
 fi
 case "$action" in
-test) packages+=("${package_packages[@]}" "${package_check_packages[@]}") ;;
+test) packages+=("${package_packages[@]}" "${package_check_packages[@]}" "${aarch64_packages[@]}") ;;
 package) packages+=("${package_packages[@]}") ;;
 esac
 # ---
-tools/install_missing.sh "${packages[@]}"
+tools/install_missing.sh "${keep_out[@]}" "${packages[@]}"
+
+# --- How long the first build takes, from what a build without ccache
+# measured: the work in core-minutes (the program 3, everything the tests
+# build and run 32), spread over this machine's cores, and the part that does
+# not spread (four fuzz targets a minute each, the arm64 downloads).
+cores=$(nproc)
+say_build_time() { # WHAT CORE_MINUTES FIXED_MINUTES
+    local minutes=$((($2 + cores - 1) / cores + $3)) duration on
+    duration="about $minutes minutes"
+    [ "$minutes" -gt 1 ] || duration="about a minute"
+    on="$cores cores"
+    [ "$cores" -ne 1 ] || on="1 core"
+    echo "$1: $duration on $on the first time; later only what changed is built again" >&2
+}
 
 # --- The program alone for start and package, everything for the tests.
 if [ "$action" = test ]; then
+    [ -d build-debug ] || say_build_time "Building and running every test" 32 5
     cmake --preset default -DHOTELSIM_BUILD_TESTS=ON -DHOTELSIM_BUILD_BENCHMARKS=ON
-    cmake --build --preset default -j "$(nproc)"
+    cmake --build --preset default -j "$cores"
 else
-    cmake --preset default -DHOTELSIM_BUILD_TESTS=OFF -DHOTELSIM_BUILD_BENCHMARKS=OFF
-    cmake --build --preset default -j "$(nproc)" --target hotelsim
+    [ -x build/hotelsim ] || say_build_time "Building the program" 3 0
+    # A tree that the tests set up keeps its tests and benchmarks: turned off,
+    # they would stay behind as they were built. The first test of the tree
+    # builds them again before ctest runs any.
+    if grep -qx 'HOTELSIM_BUILD_TESTS:BOOL=ON' build/CMakeCache.txt 2>/dev/null; then
+        cmake --preset default
+    else
+        cmake --preset default -DHOTELSIM_BUILD_TESTS=OFF -DHOTELSIM_BUILD_BENCHMARKS=OFF
+    fi
+    cmake --build --preset default -j "$cores" --target hotelsim
 fi
 
 if [ "$action" = package ]; then
@@ -89,6 +119,15 @@ fi
 
 # The tests need no display: the window tests run on Qt's offscreen platform.
 unset QT_QPA_PLATFORMTHEME
+# At the end, however the run ends: each test the machine could not run, one
+# line each with why, from the trees tested so far.
+tested=()
+say_skipped() {
+    local skipped
+    skipped=$(tools/skipped_tests.sh "${tested[@]}") || return 0
+    [ -z "$skipped" ] || printf 'Skipped here, and why:\n%s\n' "$skipped" >&2
+}
+trap say_skipped EXIT
 # Nothing the run makes may stay behind in /tmp: the tests keep their files in
 # the build trees (see cmake/test_files.cmake), and the compilers, the fuzz
 # targets and the tools run here get a folder of the build tree too. What is
@@ -97,20 +136,22 @@ tmp_entries() { find /tmp -mindepth 1 -maxdepth 1 -user "$(id -u)" -printf '%f\n
 tmp_before=$(tmp_entries)
 mkdir -p build/tmp
 export TMPDIR=$PWD/build/tmp
-ctest --preset default -j "$(nproc)"
+tested+=(build)
+ctest --preset default -j "$cores"
 
 # The same tests built with the address and undefined-behaviour sanitizers;
 # a report fails the test that made it.
 cmake --preset debug
-cmake --build --preset debug -j "$(nproc)"
-ctest --preset debug -j "$(nproc)"
+cmake --build --preset debug -j "$cores"
+tested+=(build-debug)
+ctest --preset debug -j "$cores"
 
 # Each fuzz target runs for a bounded time from its seeds in fuzz/corpus; what
 # it finds beyond them stays in build-fuzz/corpus. A crash, a sanitizer report
 # or a broken invariant stops the target with a failure and fails the run;
 # the input that caused it is left in build-fuzz/.
 cmake --preset fuzz
-cmake --build --preset fuzz -j "$(nproc)"
+cmake --build --preset fuzz -j "$cores"
 for seeds in fuzz/corpus/*/; do
     target=$(basename "$seeds")
     mkdir -p "build-fuzz/corpus/$target"
@@ -122,11 +163,13 @@ done
 # The same core and its tests with the round's 80-bit reals computed by the
 # software form (MPFR) instead of the x87 unit; no window, no benchmarks.
 cmake --preset software-extended
-cmake --build --preset software-extended -j "$(nproc)"
-ctest --preset software-extended -j "$(nproc)"
+cmake --build --preset software-extended -j "$cores"
+tested+=(build-software)
+ctest --preset software-extended -j "$cores"
 
 # The core and its tests cross-built for 64-bit ARM, where the software form
 # is the only one, and run under qemu-user.
+tested+=(build-aarch64/build)
 ./tools/test_aarch64.sh
 
 # What the run left in /tmp, if anything: each new entry of the user's there

@@ -29,6 +29,7 @@
 #include "app/window/qt_operator.h"
 #include "app/window/shown_text.h"
 #include "app/window_probe.h"
+#include "game/disk_holding.h"
 #include "game/drive_session.h"
 #include "game/drive_status.h"
 #include "game/files/command_failure.h"
@@ -37,6 +38,7 @@
 #include "record/export_file.h"
 #include "record/league_table.h"
 #include "record/market_export.h"
+#include "record/market_in_play.h"
 #include "record/market_record.h"
 #include "record/market_status.h"
 #include "record/record_failure.h"
@@ -134,6 +136,31 @@ std::string RecordRoot()
     return QDir(data).filePath(QStringLiteral("hotelsim")).toLocal8Bit().toStdString();
 }
 
+// The market the results window opens at: the market in play, as its folder's
+// name, which the instructor picks where markets share a name; nothing where
+// the record holds none, or where the instructor picks none.
+std::optional<std::string> MarketToShow(const MarketRecord& record, const std::vector<DiskHolding>& disks, Operator& op)
+{
+    MarketInPlay inPlay;
+    try {
+        inPlay = FindMarketInPlay(record, disks);
+    } catch (const RecordFailure&) {
+        // The window says in its heading what it cannot read.
+        return std::nullopt;
+    }
+    const auto folderName = [](const MarketEntry& market) {
+        return market.folder.substr(market.folder.rfind('/') + 1);
+    };
+    if (inPlay.market)
+        return folderName(*inPlay.market);
+    if (inPlay.sameName.empty())
+        return std::nullopt;
+    const std::optional<MarketEntry> chosen = AskWhichMarket(record, inPlay.sameName, op);
+    if (!chosen)
+        return std::nullopt;
+    return folderName(*chosen);
+}
+
 } // namespace
 
 Application::Application(int& argc, char** argv)
@@ -167,6 +194,10 @@ int Application::run()
     }
 
     recorder_.emplace(recordingSystem_, recordRandom_, fileSystem_, RecordRoot());
+    // A round asks the record which of its markets it plays; --market
+    // answers for markets that share a name.
+    marketBook_.emplace(recorder_->record(), &*recorder_, line.market);
+    state_.marketBook = &*marketBook_;
     if (line.console)
         return runConsole();
     if (!PlatformGiven(line) && !HasDisplay()) {
@@ -219,9 +250,9 @@ int Application::runWindow(const CommandLine& line)
     ClassView view;
     // The lines are the window's: every label, name and path in them in
     // the window's form.
-    view.marketLine = [&record] {
+    view.marketLine = [this, &record] {
         try {
-            return MarketStatusLine(record, std::time(nullptr), WindowText);
+            return MarketStatusLine(record, DisksInDrive(state_, fileSystem_), std::time(nullptr), WindowText);
         } catch (const RecordFailure& failure) {
             return "The record cannot be read: " + WindowText(failure.withPath());
         } catch (const std::exception& failure) {
@@ -239,8 +270,13 @@ int Application::runWindow(const CommandLine& line)
     // One results window at a time, made afresh when it was closed, so that
     // it shows the record as it is now.
     view.openResults = [&] {
-        if (!results || !results->isVisible())
+        if (!results || !results->isVisible()) {
             results = std::make_unique<ResultsWindow>(record, state_, op);
+            // At the market in play, which the instructor picks where markets
+            // share a name.
+            if (const std::optional<std::string> market = MarketToShow(record, DisksInDrive(state_, fileSystem_), op))
+                results->choose(market, std::nullopt);
+        }
         results->show();
         results->raise();
         results->activateWindow();
@@ -258,7 +294,7 @@ std::optional<CommandError> Application::runOnStick(const std::function<void(con
     std::istream input(&buffer);
     ConsoleOperator op(input, std::cout, isatty(STDIN_FILENO) == 1, STDIN_FILENO);
     std::optional<CommandError> failure = RunCommandReporting(state_, [&] { mode(record, op); });
-    if (failure)
+    if (failure && !failure->stopped())
         PrintCommandError(std::cerr, *failure);
     return failure;
 }
@@ -267,17 +303,29 @@ int Application::runReissue(const CommandLine& line)
 {
     ReissueOutcome outcome;
     const std::optional<CommandError> failure = runOnStick([&](const MarketRecord& record, Operator& op) {
+        // The market in play: the one the command line names, or the one the
+        // disks in drive a: or the last command tell.
+        const std::vector<DiskHolding> disks = DisksInDrive(state_, fileSystem_);
         // With a round, that command's files as it wrote them; without, the
         // lost stick replaced with everything it should hold now.
         if (line.round) {
-            const std::string folder = ChooseRecordedCommand(record, line.market, line.round);
+            const std::string folder = ChooseRecordedCommand(record, line.market, line.round, disks);
             outcome = ReissueFirm(state_, op, record, folder, line.firm);
             return;
         }
-        outcome = ReplaceLostStick(state_, op, record, ChooseRecordedMarket(record, line.market), line.firm);
+        outcome = ReplaceLostStick(state_, op, record, ChooseRecordedMarket(record, line.market, disks), line.firm);
     });
     if (failure)
         return FailureStatus;
+    if (outcome.cancelled) {
+        std::cerr << "Cancelled: nothing was written.\n" << std::flush;
+        return FailureStatus;
+    }
+    // A disk of another firm got nothing: the re-issue did not do its work.
+    if (outcome.otherFirm) {
+        std::cerr << TerminalText(ReissueLine(outcome)) << '\n' << std::flush;
+        return FailureStatus;
+    }
     std::cout << TerminalText(ReissueLine(outcome)) << '\n' << std::flush;
     return 0;
 }
@@ -318,9 +366,11 @@ int Application::runResults(const CommandLine& line)
         QtOperator op(WindowTitle(argc_, argv_));
         ResultsWindow window(record, state_, op);
         // The market and round the command line names, said in the heading
-        // where the record has none such.
-        if (line.market || line.round) {
-            if (const std::optional<std::string> problem = window.choose(line.market, line.round))
+        // where the record has none such; else the market in play.
+        const std::optional<std::string> market =
+            line.market ? line.market : MarketToShow(record, DisksInDrive(state_, fileSystem_), op);
+        if (market || line.round) {
+            if (const std::optional<std::string> problem = window.choose(market, line.round))
                 window.heading->setText(ShownText(WithFullStop(*problem)));
         }
         window.show();
@@ -328,7 +378,8 @@ int Application::runResults(const CommandLine& line)
     }
     std::string text;
     const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
-        const std::string folder = ChooseResultsCommand(record, line.market, line.round);
+        const std::string folder =
+            ChooseResultsCommand(record, line.market, line.round, DisksInDrive(state_, fileSystem_));
         std::optional<LeagueTable> table = ReadRankedTable(record, folder);
         if (!table)
             throw CommandFailure("The record in " + folder + " holds no figures");
@@ -360,8 +411,9 @@ int Application::runResultFiles(const CommandLine& line)
     const MarketRecord record(fileSystem_, RecordRoot());
     std::vector<std::string> saved;
     const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
-        const MarketEntry market = ChooseRecordedMarket(record, line.market);
-        const std::string folder = ChooseRecordedCommand(record, line.market, line.round);
+        const std::vector<DiskHolding> disks = DisksInDrive(state_, fileSystem_);
+        const MarketEntry market = ChooseRecordedMarket(record, line.market, disks);
+        const std::string folder = ChooseRecordedCommand(record, line.market, line.round, disks);
         if (line.csv == StandardOutputName) {
             const std::string csv = MarketCsv(record, market.folder, RoundNumber(record, market.folder, folder));
             // At a terminal the rows are for a person to read: one line
@@ -410,10 +462,18 @@ void Application::writeStandardOutput(const std::string& bytes, const std::strin
 int Application::runFinish(const CommandLine& line)
 {
     RoundFinishOutcome outcome;
+    std::optional<int> round;
     const std::optional<CommandError> failure = runOnStick([&](const MarketRecord& record, Operator& op) {
-        const RoundFinish finish = PlanRoundFinish(record, ChooseRecordedMarket(record, line.market));
+        const RoundFinish finish =
+            PlanRoundFinish(record, ChooseRecordedMarket(record, line.market, DisksInDrive(state_, fileSystem_)));
+        round = finish.round;
         outcome = FinishRound(state_, op, record, finish);
     });
+    // "Stop" is no error: what stays is said where the outcome would be.
+    if (failure && failure->stopped()) {
+        std::cout << TerminalText(StoppedText(failure->stop, round)) << '\n' << std::flush;
+        return FailureStatus;
+    }
     if (failure)
         return FailureStatus;
     std::cout << TerminalText(outcome.summary) << '\n' << std::flush;

@@ -16,6 +16,7 @@
 #include "game/removable_drive.h"
 #include "game/state.h"
 #include "record/command_recorder.h"
+#include "record/record_market_book.h"
 #include "record/recording_file_system.h"
 #include "record/seed_log_random.h"
 #include "round/clock_random.h"
@@ -66,6 +67,8 @@ private:
     GameState state_;
     ClockRandom random_;
     SeedLogRandom recordRandom_;
-    // The instructor's record, once its folder is known.
+    // The instructor's record, once its folder is known, and what the
+    // commands ask of it.
     std::optional<CommandRecorder> recorder_;
+    std::optional<RecordMarketBook> marketBook_;
 };

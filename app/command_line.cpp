@@ -110,8 +110,9 @@ struct Options {
                                           "(a pipe or a file, not a terminal)."),
                            QStringLiteral("FILE")};
     QCommandLineOption market{QStringLiteral("market"),
-                              QStringLiteral("With --reissue, --results or --finish: the recorded market "
-                                             "(default: the newest)."),
+                              QStringLiteral("The recorded market, by its name or its folder's name, for "
+                                             "--reissue, --results, --finish and the rounds, where markets "
+                                             "share a name (default: the market in play)."),
                               QStringLiteral("NAME")};
     QCommandLineOption round{QStringLiteral("round"),
                              QStringLiteral("With --reissue or --results: the market's round N (0 for its "
@@ -153,6 +154,10 @@ std::string FoldersProblem(VolumeSource& volumes, const std::string& folder)
         return "--folders: " + shown + " does not exist";
     case ENOTDIR:
         return "--folders: " + shown + " is not a directory";
+    case EACCES:
+    case EPERM:
+        // Its names need not be read: only its firms' folders be reached.
+        return "--folders: " + shown + " cannot be passed through";
     default:
         return "--folders: " + shown + " cannot be read";
     }
@@ -253,14 +258,13 @@ std::variant<CommandLine, CommandLineExit> ReadCommandLine(int argc, char** argv
     if (parser.isSet(o.finish))
         line.mode = ProgramMode::Finish;
 
-    const bool marketFits =
-        line.mode == ProgramMode::Results || line.mode == ProgramMode::Reissue || line.mode == ProgramMode::Finish;
+    // Without a mode, --market names the market the commands play where
+    // markets of the record share its name.
+    const bool marketFits = line.mode != ProgramMode::Replay;
     const bool roundFits = line.mode == ProgramMode::Results || line.mode == ProgramMode::Reissue;
-    if ((parser.isSet(o.market) && !marketFits) || (parser.isSet(o.round) && !roundFits)) {
-        return UsageError(
-            line.program,
-            "--market goes with --reissue, --results or --finish, and --round with --reissue or --results");
-    }
+    if ((parser.isSet(o.market) && !marketFits) || (parser.isSet(o.round) && !roundFits))
+        return UsageError(line.program,
+                          "--market does not go with --replay, and --round goes with --reissue or --results");
     if ((parser.isSet(o.csv) || parser.isSet(o.pdf)) && line.mode != ProgramMode::Results)
         return UsageError(line.program, "--csv and --pdf go with --results");
     for (auto [option, optionName, value] :

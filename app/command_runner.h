@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "game/command_stopped.h"
+
 class CommandRecorder;
 class Operator;
 class RandomSource;
@@ -25,7 +27,15 @@ struct CommandError {
     std::string detail;
     std::string fileName; // the game's name of the file, such as "a:resultfile3"
     std::string path;     // its path, made absolute
-    std::string note;     // what is wrong at the path, such as "a link, not a folder"
+    // The system's own words where the text is a number ("Is a directory"
+    // for "I/O error 21."), or what stands at the path where that is why
+    // ("a link, not a folder"); the detail ends with them in brackets.
+    std::string why;
+    // Where the operator chose "Stop" (at least one firm done), how far the
+    // command got: no error then, what stays is told instead.
+    StoppedCommand stop;
+
+    bool stopped() const { return stop.firmsDone > 0; }
 };
 
 // The path made absolute against the working directory by its name alone:
@@ -35,9 +45,8 @@ std::string AbsolutePath(const std::string& path);
 // "a:resultfile3 is /media/teacher/FIRM3/resultfile3": the file's name as the
 // game gave it and its path made absolute against the working directory, so
 // that the operator sees the folder too. Only the path when there is no name;
-// "" when there is neither. A note follows the path in brackets
-// ("/srv/class/firm3 (a link, not a folder)").
-std::string FileDetail(const std::string& name, const std::string& path, const std::string& note = {});
+// "" when there is neither.
+std::string FileDetail(const std::string& name, const std::string& path);
 
 // Runs the command. Returns nothing when it finished, and the error when a
 // failure ended it; the files it left open are then abandoned.
@@ -52,13 +61,20 @@ enum class GameCommand { Initialize, ReadStudentsDisks };
 struct GameCommandOutcome {
     // The error box text and its detail when a failure ended the command.
     std::optional<CommandError> failure;
+    // What the operator is told instead of an error or after the command,
+    // as a notice in the window and a line in the text mode: what stays
+    // after "Stop" (StoppedText), or what finishing a stopped round wrote.
+    std::optional<std::string> report;
     // What the instructor's record could not keep: for one notice, shown
     // after the command (and after its error box).
     std::optional<std::string> recordProblem;
 };
 
-// Runs "Initialize" or "Read Students Disks" through RunCommand. With a
-// recorder the command draws from the recorder's generator and is kept in
-// the record; the record never changes the command or its failure.
+// Runs "Initialize" or "Read Students Disks". With a recorder the command
+// draws from the recorder's generator and is kept in the record; the record
+// never changes the command or its failure. Before a round, where the last
+// round of the market in play stopped part-way, the operator is asked
+// whether to finish it (the default) or play it again from the start; where
+// markets share its name, which market that is.
 GameCommandOutcome RunGameCommand(GameState& state, Operator& op, RandomSource& random, GameCommand command,
                                   CommandRecorder* recorder);

@@ -2,6 +2,7 @@
 
 #include "game/files/file_layer.h"
 #include "game/folder_drive.h"
+#include "game/market_book.h"
 #include "game/state.h"
 #include "game/written_firms.h"
 
@@ -21,7 +22,9 @@ DriveSession::~DriveSession()
     if (drive_ == nullptr)
         return;
     drive_->setOperator(nullptr);
-    drive_->setStopText({});
+    drive_->setWritten({});
+    drive_->setDueFirm(0);
+    drive_->setPreferredMarket(std::nullopt);
 }
 
 void DriveSession::ShowNotice(const std::string& text)
@@ -42,10 +45,24 @@ DiskWaitEnd DriveSession::WaitForDisk(const std::string& text, bool offerUseThis
     return operator_->WaitForDisk(text, offerUseThisDisk, stopText, arrived);
 }
 
-std::optional<std::size_t> DriveSession::ChooseDisk(const std::string& caption,
+std::optional<std::size_t> DriveSession::ChooseDisk(const std::string& caption, const std::string& stopText,
                                                     const std::function<std::vector<DiskOption>()>& disks)
 {
-    return operator_->ChooseDisk(caption, disks);
+    return operator_->ChooseDisk(caption, stopText, disks);
+}
+
+bool DriveSession::ShowNoticeWithCancel(const std::string& text)
+{
+    const bool goOn = operator_->ShowNoticeWithCancel(text);
+    if (goOn && drive_ != nullptr)
+        drive_->noticeDismissed();
+    return goOn;
+}
+
+std::optional<std::size_t> DriveSession::ChooseMarket(const std::string& caption,
+                                                      const std::vector<std::string>& markets)
+{
+    return operator_->ChooseMarket(caption, markets);
 }
 
 bool DriveSession::Confirm(const std::string& text, const std::string& yesButton, const std::string& noButton)
@@ -55,8 +72,11 @@ bool DriveSession::Confirm(const std::string& text, const std::string& yesButton
 
 void DriveSession::expectFirm(int firm)
 {
-    if (drive_ != nullptr)
-        drive_->setDueFirm(firm);
+    if (drive_ != nullptr) {
+        drive_->setDueFirm(firm, ParametersUse::Read);
+        if (firm == 0 && state_->marketBook != nullptr)
+            drive_->setPreferredMarket(state_->marketBook->marketInPlay());
+    }
     if (folders_ != nullptr)
         folders_->setDueFirm(firm, MissingFolder::Refused);
 }
@@ -64,7 +84,7 @@ void DriveSession::expectFirm(int firm)
 void DriveSession::expectNewFirmDisk(int firm)
 {
     if (drive_ != nullptr)
-        drive_->setDueFirm(firm);
+        drive_->setDueFirm(firm, ParametersUse::Write);
     if (folders_ != nullptr)
         folders_->setDueFirm(firm, MissingFolder::Made);
 }
@@ -72,24 +92,25 @@ void DriveSession::expectNewFirmDisk(int firm)
 void DriveSession::resultsWritten(int firm)
 {
     if (drive_ != nullptr)
-        drive_->setStopText(WrittenFirmsText(FirmWork::RoundResults, firm, state_->firmCount));
+        drive_->setWritten({FirmWork::RoundResults, firm, state_->firmCount, state_->marketName});
 }
 
 void DriveSession::firmInitialized(int firm)
 {
     if (drive_ != nullptr)
-        drive_->setStopText(WrittenFirmsText(FirmWork::Initialization, firm, state_->firmCount));
+        drive_->setWritten({FirmWork::Initialization, firm, state_->firmCount, state_->marketName});
 }
 
-void DriveSession::requireFirmDisk(const RemovableDrive::FirmFileRule& rule, bool offerUseThisDisk)
+void DriveSession::requireFirmDisk(const RemovableDrive::FirmFileRule& rule, WrongDiskUse use,
+                                   const std::string& market)
 {
     if (folders_ != nullptr) {
-        folders_->requireFirmDisk(state_->files, rule, offerUseThisDisk, *operator_);
+        folders_->requireFirmDisk(state_->files, rule, use != WrongDiskUse::Never, *operator_);
         return;
     }
     if (drive_ == nullptr)
         return;
-    if (!drive_->requireFirmDisk(rule, offerUseThisDisk))
+    if (!drive_->requireFirmDisk(rule, use, market))
         throw FileFailure(FileErrorCode::NoDisk);
 }
 
@@ -102,7 +123,7 @@ std::string DriveSession::diskName() const
     const std::optional<RemovableDisk>& disk = drive_->chosenDisk();
     if (!disk)
         return "drive a:";
-    return disk->label.empty() ? disk->folder : disk->label;
+    return RemovableDrive::NameOf(*disk);
 }
 
 void UseRemovableDrive(GameState& state, RemovableDrive& drive)

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "game/disk_holding.h"
 #include "game/file_names.h"
 #include "game/files/file_system.h"
 #include "game/files/removable_disks.h"
@@ -10,20 +11,10 @@
 #include "game/files/volume_source.h"
 #include "game/firm_file.h"
 #include "game/folder_drive.h"
+#include "game/removable_drive.h"
+#include "game/state.h"
 
 namespace {
-
-// Which firm the disk in the folder belongs to, as its firm file says.
-std::string FirmOf(FileSystem& files, const std::string& folder, const OutsideForm& form)
-{
-    const std::optional<std::string> line = ReadFirmFileIn(files, folder);
-    if (!line)
-        return "no firm file";
-    const std::optional<FirmFileNames> names = ParseFirmFile(*line);
-    if (!names)
-        return "a firm file of no market";
-    return "firm " + std::to_string(names->firm) + " of " + InForm(form, names->market);
-}
 
 // "firm4", "firm4 and firm7", "firm4, firm5 and firm7".
 std::string Listed(const std::vector<std::string>& names)
@@ -43,16 +34,17 @@ std::string DriveStatusLine(VolumeSource& volumes, FileSystem& files, const std:
                             const std::optional<std::string>& fixedFolder, const OutsideForm& form)
 {
     if (fixedFolder)
-        return "drive a: " + InForm(form, *fixedFolder) + ", " + FirmOf(files, *fixedFolder, form);
+        return "drive a: " + InForm(form, *fixedFolder) + ", " + FirmFileSummary(files, *fixedFolder, form);
     const std::vector<RemovableDisk> disks = RemovableDisks(volumes.mountedVolumes(), mediaFolder);
     if (disks.empty())
         return "drive a: no stick";
     if (disks.size() == 1)
-        return "drive a: " + InForm(form, disks.front().label) + ", " + FirmOf(files, disks.front().folder, form);
+        return "drive a: " + InForm(form, disks.front().label) + ", " +
+               FirmFileSummary(files, disks.front().folder, form);
     std::string line = "drive a: " + std::to_string(disks.size()) + " sticks:";
     for (std::size_t i = 0; i < disks.size(); ++i)
-        line +=
-            (i == 0 ? " " : ", ") + InForm(form, disks[i].label) + " (" + FirmOf(files, disks[i].folder, form) + ")";
+        line += (i == 0 ? " " : ", ") + InForm(form, disks[i].label) + " (" +
+                FirmFileSummary(files, disks[i].folder, form) + ")";
     return line;
 }
 
@@ -70,7 +62,7 @@ std::string FolderDriveStatusLine(FileSystem& files, const FolderDrive& drive, c
     if (!firstFolder.folder)
         return "drive a: " + first + " missing" + where;
     const std::optional<std::string> firmFile =
-        ReadFirmFileAt(files, firstFolder.folder.fd(), FirmFileName.substr(2)).bytes;
+        ReadDiskFileAt(files, firstFolder.folder.fd(), FirmFileName.substr(2), MaxFirmFileBytes).bytes;
     if (!firmFile)
         return "drive a: " + first + " has no firm file" + where;
     const std::optional<FirmFileNames> names = ParseFirmFile(*firmFile);
@@ -91,4 +83,23 @@ std::string FolderDriveStatusLine(FileSystem& files, const FolderDrive& drive, c
     if (!missing.empty())
         text += "; " + Listed(missing) + " missing";
     return text + where;
+}
+
+std::vector<DiskHolding> DisksInDrive(const GameState& state, FileSystem& files)
+{
+    std::vector<std::string> folders;
+    if (state.removableDrive != nullptr)
+        folders = state.removableDrive->diskFolders();
+    else if (state.folderDrive != nullptr && state.folderDrive->openFolder(1).folder)
+        // Firm 1's folder, where it is one: a link in its place leads to
+        // what no round would read.
+        folders.push_back(state.folderDrive->folderOf(1));
+    else
+        folders.push_back(state.files.diskDirectory());
+    std::vector<DiskHolding> disks;
+    for (const std::string& folder : folders) {
+        if (std::optional<DiskHolding> disk = ReadDiskHolding(files, folder))
+            disks.push_back(std::move(*disk));
+    }
+    return disks;
 }

@@ -6,12 +6,16 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "game/disk_holding.h"
 
 #include "game/outside_text.h"
 
 class FileSystem;
 class FolderDrive;
 class VolumeSource;
+struct GameState;
 
 // "drive a: FIRM2, firm 2 of Seaside", "drive a: no stick", "drive a: 2 sticks:
 // FIRM1 (firm 1 of Seaside), NEW (no firm file)", or with a fixed folder
@@ -30,3 +34,8 @@ std::string DriveStatusLine(VolumeSource& volumes, FileSystem& files, const std:
 // given.
 std::string FolderDriveStatusLine(FileSystem& files, const FolderDrive& drive, const std::string& shownRoot,
                                   const OutsideForm& form = {});
+
+// What the disks in drive a: hold now, each that names a firm: every stick
+// that is in, firm 1's folder of --folders (which holds the parameters file),
+// or the fixed folder; read through files, which need not be the game's.
+std::vector<DiskHolding> DisksInDrive(const GameState& state, FileSystem& files);

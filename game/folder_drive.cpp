@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "game/disk_holding.h"
 #include "game/file_names.h"
 #include "game/files/file_layer.h"
 #include "game/files/firm_folder_name.h"

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "game/balance_sheet.h"
+#include "game/disk_holding.h"
 #include "game/drive_session.h"
 #include "game/file_names.h"
 #include "game/files/command_failure.h"
 #include "game/files/integer_text.h"
 #include "game/firm_count.h"
 #include "game/firm_file.h"
+#include "game/market_book.h"
 #include "game/operator.h"
 #include "game/state.h"
 
@@ -60,36 +62,101 @@ void WriteParametersFile(GameState& state)
     state.files.CheckIo();
 }
 
-// Before a firm's files go on the disk: a disk that holds a firm of another
-// market, or a firm this command has just written, is most likely a disk that
-// should have been swapped. The operator may still use it, since one disk may
-// hold a whole market.
-void RequireFreshDisk(GameState& state, DriveSession& drive, std::int32_t firm,
-                      const std::vector<std::string>& writtenFirmFiles)
+// A class found on a disk: what a question says of it, and its firm file.
+struct ClassFound {
+    std::string description;
+    std::string firmFile;
+};
+
+// What the disk in the folder holds of a class, as a question names it:
+// "FIRM1 holds firm 1 of market Harbour, round 3 played 10:42"; nothing where
+// it holds neither a firm file nor a parameters file. A file that cannot be
+// read fails as a file statement does: a disk that is going away is no
+// empty one.
+std::optional<ClassFound> ClassOnDisk(GameState& state, const std::string& diskName, const std::string& folder)
+{
+    const auto read = [&](const std::string& gameName, std::size_t limit) {
+        const std::string path = DiskFilePath(folder, gameName);
+        const DiskFileRead got = ReadDiskFile(state.files.system(), path, limit);
+        if (got.error != 0) {
+            state.files.recordSystemError(got.error, path, gameName);
+            state.files.CheckIo();
+        }
+        return got.bytes;
+    };
+    const std::string holds = diskName + " holds ";
+    if (const std::optional<std::string> firmFile = read(FirmFileName, MaxFirmFileBytes)) {
+        const std::optional<FirmFileNames> names = ParseFirmFile(*firmFile);
+        if (!names)
+            return ClassFound{holds + "a firm file", *firmFile};
+        const std::string text = holds + "firm " + std::to_string(names->firm) + " of market " + names->market;
+        if (state.marketBook == nullptr)
+            return ClassFound{text, *firmFile};
+        const DiskHolding holding{folder, *names, read(ResultFileName(names->firm), MaxResultFileBytes)};
+        const std::string standing = state.marketBook->standing(holding);
+        return ClassFound{standing.empty() ? text : text + ", " + standing, *firmFile};
+    }
+    const std::optional<std::string> parameters = read(ParametersFileName, MaxParametersBytes);
+    if (!parameters)
+        return std::nullopt;
+    if (const std::optional<ParametersNames> names = ParseParameters(*parameters))
+        return ClassFound{holds + "the parameters file of market " + names->market, std::string()};
+    return ClassFound{holds + "a parameters file", std::string()};
+}
+
+// Before the parameters file goes on the disk, which with sticks is firm 1's
+// (a stick already in that holds firm 1 is taken): a disk that holds a firm
+// file or a parameters file may be a running class's, whose parameters would
+// be gone. The operator says whether a new market starts on it; "Stop" ends
+// the command with nothing written. Returns the firm file of a disk the
+// operator gave to the new market, which firm 1's check then takes as it is.
+std::optional<std::string> ConfirmNewMarketDisk(GameState& state, DriveSession& drive)
+{
+    if (!drive.checksFirmFiles())
+        return std::nullopt;
+    // Any disk may take a new market: the check only finds the disk.
+    drive.requireFirmDisk([](const std::string&) { return std::optional<FirmFileNames>(); }, WrongDiskUse::Never,
+                          state.marketName);
+    const std::optional<std::string> path = state.files.resolve(ParametersFileName);
+    state.files.CheckIo();
+    const std::string folder = FileLayer::containingDirectory(*path);
+    const std::optional<ClassFound> there = ClassOnDisk(state, drive.diskName(), folder);
+    if (!there)
+        return std::nullopt;
+    if (!drive.Confirm(there->description + ". Start a new market on it?", "New market", "Stop"))
+        throw CommandFailure(there->description + ": nothing was written");
+    return there->firmFile;
+}
+
+// Before a firm's files go on the disk: a disk that holds another firm, of
+// any market, or a firm of another market, is most likely a disk that should
+// have been swapped. The operator may still use it, since one disk may hold a
+// whole market: a disk of another market at once, one of another firm of this
+// market after a question that names both firms. accepted: the firm file of
+// the disk the operator gave to the new market, which is right for firm 1.
+void RequireFreshDisk(GameState& state, DriveSession& drive, std::int32_t firm, const std::string& accepted)
 {
     drive.expectNewFirmDisk(firm);
     drive.requireFirmDisk(
         [&](const std::string& firmFile) -> std::optional<FirmFileNames> {
             const std::optional<FirmFileNames> names = ParseFirmFile(firmFile);
-            if (!names)
+            if (!names || (firm == 1 && !accepted.empty() && firmFile == accepted))
                 return std::nullopt;
-            const bool written =
-                std::find(writtenFirmFiles.begin(), writtenFirmFiles.end(), firmFile) != writtenFirmFiles.end();
-            if (names->market != state.marketName || written)
+            if (names->market != state.marketName || names->firm != firm)
                 return names;
             return std::nullopt;
         },
-        true);
+        WrongDiskUse::Asked, state.marketName);
 }
 
 // One firm's disk: its firm file and its opening result file. The firm file is
 // created first and closed first, because that is the order the disk sees.
-void PrepareFirm(GameState& state, DriveSession& op, std::int32_t firm, std::vector<std::string>& writtenFirmFiles)
+void PrepareFirm(GameState& state, DriveSession& op, std::int32_t firm, const std::string& accepted)
 {
     const std::string firmNumberText = std::to_string(firm);
     op.ShowNotice("I am initializing students firm " + firmNumberText + " now");
 
-    RequireFreshDisk(state, op, firm, writtenFirmFiles);
+    RequireFreshDisk(state, op, firm, accepted);
     state.firmFile.CreateForWriting(FirmFileName);
     state.files.CheckIo();
     state.resultFile.CreateForWriting(ResultFileName(firm));
@@ -105,7 +172,6 @@ void PrepareFirm(GameState& state, DriveSession& op, std::int32_t firm, std::vec
 
     state.firmFile.Close();
     state.files.CheckIo();
-    writtenFirmFiles.push_back(state.marketName + std::to_string(state.firmCount) + firmNumberText);
     state.resultFile.Close();
     state.files.CheckIo();
 }
@@ -130,13 +196,13 @@ void InitializeMarket(GameState& state, Operator& commandOperator)
 
     op.ShowNotice("please insert a disk with enough space");
     op.expectNewFirmDisk(0);
+    const std::string accepted = ConfirmNewMarketDisk(state, op).value_or(std::string());
     WriteParametersFile(state);
 
     // A local counter, not currentFirm: the initialization leaves the round's
     // loop counter as it found it.
-    std::vector<std::string> writtenFirmFiles;
     for (std::int32_t firm = 1; firm <= state.firmCount; ++firm) {
-        PrepareFirm(state, op, firm, writtenFirmFiles);
+        PrepareFirm(state, op, firm, accepted);
         op.firmInitialized(firm);
     }
 

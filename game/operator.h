@@ -17,6 +17,10 @@ enum class DiskWaitEnd { Arrived, Cancelled, UseThisDisk };
 struct DiskOption {
     std::string label;
     std::string folder;
+    // What it holds, as the choice shows it: "firm 3 of Harbour", "no firm file".
+    std::string holds;
+    // It holds the firm whose disk is due.
+    bool due = false;
 
     bool operator==(const DiskOption&) const = default;
 };
@@ -27,6 +31,11 @@ public:
 
     // Shows the text and returns once the operator has dismissed it.
     virtual void ShowNotice(const std::string& text) = 0;
+
+    // The same notice before something is written, with a way back: true on
+    // OK (the default: Enter, and the end of the input), false on Cancel,
+    // Escape or closing the box.
+    virtual bool ShowNoticeWithCancel(const std::string& text) = 0;
 
     // Asks for a text. Returns what was typed on OK (blanks kept, possibly
     // empty, at most 255 characters) and the default text on any other way out.
@@ -46,12 +55,22 @@ public:
                                     const std::function<bool()>& arrived) = 0;
 
     // Asks which disk is drive a:. disks() gives the disks in the computer
-    // now (at least two when the question opens); the operator asks it again
-    // while the question is open and shows the disks as they come and go.
-    // Returns the index of the one chosen in the list that the last call of
-    // disks() gave, or nothing on Cancel.
-    virtual std::optional<std::size_t> ChooseDisk(const std::string& caption,
+    // now (at least two when the question opens), each with what it holds;
+    // the operator asks it again while the question is open and shows the
+    // disks as they come and go. A disk of the due firm is chosen at first,
+    // and where exactly one is due after the disks changed, the question
+    // closes by itself with it. Returns the index of the one chosen in the
+    // list that the last call of disks() gave, or nothing on Cancel. stopText:
+    // as for WaitForDisk, Cancel then asks once more before it is taken.
+    virtual std::optional<std::size_t> ChooseDisk(const std::string& caption, const std::string& stopText,
                                                   const std::function<std::vector<DiskOption>()>& disks) = 0;
+
+    // Asks which of several markets of the same name is meant; each entry
+    // names one with when it was started and how far it got. Returns the
+    // index of the one chosen, or nothing on Cancel. The text mode asks
+    // nothing and returns nothing: there the command line picks the market.
+    virtual std::optional<std::size_t> ChooseMarket(const std::string& caption,
+                                                    const std::vector<std::string>& markets) = 0;
 
     // Asks the question with two buttons; true for yesButton. noButton is the
     // default, and every other way out (Escape, closing the box, the end of

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/disk_holding.h"
+
 namespace {
 
 bool Holds(const std::vector<RemovableDisk>& disks, const std::string& key)
@@ -26,11 +28,24 @@ RemovableDrive::RemovableDrive(VolumeSource& volumes, FileSystem& files, std::st
 {
 }
 
-std::string RemovableDrive::InsertText(int dueFirm)
+std::string RemovableDrive::NameOf(const RemovableDisk& disk)
 {
-    if (dueFirm <= 0)
-        return "Insert a disk.";
-    return "Insert the disk of firm " + std::to_string(dueFirm) + ".";
+    return disk.label.empty() ? disk.folder : disk.label;
+}
+
+std::string RemovableDrive::insertText() const
+{
+    if (dueFirm_ > 0)
+        return "Insert the disk of firm " + std::to_string(dueFirm_) + ".";
+    switch (parametersUse_) {
+    case ParametersUse::Write:
+        return "Insert the disk of firm 1, which will hold the parameters file.";
+    case ParametersUse::Read:
+        return "Insert the disk of firm 1: it holds the parameters file.";
+    case ParametersUse::Unsaid:
+        break;
+    }
+    return "Insert a disk.";
 }
 
 std::string RemovableDrive::ChoiceCaption(int dueFirm)
@@ -38,6 +53,11 @@ std::string RemovableDrive::ChoiceCaption(int dueFirm)
     if (dueFirm <= 0)
         return "Which disk is drive a: for the parameters file?";
     return "Which disk is drive a: for firm " + std::to_string(dueFirm) + "?";
+}
+
+std::string RemovableDrive::stopText() const
+{
+    return WrittenFirmsText(written_.work, written_.firmsDone, written_.firmCount);
 }
 
 void RemovableDrive::noticeDismissed()
@@ -56,6 +76,14 @@ void RemovableDrive::noticeDismissed()
     dismissedOnce_ = true;
 }
 
+std::vector<std::string> RemovableDrive::diskFolders()
+{
+    std::vector<std::string> folders;
+    for (const RemovableDisk& disk : look())
+        folders.push_back(disk.folder);
+    return folders;
+}
+
 std::vector<RemovableDisk> RemovableDrive::look()
 {
     return RemovableDisks(volumes_->mountedVolumes(), mediaFolder_);
@@ -65,7 +93,12 @@ DiskWaitEnd RemovableDrive::wait(const std::string& text, bool offerUseThisDisk,
 {
     if (operator_ == nullptr)
         return DiskWaitEnd::Cancelled;
-    return operator_->WaitForDisk(text, offerUseThisDisk, stopText_, arrived);
+    const std::string stop = stopText();
+    const DiskWaitEnd end = operator_->WaitForDisk(text, offerUseThisDisk, stop, arrived);
+    // Cancel where files were written was confirmed with "Stop".
+    if (end == DiskWaitEnd::Cancelled && !stop.empty())
+        throw CommandStopped(written_);
+    return end;
 }
 
 std::optional<std::string> RemovableDrive::diskFolder()
@@ -83,7 +116,7 @@ std::optional<std::string> RemovableDrive::locate(const FirmFileRule* rule)
     // No disk at all, or only those the operator passed over when asked at
     // this notice: wait for one.
     if (!pick && !mayAsk(disks)) {
-        const DiskWaitEnd end = wait(InsertText(dueFirm_), false, [&] {
+        const DiskWaitEnd end = wait(insertText(), false, [&] {
             disks = look();
             pick = settle(disks, rule);
             return pick.has_value() || mayAsk(disks);
@@ -92,7 +125,7 @@ std::optional<std::string> RemovableDrive::locate(const FirmFileRule* rule)
             return std::nullopt;
     }
     if (!pick)
-        pick = ask();
+        pick = ask(rule);
     if (!pick)
         return std::nullopt;
     chosen_ = pick;
@@ -104,16 +137,24 @@ std::optional<RemovableDisk> RemovableDrive::settle(const std::vector<RemovableD
     // The due firm's own disk is meant, however many others are in; two that
     // both name it settle nothing.
     if (rule != nullptr) {
-        std::optional<RemovableDisk> named;
-        int namedCount = 0;
+        std::vector<RemovableDisk> named;
         for (const RemovableDisk& disk : disks) {
-            if (!namesDueFirm(disk.folder, *rule))
-                continue;
-            named = disk;
-            ++namedCount;
+            if (namesDueFirm(disk.folder, rule))
+                named.push_back(disk);
         }
-        if (namedCount == 1)
-            return named;
+        if (named.size() == 1)
+            return named.front();
+        // Firm 1's disks of several markets, for the parameters file: the
+        // market being played is meant.
+        if (named.size() > 1 && dueFirm_ == 0 && preferredMarket_) {
+            std::erase_if(named, [&](const RemovableDisk& disk) {
+                const std::optional<std::string> bytes = readFirmFile(disk.folder);
+                const std::optional<FirmFileNames> names = bytes ? ParseFirmFile(*bytes) : std::nullopt;
+                return !names || names->market != *preferredMarket_;
+            });
+            if (named.size() == 1)
+                return named.front();
+        }
     }
     // The operator's answer holds until the next notice: after it, only a
     // disk put in since then is meant.
@@ -135,20 +176,25 @@ bool RemovableDrive::mayAsk(const std::vector<RemovableDisk>& disks) const
     return !answered_ && disks.size() >= 2;
 }
 
-std::optional<RemovableDisk> RemovableDrive::ask()
+std::optional<RemovableDisk> RemovableDrive::ask(const FirmFileRule* rule)
 {
     if (operator_ == nullptr)
         return std::nullopt;
-    // The operator sees the disks as they come and go; the answer is an index
-    // into the list it saw last.
+    // The operator sees the disks as they come and go, each with what it
+    // holds; the answer is an index into the list it saw last.
     std::vector<RemovableDisk> offered;
-    const std::optional<std::size_t> choice = operator_->ChooseDisk(ChoiceCaption(dueFirm_), [&] {
+    const std::string stop = stopText();
+    const std::optional<std::size_t> choice = operator_->ChooseDisk(ChoiceCaption(dueFirm_), stop, [&] {
         offered = look();
         std::vector<DiskOption> options;
         for (const RemovableDisk& disk : offered)
-            options.push_back({disk.label, disk.folder});
+            options.push_back(
+                {disk.label, disk.folder, FirmFileSummary(*files_, disk.folder), namesDueFirm(disk.folder, rule)});
         return options;
     });
+    // Cancel where files were written was confirmed with "Stop".
+    if (!choice && !stop.empty())
+        throw CommandStopped(written_);
     if (!choice || *choice >= offered.size())
         return std::nullopt;
     answered_ = true;
@@ -163,16 +209,16 @@ std::optional<std::string> RemovableDrive::readFirmFile(const std::string& folde
     return ReadFirmFileIn(*files_, folder);
 }
 
-bool RemovableDrive::namesDueFirm(const std::string& folder, const FirmFileRule& rule)
+bool RemovableDrive::namesDueFirm(const std::string& folder, const FirmFileRule* rule)
 {
     const std::optional<std::string> bytes = readFirmFile(folder);
     if (!bytes)
         return false;
     const std::optional<FirmFileNames> names = ParseFirmFile(*bytes);
-    return names && names->firm == dueFirm_ && !rule(*bytes);
+    return names && names->firm == wantedFirm() && (rule == nullptr || !(*rule)(*bytes));
 }
 
-bool RemovableDrive::requireFirmDisk(const FirmFileRule& rule, bool offerUseThisDisk)
+bool RemovableDrive::requireFirmDisk(const FirmFileRule& rule, WrongDiskUse use, const std::string& market)
 {
     const std::optional<std::string> folder = locate(&rule);
     if (!folder)
@@ -181,45 +227,86 @@ bool RemovableDrive::requireFirmDisk(const FirmFileRule& rule, bool offerUseThis
     const std::optional<FirmFileNames> wrong = firmFile ? rule(*firmFile) : std::nullopt;
     if (!wrong)
         return true;
+    return waitForRightDisk(rule, use, market, *wrong);
+}
 
-    const std::string text = "This disk holds firm " + std::to_string(wrong->firm) + " of market " + wrong->market +
-                             ". " + InsertText(dueFirm_);
-    // A disk without a firm file that was in when the wait began does not end
-    // it, unless it is pulled and comes back: the operator has not put it in
-    // for this firm. The due firm's own disk ends it wherever it is.
-    std::set<std::string> stale;
-    for (const RemovableDisk& disk : look())
-        stale.insert(disk.key);
-    std::optional<RemovableDisk> found;
-    const auto qualifies = [&] {
-        const std::vector<RemovableDisk> disks = look();
-        for (auto key = stale.begin(); key != stale.end();)
-            key = Holds(disks, *key) ? std::next(key) : stale.erase(key);
-        for (auto disk = disks.rbegin(); disk != disks.rend(); ++disk) {
-            if (!namesDueFirm(disk->folder, rule))
-                continue;
-            found = *disk;
-            return true;
-        }
-        for (auto disk = disks.rbegin(); disk != disks.rend(); ++disk) {
-            if (stale.count(disk->key) != 0)
-                continue;
-            const std::optional<std::string> bytes = readFirmFile(disk->folder);
-            if (!bytes || !rule(*bytes)) {
+bool RemovableDrive::waitForRightDisk(const FirmFileRule& rule, WrongDiskUse use, const std::string& market,
+                                      const FirmFileNames& firstWrong)
+{
+    FirmFileNames wrong = firstWrong;
+    for (;;) {
+        const std::string text =
+            "This disk holds firm " + std::to_string(wrong.firm) + " of market " + wrong.market + ". " + insertText();
+        // A disk without a firm file that was in when the wait began does not
+        // end it, unless it is pulled and comes back: the operator has not put
+        // it in for this firm. The due firm's own disk ends it wherever it is.
+        std::set<std::string> stale;
+        for (const RemovableDisk& disk : look())
+            stale.insert(disk.key);
+        std::optional<RemovableDisk> found;
+        const auto qualifies = [&] {
+            const std::vector<RemovableDisk> disks = look();
+            for (auto key = stale.begin(); key != stale.end();)
+                key = Holds(disks, *key) ? std::next(key) : stale.erase(key);
+            for (auto disk = disks.rbegin(); disk != disks.rend(); ++disk) {
+                if (!namesDueFirm(disk->folder, &rule))
+                    continue;
                 found = *disk;
                 return true;
             }
-        }
-        return false;
-    };
-    // The right disk may be in already, beside the wrong one: then no wait.
-    if (!qualifies()) {
-        const DiskWaitEnd end = wait(text, offerUseThisDisk, qualifies);
-        if (end == DiskWaitEnd::UseThisDisk)
-            return true;
-        if (end != DiskWaitEnd::Arrived)
+            for (auto disk = disks.rbegin(); disk != disks.rend(); ++disk) {
+                if (stale.count(disk->key) != 0)
+                    continue;
+                const std::optional<std::string> bytes = readFirmFile(disk->folder);
+                if (!bytes || !rule(*bytes)) {
+                    found = *disk;
+                    return true;
+                }
+            }
             return false;
+        };
+        // The right disk may be in already, beside the wrong one: then no wait.
+        if (qualifies()) {
+            chosen_ = found;
+            return true;
+        }
+        const bool offer = use == WrongDiskUse::Asked || (use == WrongDiskUse::OtherMarket && wrong.market != market);
+        const DiskWaitEnd end = wait(text, offer, qualifies);
+        if (end == DiskWaitEnd::Arrived) {
+            chosen_ = found;
+            return true;
+        }
+        if (end != DiskWaitEnd::UseThisDisk)
+            return false;
+        // "Use this disk" means the disk that is in now, which may not be the
+        // one the wait began with.
+        if (chosen_ && !Holds(look(), chosen_->key))
+            chosen_.reset();
+        const std::optional<std::string> folder = locate(&rule);
+        if (!folder)
+            return false;
+        const std::optional<std::string> bytes = readFirmFile(*folder);
+        const std::optional<FirmFileNames> nowWrong = bytes ? rule(*bytes) : std::nullopt;
+        if (!nowWrong || mayUse(*nowWrong, use, market))
+            return true;
+        wrong = *nowWrong;
     }
-    chosen_ = found;
-    return true;
+}
+
+bool RemovableDrive::mayUse(const FirmFileNames& wrong, WrongDiskUse use, const std::string& market)
+{
+    if (use == WrongDiskUse::Never)
+        return false;
+    // A disk of another market is one to be reused.
+    if (wrong.market != market)
+        return true;
+    if (use != WrongDiskUse::Asked || operator_ == nullptr || !chosen_)
+        return false;
+    // Another firm of the same market: its students would find a competitor's
+    // files, and their own would be gone.
+    const std::string due = std::to_string(wantedFirm());
+    return operator_->Confirm(NameOf(*chosen_) + " holds firm " + std::to_string(wrong.firm) + " of " + wrong.market +
+                                  ". Put firm " + due + "'s files on it, so that it holds firm " + due +
+                                  " from now on?",
+                              "Use it", "Keep waiting");
 }

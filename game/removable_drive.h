@@ -12,12 +12,29 @@
 #include <utility>
 #include <vector>
 
+#include "game/command_stopped.h"
 #include "game/files/disk_locator.h"
 #include "game/files/file_system.h"
 #include "game/files/removable_disks.h"
 #include "game/files/volume_source.h"
 #include "game/firm_file.h"
 #include "game/operator.h"
+
+// What the parameters file is due for, for the texts of the waits.
+enum class ParametersUse {
+    Unsaid, // "Insert a disk."
+    Write,  // "Initialize": it goes on firm 1's disk
+    Read,   // a round: it is on firm 1's disk
+};
+
+// What "Use this disk" may do with a disk whose firm file the check finds
+// wrong, by the market that firm file names.
+enum class WrongDiskUse {
+    Never,       // no "Use this disk": only the due firm's disk will do
+    OtherMarket, // a disk of another market may be used; one of another firm of this market never
+    Asked,       // a disk of another market may be used; one of another firm of this market only after a
+                 // question that names both firms
+};
 
 class RemovableDrive final : public DiskLocator {
 public:
@@ -32,11 +49,19 @@ public:
     // choice ends as cancelled.
     void setOperator(Operator* op) { operator_ = op; }
     // The firm whose disk is due, for the texts of the waits and the choice;
-    // 0 while the parameters file is due.
-    void setDueFirm(int firm) { dueFirm_ = firm; }
-    // What the command has written so far (see WrittenFirmsText), which a
-    // cancelled wait shows before it ends; empty while nothing is written.
-    void setStopText(std::string text) { stopText_ = std::move(text); }
+    // 0 while the parameters file is due, which belongs on firm 1's disk.
+    void setDueFirm(int firm, ParametersUse use = ParametersUse::Unsaid)
+    {
+        dueFirm_ = firm;
+        parametersUse_ = use;
+    }
+    // While the parameters file is due and several disks hold firm 1, the one
+    // of this market is meant; nothing: no market is preferred.
+    void setPreferredMarket(std::optional<std::string> market) { preferredMarket_ = std::move(market); }
+    // What the command has written so far: a cancelled wait or choice then
+    // asks before it stops the command, and "Stop" ends it with
+    // CommandStopped. firmsDone 0: nothing is written, Cancel ends at once.
+    void setWritten(StoppedCommand written) { written_ = std::move(written); }
     // A notice was dismissed: disks mounted from now on are new, and the
     // operator may be asked again which disk is drive a:.
     void noticeDismissed();
@@ -50,14 +75,25 @@ public:
     // firm file names the due firm (and that the rule finds right) is in,
     // whenever it was put in, or a right disk is put in during the wait.
     // Where exactly one of several disks names the due firm, it is drive a:
-    // without asking. False when the operator cancelled.
-    bool requireFirmDisk(const FirmFileRule& rule, bool offerUseThisDisk);
+    // without asking. "Use this disk" is offered as use says for the market
+    // being written (market); the disk that is in when it is chosen is
+    // looked at again. False when the operator cancelled.
+    bool requireFirmDisk(const FirmFileRule& rule, WrongDiskUse use, const std::string& market);
+
+    // The folders of the disks in the computer now, in the order they were
+    // mounted.
+    std::vector<std::string> diskFolders();
 
     // The disk drive a: has been since the last notice, once one was found.
     const std::optional<RemovableDisk>& chosenDisk() const { return chosen_; }
+    // Its label, or its folder where it has none.
+    static std::string NameOf(const RemovableDisk& disk);
 
-    // "Insert the disk of firm N." or, for the parameters file, "Insert a disk.".
-    static std::string InsertText(int dueFirm);
+    // "Insert the disk of firm N.", and while the parameters file is due
+    // "Insert the disk of firm 1, which will hold the parameters file."
+    // (ParametersUse::Write), "Insert the disk of firm 1: it holds the
+    // parameters file." (Read) or "Insert a disk." (Unsaid).
+    std::string insertText() const;
     // "Which disk is drive a: for firm N?" or, for the parameters file,
     // "Which disk is drive a: for the parameters file?".
     static std::string ChoiceCaption(int dueFirm);
@@ -68,7 +104,9 @@ private:
     std::string mediaFolder_;
     Operator* operator_ = nullptr;
     int dueFirm_ = 0;
-    std::string stopText_;
+    ParametersUse parametersUse_ = ParametersUse::Unsaid;
+    std::optional<std::string> preferredMarket_;
+    StoppedCommand written_;
 
     std::optional<RemovableDisk> chosen_; // drive a: since the last notice
     std::set<std::string> dismissedWith_; // the disks in when the last notice was dismissed
@@ -78,6 +116,12 @@ private:
     bool answered_ = false;         // the operator chose a disk since the last notice
     std::set<std::string> offered_; // the disks offered in that choice
 
+    // The firm whose disk is wanted: the due firm, or firm 1 for the
+    // parameters file.
+    int wantedFirm() const { return dueFirm_ > 0 ? dueFirm_ : 1; }
+    // What stays if the command stops now, for the stop question; empty
+    // while nothing is written.
+    std::string stopText() const;
     std::vector<RemovableDisk> look();
     // Drive a: for the statement about to run; rule: the firm check's, while
     // one runs.
@@ -86,10 +130,18 @@ private:
     std::optional<RemovableDisk> settle(const std::vector<RemovableDisk>& disks, const FirmFileRule* rule);
     // Whether the operator is to be asked: several disks and no answer yet.
     bool mayAsk(const std::vector<RemovableDisk>& disks) const;
-    std::optional<RemovableDisk> ask();
+    std::optional<RemovableDisk> ask(const FirmFileRule* rule);
     DiskWaitEnd wait(const std::string& text, bool offerUseThisDisk, const std::function<bool()>& arrived);
     // The firm file's bytes, or nothing when there is none or it cannot be read.
     std::optional<std::string> readFirmFile(const std::string& folder);
-    // Whether the disk's firm file names the due firm and the rule finds it right.
-    bool namesDueFirm(const std::string& folder, const FirmFileRule& rule);
+    // Whether the disk's firm file names the wanted firm and the rule, where
+    // there is one, finds it right.
+    bool namesDueFirm(const std::string& folder, const FirmFileRule* rule);
+    // Waits until a disk the rule finds right is drive a:, from the wrong one
+    // that is in now; see requireFirmDisk.
+    bool waitForRightDisk(const FirmFileRule& rule, WrongDiskUse use, const std::string& market,
+                          const FirmFileNames& wrong);
+    // Whether "Use this disk" may put the due firm's files on a disk whose
+    // firm file names wrong; may ask the operator.
+    bool mayUse(const FirmFileNames& wrong, WrongDiskUse use, const std::string& market);
 };

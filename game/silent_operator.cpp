@@ -12,8 +12,18 @@ DiskWaitEnd SilentOperator::WaitForDisk(const std::string&, bool, const std::str
     return DiskWaitEnd::Cancelled;
 }
 
-std::optional<std::size_t> SilentOperator::ChooseDisk(const std::string&,
+std::optional<std::size_t> SilentOperator::ChooseDisk(const std::string&, const std::string&,
                                                       const std::function<std::vector<DiskOption>()>&)
+{
+    return std::nullopt;
+}
+
+bool SilentOperator::ShowNoticeWithCancel(const std::string&)
+{
+    return true;
+}
+
+std::optional<std::size_t> SilentOperator::ChooseMarket(const std::string&, const std::vector<std::string>&)
 {
     return std::nullopt;
 }

@@ -90,6 +90,7 @@ struct BalanceSheet {
 };
 
 class FolderDrive;
+class MarketBook;
 class RemovableDrive;
 
 // The state of the market, zero-filled at start. Not copyable: the file
@@ -116,6 +117,9 @@ struct GameState {
     // Drive a: when it is each firm's own folder (--folders; the file layer's
     // locator then); null otherwise. Not owned.
     FolderDrive* folderDrive = nullptr;
+    // What the instructor's record knows of the markets; null where there is
+    // no record. Not owned.
+    MarketBook* marketBook = nullptr;
     TextFileHandle parametersFile{files};
     TextFileHandle firmFile{files};
     TextFileHandle resultFile{files};

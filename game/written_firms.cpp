@@ -1,9 +1,6 @@
 #include "game/written_firms.h"
 
-namespace {
-
-// "firm 3", "firms 2 and 3" or "firms 2 to 10", for the firms first to last.
-std::string Firms(int first, int last)
+std::string FirmsText(int first, int last)
 {
     const std::string from = std::to_string(first);
     const std::string to = std::to_string(last);
@@ -13,6 +10,8 @@ std::string Firms(int first, int last)
         return "firms " + from + " and " + to;
     return "firms " + from + " to " + to;
 }
+
+namespace {
 
 std::string Capitalized(std::string text)
 {
@@ -27,7 +26,7 @@ std::string WrittenFirmsText(FirmWork work, int firmsDone, int firmCount)
     if (firmsDone < 1)
         return {};
     const bool one = firmsDone == 1;
-    std::string text = Capitalized(Firms(1, firmsDone));
+    std::string text = Capitalized(FirmsText(1, firmsDone));
     if (work == FirmWork::RoundResults)
         text += one ? " has this round's results" : " have this round's results";
     else
@@ -35,7 +34,7 @@ std::string WrittenFirmsText(FirmWork work, int firmsDone, int firmCount)
     if (firmsDone >= firmCount)
         return text + ".";
     const bool oneLeft = firmsDone + 1 == firmCount;
-    text += "; " + Firms(firmsDone + 1, firmCount);
+    text += "; " + FirmsText(firmsDone + 1, firmCount);
     if (work == FirmWork::RoundResults)
         return text + (oneLeft ? " keeps the last round's." : " keep the last round's.");
     return text + (oneLeft ? " is not." : " are not.");

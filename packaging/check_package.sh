@@ -65,31 +65,27 @@ man_page)
     [ -z "$warnings" ] || fail "man reported: $warnings"
     # The page renders to text with its sections.
     text=$(MANWIDTH=80 LC_ALL=C.UTF-8 man -l "$page" 2>/dev/null)
-    for section in NAME SYNOPSIS OPTIONS "DRIVE A:" FILES "EXIT STATUS" EXAMPLES; do
+    for section in NAME SYNOPSIS OPTIONS "DRIVE A:" FILES "EXIT STATUS" EXAMPLES "SEE ALSO"; do
         grep -q "^$section" <<<"$text" || fail "no section $section"
+    done
+    # Each file of the package that SEE ALSO names is in the package.
+    see_also=$(sed -n '/^SEE ALSO/,/^[A-Z]/p' <<<"$text" | grep -o '/usr/[^ ),]*' || true)
+    [ -n "$see_also" ] || fail "SEE ALSO names no file"
+    for file in $see_also; do
+        [ -f "$dir/root$file" ] || fail "SEE ALSO names $file, which the package does not hold"
     done
     ;;
 man_page_example)
     # The example as the page shows it: the lines of the example block that
-    # pipes into the program, with the page's escapes undone.
+    # pipes into the program, with the page's escapes undone, run as a reader
+    # of the installed program would.
     page=$dir
     program=$1
-    script=$(awk '/^\.EX/ { block = ""; inside = 1; next }
-                  /^\.EE/ { if (block ~ /printf/) print block; inside = 0; next }
-                  inside { block = block $0 "\n" }' "$page" |
-        sed -e 's/\\(aq/'"'"'/g' -e 's/\\-/-/g' -e 's/\\e/\\/g')
-    [ -n "$script" ] || fail "no example that pipes into the program in $page"
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    mkdir "$work/bin"
-    ln -s "$(realpath "$program")" "$work/bin/hotelsim"
-    out=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM PATH="$work/bin:$PATH" \
-        XDG_DATA_HOME="$work/data" bash -euo pipefail -c "$script" 2>&1) || fail "the example failed: $out"
-    [ "$(tail -n 1 <<<"$out")" = "see ya later aligator" ] || fail "the example did not end with End: $out"
-    ! grep -q "^Type 1, 2 or 3" <<<"$out" || fail "the example has a line too many: $out"
-    for file in parameters firmfile resultfile1 resultfile2; do
-        [ -f "$work/disk/$file" ] || fail "the example left no disk/$file"
-    done
+    awk '/^\.EX/ { block = ""; inside = 1; next }
+         /^\.EE/ { if (block ~ /printf/) print block; inside = 0; next }
+         inside { block = block $0 "\n" }' "$page" |
+        sed -e 's/\\(aq/'"'"'/g' -e 's/\\-/-/g' -e 's/\\e/\\/g' |
+        "$(dirname "$0")/../tests/docs/run_text_mode_example.sh" "the manual page's example" "$program" hotelsim
     ;;
 *)
     fail "unknown check"

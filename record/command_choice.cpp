@@ -3,26 +3,44 @@
 #include <vector>
 
 #include "game/files/command_failure.h"
+#include "record/market_in_play.h"
 #include "record/market_record.h"
+#include "record/record_files.h"
 
-MarketEntry ChooseRecordedMarket(const MarketRecord& record, const std::optional<std::string>& market)
+MarketEntry ChooseRecordedMarket(const MarketRecord& record, const std::optional<std::string>& market,
+                                 const std::vector<DiskHolding>& disks)
 {
     if (market) {
-        std::optional<MarketEntry> chosen = record.findMarket(*market);
-        if (!chosen)
-            throw CommandFailure("The record holds no market named '" + *market + "'");
-        return *chosen;
+        const std::vector<MarketEntry> all = record.markets();
+        const std::string kept = KeptName(*market);
+        std::vector<MarketEntry> named;
+        for (const MarketEntry& one : all) {
+            if (one.name == kept)
+                named.push_back(one);
+        }
+        if (named.size() == 1)
+            return named.front();
+        // A folder's name picks one market whatever the names.
+        for (const MarketEntry& one : all) {
+            if (one.folder.substr(one.folder.rfind('/') + 1) == *market)
+                return one;
+        }
+        if (named.size() > 1)
+            throw CommandFailure(SharedNameText(record, named));
+        throw CommandFailure("The record holds no market named '" + *market + "'");
     }
-    const std::vector<MarketEntry> all = record.markets();
-    if (all.empty())
-        throw CommandFailure("The record holds no market yet");
-    return all.back();
+    const MarketInPlay inPlay = FindMarketInPlay(record, disks);
+    if (inPlay.market)
+        return *inPlay.market;
+    if (!inPlay.sameName.empty())
+        throw CommandFailure(SharedNameText(record, inPlay.sameName));
+    throw CommandFailure("The record holds no market yet");
 }
 
 std::string ChooseRecordedCommand(const MarketRecord& record, const std::optional<std::string>& market,
-                                  std::optional<int> round)
+                                  std::optional<int> round, const std::vector<DiskHolding>& disks)
 {
-    const MarketEntry chosen = ChooseRecordedMarket(record, market);
+    const MarketEntry chosen = ChooseRecordedMarket(record, market, disks);
     const std::vector<CommandEntry> commands = record.commands(chosen.folder);
     if (commands.empty())
         throw CommandFailure("The record of market '" + chosen.name + "' holds no command");
@@ -42,11 +60,11 @@ std::string ChooseRecordedCommand(const MarketRecord& record, const std::optiona
 }
 
 std::string ChooseResultsCommand(const MarketRecord& record, const std::optional<std::string>& market,
-                                 std::optional<int> round)
+                                 std::optional<int> round, const std::vector<DiskHolding>& disks)
 {
     if (round)
-        return ChooseRecordedCommand(record, market, round);
-    const MarketEntry chosen = ChooseRecordedMarket(record, market);
+        return ChooseRecordedCommand(record, market, round, disks);
+    const MarketEntry chosen = ChooseRecordedMarket(record, market, disks);
     const std::vector<CommandEntry> commands = record.commands(chosen.folder);
     for (auto it = commands.rbegin(); it != commands.rend(); ++it) {
         if (it->kind == "round")

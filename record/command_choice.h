@@ -8,25 +8,30 @@
 #include <string>
 #include <vector>
 
+#include "game/disk_holding.h"
+
 class MarketRecord;
 struct MarketEntry;
 struct CommandEntry;
 
-// The market the record's modes work on: the one named (by its name or its
-// folder's name), else the newest. Throws CommandFailure with the operator's
-// text when there is none.
-MarketEntry ChooseRecordedMarket(const MarketRecord& record, const std::optional<std::string>& market);
+// The market the record's modes work on: the one named (by its name where no
+// other market has it, or by its folder's name), else the market in play
+// (see FindMarketInPlay; disks: what the disks in drive a: hold). Throws
+// CommandFailure with the operator's text when there is none, and where
+// markets share the name and nothing tells them apart (SharedNameText).
+MarketEntry ChooseRecordedMarket(const MarketRecord& record, const std::optional<std::string>& market,
+                                 const std::vector<DiskHolding>& disks = {});
 
-// The folder of the chosen command: the newest market unless one is named
-// (by its name or its folder's name), and its last command unless a round is
-// given (round 0 is its "Initialize", round 1 its first round). Throws
-// CommandFailure with the operator's text when there is none.
+// The folder of the chosen command: the market as ChooseRecordedMarket
+// chooses it, and its last command unless a round is given (round 0 is its
+// "Initialize", round 1 its first round). Throws CommandFailure with the
+// operator's text when there is none.
 std::string ChooseRecordedCommand(const MarketRecord& record, const std::optional<std::string>& market,
-                                  std::optional<int> round);
+                                  std::optional<int> round, const std::vector<DiskHolding>& disks = {});
 
 // The same for the results: without a round, the market's last round.
 std::string ChooseResultsCommand(const MarketRecord& record, const std::optional<std::string>& market,
-                                 std::optional<int> round);
+                                 std::optional<int> round, const std::vector<DiskHolding>& disks = {});
 
 // The command's number as --round counts: N for the market's Nth round (a
 // round stopped part-way counts too), 0 for its initialization and for a

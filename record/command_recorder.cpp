@@ -6,8 +6,8 @@
 
 #include "game/file_names.h"
 #include "game/state.h"
+#include "record/command_choice.h"
 #include "record/csv.h"
-#include "record/market_firm_count.h"
 #include "record/record_failure.h"
 #include "record/record_limits.h"
 #include "record/result_figures.h"
@@ -117,15 +117,6 @@ CommandRecorder::CommandRecorder(RecordingFileSystem& files, SeedLogRandom& rand
 {
 }
 
-std::optional<std::int32_t> CommandRecorder::firmCountOf(const std::string& marketName) const
-{
-    try {
-        return RecordedFirmCount(record_, marketName);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 std::string CommandRecorder::notKept(const std::string& why) const
 {
     const std::string what = kind_ == "initialize" ? "This initialization" : "This round";
@@ -154,7 +145,7 @@ void CommandRecorder::start()
 {
     if (writer_->started())
         return;
-    writer_->start(kind_, state_->marketName, time_);
+    writer_->start(kind_, state_->marketName, time_, roundMarket_);
     for (const RecordedFile& input : inputsWaiting_)
         writer_->keepFile(input);
     inputsWaiting_.clear();
@@ -167,6 +158,7 @@ void CommandRecorder::begin(const std::string& kind, const GameState& state)
 {
     kind_ = kind;
     time_ = RecordTimeNow();
+    roundMarket_.clear();
     state_ = &state;
     figures_ = RoundFigures{};
     writer_.emplace(record_);
@@ -246,6 +238,17 @@ void CommandRecorder::fileFinished(const CapturedFile& file)
         start();
         writer_->keepFile(kept);
     });
+}
+
+int CommandRecorder::lastRound() const
+{
+    if (!writer_ || !writer_->started() || kind_ != "round")
+        return 0;
+    try {
+        return RoundNumber(record_, MarketFolderOf(writer_->folder()), writer_->folder());
+    } catch (const RecordFailure&) {
+        return 0;
+    }
 }
 
 std::optional<std::string> CommandRecorder::finish(const GameState& state, const std::optional<std::string>& failure)

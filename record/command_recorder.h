@@ -32,16 +32,17 @@ public:
     // Where the round leaves its per-firm figures (share, guests).
     RoundFigures& figures() { return figures_; }
     const MarketRecord& record() const { return record_; }
-    // The number of firms the record knows the market of that name by, for a
-    // round to be held to; nothing where it knows none or cannot be read (the
-    // record never stops a command).
-    std::optional<std::int32_t> firmCountOf(const std::string& marketName) const;
 
     // kind is "initialize" or "round"; the state is read for the market's
     // name when the command's folder is made, which is just before the first
     // file of the disks is written: a command that writes none leaves the
     // record as it was. The state must outlive the command.
     void begin(const std::string& kind, const GameState& state);
+    // The round plays the market in that folder: its command goes there.
+    void playsMarket(std::string marketFolder) { roundMarket_ = std::move(marketFolder); }
+    // The round number of the command kept last, as --round counts it: 0
+    // where it was none or none was kept.
+    int lastRound() const;
     // To be called when the command fails, before its open files are
     // abandoned: what they hold so far is kept as cut short.
     void commandFailing() { files_->cutShortOpenFiles(); }
@@ -56,6 +57,7 @@ private:
     RoundFigures figures_{};
     std::string kind_;
     std::string time_;
+    std::string roundMarket_;
     const GameState* state_ = nullptr;
     std::optional<CommandWriter> writer_;
     // The first thing that could not be kept, as a sentence for the notice.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "record/command_choice.h"
+#include "record/market_in_play.h"
 #include "record/record_failure.h"
 
 namespace {
@@ -43,6 +45,16 @@ std::string TwoDigits(int number)
     return number < 10 ? "0" + text : text;
 }
 
+// Notes the market as the one played last. The note only spares a question
+// later; a record that cannot take it goes on without.
+void NoteInPlay(const MarketRecord& record, const std::string& marketFolder)
+{
+    try {
+        NoteMarketPlayed(record, marketFolder);
+    } catch (const RecordFailure&) {
+    }
+}
+
 // Enough to step over every market made in one second of one name, and few
 // enough that a folder that refuses every name cannot keep the program busy.
 constexpr int MaxSuffix = 10000;
@@ -71,18 +83,20 @@ std::string CommandWriter::newMarket(const std::string& marketName) const
     throw RecordFailure("cannot make a folder for the market in " + record_->root(), record_->root());
 }
 
-void CommandWriter::start(const std::string& kind, const std::string& marketName, const std::string& time)
+void CommandWriter::start(const std::string& kind, const std::string& marketName, const std::string& time,
+                          const std::string& settledMarket)
 {
     const RecordStore& store = record_->store();
     store.makeBase();
-    std::string marketFolder;
-    if (kind != "initialize") {
+    std::string marketFolder = kind == "initialize" ? std::string() : settledMarket;
+    if (kind != "initialize" && marketFolder.empty()) {
         if (const std::optional<MarketEntry> market = record_->findMarket(marketName);
             market && market->name == KeptName(marketName))
             marketFolder = market->folder;
     }
     if (marketFolder.empty())
         marketFolder = newMarket(marketName);
+    NoteInPlay(*record_, marketFolder);
 
     int number = 1;
     for (const CommandEntry& entry : record_->commands(marketFolder))
@@ -105,6 +119,7 @@ void CommandWriter::resume(const std::string& folder, const CommandDescription& 
 {
     folder_ = folder;
     description_ = description;
+    NoteInPlay(*record_, MarketFolderOf(folder));
 }
 
 void CommandWriter::keepFile(const RecordedFile& file)

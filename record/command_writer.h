@@ -21,10 +21,14 @@ public:
     const std::string& folder() const { return folder_; }
 
     // Makes the command's folder: an "initialize" in a new market, a round in
-    // the newest market of its name, or in a new one where there is none.
-    void start(const std::string& kind, const std::string& marketName, const std::string& time);
+    // marketFolder where it is given (the market the round settled it plays),
+    // else in the newest market of its name, or in a new one where there is
+    // none. Notes the market as the one played last.
+    void start(const std::string& kind, const std::string& marketName, const std::string& time,
+               const std::string& marketFolder = std::string());
     // Takes up a command kept earlier, whose folder holds this description,
-    // so that what is kept from now on joins it: a round finished later.
+    // so that what is kept from now on joins it: a round finished later. Notes
+    // its market as the one played last.
     void resume(const std::string& folder, const CommandDescription& description);
     // Keeps a file that a firm's disk received (or, with firm 0, one the
     // command read): its copy first, then the description that lists it, in

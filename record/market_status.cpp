@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "record/local_time.h"
+#include "record/market_in_play.h"
 #include "record/market_record.h"
 
 namespace {
@@ -39,22 +40,11 @@ int LastFirmWritten(const MarketRecord& record, const CommandEntry& command)
 
 } // namespace
 
-std::string MarketStatusLine(const MarketRecord& record, std::time_t now, const OutsideForm& form)
+std::string MarketStanding(const MarketRecord& record, const MarketEntry& market, std::time_t now)
 {
-    const std::vector<MarketEntry> markets = record.markets();
-    if (markets.empty())
-        return "The record holds no market yet.";
-    const MarketEntry* chosen = &markets.back();
-    for (auto it = markets.rbegin(); it != markets.rend(); ++it) {
-        if (!it->name.empty()) {
-            chosen = &*it;
-            break;
-        }
-    }
-    const std::string name = (chosen->name.empty() ? std::string("(no name)") : InForm(form, chosen->name)) + ": ";
-    const std::vector<CommandEntry> commands = record.commands(chosen->folder);
+    const std::vector<CommandEntry> commands = record.commands(market.folder);
     if (commands.empty())
-        return name + "nothing played yet";
+        return "nothing played yet";
     const CommandEntry& last = commands.back();
     int rounds = 0;
     for (const CommandEntry& command : commands)
@@ -64,10 +54,36 @@ std::string MarketStatusLine(const MarketRecord& record, std::time_t now, const 
     const std::string time = LocalTime(last.time, now);
     if (last.complete) {
         const std::string done = round ? what + " played" : std::string("initialized");
-        return name + done + (time.empty() ? std::string() : " " + time);
+        return done + (time.empty() ? std::string() : " " + time);
     }
     const int firm = LastFirmWritten(record, last);
     if (firm == 0)
-        return name + what + (round ? " stopped before any result file" : " stopped before any firm");
-    return name + what + " stopped after firm " + std::to_string(firm);
+        return what + (round ? " stopped before any result file" : " stopped before any firm");
+    return what + " stopped after firm " + std::to_string(firm);
+}
+
+std::string MarketStatusLine(const MarketRecord& record, const std::vector<DiskHolding>& disks, std::time_t now,
+                             const OutsideForm& form)
+{
+    const MarketInPlay inPlay = FindMarketInPlay(record, disks);
+    if (!inPlay.market && inPlay.sameName.empty())
+        return "The record holds no market yet.";
+    // Of markets that share a name, the line shows the one played last, and
+    // says that there are others.
+    std::optional<MarketEntry> shown = inPlay.market;
+    std::string others;
+    if (!shown) {
+        const std::optional<MarketEntry> last = LastMarketPlayed(record, record.markets());
+        const bool lastIsOne = std::any_of(inPlay.sameName.begin(), inPlay.sameName.end(),
+                                           [&](const MarketEntry& market) { return market.folder == last->folder; });
+        shown = lastIsOne ? *last : inPlay.sameName.back();
+        others = " (one of " + std::to_string(inPlay.sameName.size()) + " markets of this name)";
+    }
+    const std::string name = shown->name.empty() ? std::string("(no name)") : InForm(form, shown->name);
+    return name + others + ": " + MarketStanding(record, *shown, now);
+}
+
+std::string MarketStatusLine(const MarketRecord& record, std::time_t now, const OutsideForm& form)
+{
+    return MarketStatusLine(record, {}, now, form);
 }

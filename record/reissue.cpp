@@ -1,14 +1,20 @@
 #include "record/reissue.h"
 
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <vector>
 
 #include "game/drive_session.h"
 #include "game/file_names.h"
 #include "game/files/command_failure.h"
+#include "game/files/file_layer.h"
+#include "game/files/retry_interrupted.h"
 #include "game/firm_file.h"
 #include "game/operator.h"
 #include "game/state.h"
 #include "record/command_choice.h"
+#include "record/market_in_play.h"
 #include "record/market_record.h"
 #include "record/replace_question.h"
 #include "record/stick_files.h"
@@ -34,16 +40,37 @@ struct Planned {
     int round = 0;
 };
 
+// The firm the disk's firm file names, where that is another firm than this
+// one of the market (or a firm of another market).
+std::optional<FirmFileNames> OtherFirmOnDisk(GameState& state, const std::string& marketName, int firm)
+{
+    // Found as a file statement finds it: below the firm's folder, no link.
+    const DiskFirmFile firmFile = ReadDiskFirmFile(state.files);
+    state.files.CheckIo();
+    const std::optional<FirmFileNames> names = firmFile.bytes ? ParseFirmFile(*firmFile.bytes) : std::nullopt;
+    if (names && (names->market != marketName || names->firm != firm))
+        return names;
+    return std::nullopt;
+}
+
 // Writes the planned files after the notice, on the firm's disk: a disk that
-// holds another firm or another market waits for the right one, and may still
-// be used, since the instructor knows which stick is meant. With ask, a file
-// of the disk that holds other bytes is replaced only when the operator says so.
+// holds another firm or another market waits for the right one; a stick of
+// another market may still be used, one of another firm of this market never.
+// With ask, a file of the disk that holds other bytes is replaced only when
+// the operator says so. Every question comes before the first write, so that
+// a disk whose firm file names another firm and stays so gets nothing at all:
+// it would hold one firm's firm file and another firm's results.
 ReissueOutcome WritePlanned(GameState& state, Operator& commandOperator, const std::string& marketName, int firm,
                             const std::vector<Planned>& planned, bool ask)
 {
     DriveSession op(state, commandOperator);
     const std::string firmText = std::to_string(firm);
-    op.ShowNotice("I am writing the files of students firm " + firmText + " again now");
+    ReissueOutcome outcome;
+    outcome.firm = firm;
+    if (!op.ShowNoticeWithCancel("I am writing the files of students firm " + firmText + " again now")) {
+        outcome.cancelled = true;
+        return outcome;
+    }
     op.expectNewFirmDisk(firm);
     op.requireFirmDisk(
         [&](const std::string& firmFile) -> std::optional<FirmFileNames> {
@@ -52,26 +79,55 @@ ReissueOutcome WritePlanned(GameState& state, Operator& commandOperator, const s
                 return names;
             return std::nullopt;
         },
-        true);
+        WrongDiskUse::OtherMarket, marketName);
 
-    ReissueOutcome outcome;
-    outcome.firm = firm;
-    TextFileHandle& file = state.resultFile;
+    const std::optional<FirmFileNames> otherFirm = OtherFirmOnDisk(state, marketName, firm);
+    bool firmFileReplaced = false;
     for (const Planned& one : planned) {
         bool write = true;
         if (ask && HoldsOtherBytes(state, one.name, one.bytes))
             write = ReplaceConfirmed(op, one.name);
         outcome.files.push_back(ReissuedFile{one.name, one.round, write});
-        if (!write)
+        const bool isFirmFile = "a:" + one.name == FirmFileName;
+        firmFileReplaced = firmFileReplaced || (isFirmFile && write);
+        // The firm file stays another firm's: nothing more needs asking.
+        if (isFirmFile && !write && otherFirm)
+            break;
+    }
+    outcome.disk = op.diskName();
+    if (otherFirm && !firmFileReplaced) {
+        outcome.otherFirm = otherFirm;
+        for (ReissuedFile& file : outcome.files)
+            file.written = false;
+        return outcome;
+    }
+
+    TextFileHandle& file = state.resultFile;
+    for (std::size_t i = 0; i < outcome.files.size(); ++i) {
+        if (!outcome.files[i].written)
             continue;
-        file.CreateForWriting("a:" + one.name);
+        file.CreateForWriting("a:" + planned[i].name);
         state.files.CheckIo();
-        file.WriteText(one.bytes);
+        file.WriteText(planned[i].bytes);
         state.files.CheckIo();
         file.Close();
         state.files.CheckIo();
     }
-    outcome.disk = op.diskName();
+    return outcome;
+}
+
+// A re-issue that wrote a file makes its market the one played last. The note
+// only spares a question later; a record that cannot take it goes on without.
+ReissueOutcome Noted(const MarketRecord& record, const std::string& marketFolder, ReissueOutcome outcome)
+{
+    const bool wrote =
+        std::any_of(outcome.files.begin(), outcome.files.end(), [](const ReissuedFile& file) { return file.written; });
+    if (!wrote)
+        return outcome;
+    try {
+        NoteMarketPlayed(record, marketFolder);
+    } catch (const CommandFailure&) {
+    }
     return outcome;
 }
 
@@ -102,6 +158,10 @@ std::string ReissueLine(const ReissueOutcome& outcome)
                           (file.round == 0 ? " (initialization)" : " (round " + std::to_string(file.round) + ")"));
     }
     std::string line = "Firm " + std::to_string(outcome.firm) + ": ";
+    if (outcome.otherFirm) {
+        return line + "nothing written to " + outcome.disk + ", whose firmfile holds firm " +
+               std::to_string(outcome.otherFirm->firm) + " of " + outcome.otherFirm->market + ".";
+    }
     line += (written.empty() ? std::string("nothing") : Listed(written)) + " written to " + outcome.disk;
     if (!kept.empty())
         line += "; " + Listed(kept) + (kept.size() == 1 ? " kept as it was" : " kept as they were");
@@ -130,7 +190,8 @@ ReissueOutcome ReissueFirm(GameState& state, Operator& commandOperator, const Ma
     }
     if (planned.empty())
         throw CommandFailure("The record of this command holds no files of firm " + firmText);
-    return WritePlanned(state, commandOperator, description->marketName, firm, planned, false);
+    return Noted(record, MarketFolderOf(commandFolder),
+                 WritePlanned(state, commandOperator, description->marketName, firm, planned, false));
 }
 
 ReissueOutcome ReplaceLostStick(GameState& state, Operator& commandOperator, const MarketRecord& record,
@@ -139,5 +200,5 @@ ReissueOutcome ReplaceLostStick(GameState& state, Operator& commandOperator, con
     std::vector<Planned> planned;
     for (const StickFile& file : LatestStickFiles(record, market, firm))
         planned.push_back(Planned{file.listed.name, record.listedCopy(file.commandFolder, file.listed), file.round});
-    return WritePlanned(state, commandOperator, market.name, firm, planned, true);
+    return Noted(record, market.folder, WritePlanned(state, commandOperator, market.name, firm, planned, true));
 }

@@ -4,8 +4,11 @@
 // command or market is command_choice.h's business; nothing recorded changes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "game/firm_file.h"
 
 class MarketRecord;
 class Operator;
@@ -23,17 +26,26 @@ struct ReissueOutcome {
     int firm = 0;
     std::string disk; // the stick's label, or the folder of --disk
     std::vector<ReissuedFile> files;
+    // The operator cancelled at the notice: nothing was written.
+    bool cancelled = false;
+    // The firm the disk's firm file names, where that is another firm and
+    // stays so: nothing was written, since the disk would hold one firm's firm
+    // file and another firm's results.
+    std::optional<FirmFileNames> otherFirm;
 };
 
 // What a re-issue did, in one sentence: "Firm 2: firmfile, resultfile2 (round
 // 3) written to FIRM2." A result file names its command, "(initialization)"
 // for round 0; files kept name themselves after a semicolon ("; resultfile2
-// kept as it was"), and "nothing written" says that none was.
+// kept as it was"), and "nothing written" says that none was. A disk of
+// another firm: "Firm 2: nothing written to FIRM3, whose firmfile holds firm
+// 3 of Seaside."
 std::string ReissueLine(const ReissueOutcome& outcome);
 
 // Writes the firm's files of the command again to drive a:, after a notice
-// naming the firm. Refuses a file the command did not finish writing, and
-// writes nothing unless every copy could be read whole.
+// naming the firm, which the operator may cancel. Refuses a file the command
+// did not finish writing, and writes nothing unless every copy could be read
+// whole, nor on a disk whose firm file names another firm.
 ReissueOutcome ReissueFirm(GameState& state, Operator& op, const MarketRecord& record, const std::string& commandFolder,
                            int firm);
 
@@ -41,7 +53,8 @@ ReissueOutcome ReissueFirm(GameState& state, Operator& op, const MarketRecord& r
 // same notice: its firm file (and the parameters file for the first firm) and
 // its latest result file. Before it writes over a file of the disk that holds
 // other bytes, it asks ("resultfile2 on FIRM2 holds other results. Replace
-// it?"); a file kept so stays as it was. Writes nothing unless every copy
-// could be read whole.
+// it?"); a file kept so stays as it was, and a firm file of another firm kept
+// so means nothing is written. Writes nothing unless every copy could be read
+// whole.
 ReissueOutcome ReplaceLostStick(GameState& state, Operator& op, const MarketRecord& record, const MarketEntry& market,
                                 int firm);

@@ -1,5 +1,6 @@
 #include "record/round_finish.h"
 
+#include "game/disk_holding.h"
 #include "game/drive_session.h"
 #include "game/file_names.h"
 #include "game/files/command_failure.h"
@@ -63,6 +64,7 @@ RoundFinish PlanRoundFinish(const MarketRecord& record, const MarketEntry& marke
 
     RoundFinish finish;
     finish.commandFolder = last.folder;
+    finish.round = round;
     // "round 3 of market 'bay'" within a sentence, "Round 3 ..." at its start.
     const std::string which = "round " + std::to_string(round) + " of market '" + market.name + "'";
     finish.title = "R" + which.substr(1);
@@ -125,6 +127,25 @@ RoundFinish PlanRoundFinish(const MarketRecord& record, const MarketEntry& marke
     return finish;
 }
 
+std::optional<RoundFinish> PartwayRound(const MarketRecord& record, const MarketEntry& market)
+{
+    try {
+        RoundFinish finish = PlanRoundFinish(record, market);
+        if (finish.written.empty())
+            return std::nullopt;
+        return finish;
+    } catch (const CommandFailure&) {
+        // A RecordFailure too: what cannot be read is no match.
+        return std::nullopt;
+    }
+}
+
+std::string PartwayQuestion(const RoundFinish& finish)
+{
+    return "Round " + std::to_string(finish.round) + " stopped after firm " + std::to_string(finish.written.back()) +
+           ". Finish it, or play it again from the start (new results for every firm)?";
+}
+
 RoundFinishOutcome FinishRound(GameState& state, Operator& commandOperator, const MarketRecord& record,
                                const RoundFinish& finish)
 {
@@ -138,6 +159,10 @@ RoundFinishOutcome FinishRound(GameState& state, Operator& commandOperator, cons
     const std::optional<CommandDescription> now = record.describe(finish.commandFolder);
     if (now && now->complete())
         throw CommandFailure(finish.title + " is complete: there is nothing to finish");
+    // The round's market, as the round itself would have read it: the stop
+    // question and its answer name it.
+    state.marketName = finish.marketName;
+    state.firmCount = static_cast<std::int32_t>(finish.resultFiles.size());
     DriveSession op(state, commandOperator);
     CommandWriter writer(record);
     writer.resume(finish.commandFolder, finish.description);
@@ -170,7 +195,7 @@ RoundFinishOutcome FinishRound(GameState& state, Operator& commandOperator, cons
                     return names;
                 return std::nullopt;
             },
-            false);
+            WrongDiskUse::Never, finish.marketName);
         // A disk that is not this market's by its firm file (the one folder
         // of --disk, a stick or folder without one) may hold another
         // market's results: they go only when the operator says so, as a
@@ -190,6 +215,8 @@ RoundFinishOutcome FinishRound(GameState& state, Operator& commandOperator, cons
         file.Close();
         state.files.CheckIo();
         keep([&] { writer.keepFile(RecordedFile{firm, DiskName(ResultFileName(firm)), bytes, true}); });
+        // A wait cancelled from now on asks before the finish stops.
+        op.resultsWritten(firm);
     }
 
     std::vector<RecordedFile> files;

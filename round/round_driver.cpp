@@ -3,11 +3,12 @@
 #include <string>
 
 #include "game/balance_sheet.h"
+#include "game/disk_holding.h"
 #include "game/drive_session.h"
 #include "game/file_names.h"
-#include "game/files/command_failure.h"
 #include "game/firm_count.h"
 #include "game/firm_file.h"
+#include "game/market_book.h"
 #include "game/operator.h"
 #include "game/state.h"
 #include "round/allocation.h"
@@ -20,31 +21,63 @@
 
 namespace {
 
-// "The parameters file says 2 firms; market Harbour has 3."
-[[noreturn]] void RefuseFirmCount(const GameState& state, std::int32_t known)
+void ReadParameters(GameState& state)
 {
-    const std::string says = std::to_string(state.firmCount) + (state.firmCount == 1 ? " firm" : " firms");
-    throw CommandFailure("The parameters file says " + says + "; market " + state.marketName + " has " +
-                         std::to_string(known));
+    TextFileHandle& file = state.parametersFile;
+    file.OpenForReading(ParametersFileName);
+    state.files.CheckIo();
+    state.marketName = file.ReadLineText();
+    file.SkipLine();
+    state.files.CheckIo();
+    state.firmCount = file.ReadInt32();
+    file.SkipLine();
+    state.files.CheckIo();
+    file.Close();
+    state.files.CheckIo();
+}
+
+// With sticks the parameters file is read from firm 1's: where several are
+// in, that one (of the market in play, where there are several) is drive a:
+// without asking, and where only other firms' sticks are in, the round waits
+// for it. A stick without a firm file is used as it is.
+void RequireParametersDisk(DriveSession& drive)
+{
+    if (!drive.usesSticks())
+        return;
+    drive.requireFirmDisk(
+        [](const std::string& firmFile) -> std::optional<FirmFileNames> {
+            const std::optional<FirmFileNames> names = ParseFirmFile(firmFile);
+            if (names && names->firm != 1)
+                return names;
+            return std::nullopt;
+        },
+        WrongDiskUse::Never, std::string());
+}
+
+// Tells the record which of its markets this round plays, before anything is
+// written: where markets share the name, the disk that holds the parameters
+// file tells them apart, or the operator does.
+void SettleRecordedMarket(GameState& state, Operator& op)
+{
+    if (state.marketBook == nullptr)
+        return;
+    const std::optional<std::string> path = state.files.resolve(ParametersFileName);
+    state.files.CheckIo();
+    state.marketBook->roundPlays(state.marketName, state.firmCount, FileLayer::containingDirectory(*path), op);
 }
 
 // The round plays the market it was initialized as: a parameters file whose
-// number of firms was changed (a student's disk holds it) would drop firms
+// number of firms was changed (firm 1's students hold it) would drop firms
 // from the round, or add some, and still end as computed. The firm file
-// beside it, where it names this market, and what else is known of the
-// market must say the same number.
-void RequireInitializedFirmCount(GameState& state, const KnownFirmCount& known)
+// beside it, where it names this market, must say the same number (the
+// record's market is held to it as the round's market is settled).
+void RequireFirmFileCount(GameState& state)
 {
     const DiskFirmFile read = ReadDiskFirmFile(state.files);
     state.files.CheckIo();
     const std::optional<FirmFileNames> names = read.bytes ? ParseFirmFile(*read.bytes) : std::nullopt;
     if (names && names->market == state.marketName && names->firmCount != state.firmCount)
-        RefuseFirmCount(state, names->firmCount);
-    if (!known)
-        return;
-    const std::optional<std::int32_t> count = known(state.marketName);
-    if (count && *count != state.firmCount)
-        RefuseFirmCount(state, *count);
+        RefuseOtherFirmCount(state.marketName, state.firmCount, names->firmCount);
 }
 
 // Opens the firm's decisions file read-only, so its contents stay as the
@@ -79,7 +112,7 @@ void RequireFirmDisk(GameState& state, DriveSession& drive)
                 return names;
             return std::nullopt;
         },
-        false);
+        WrongDiskUse::Never, state.marketName);
 }
 
 // Whether a round opens the students' decisions files, or only draws.
@@ -139,13 +172,15 @@ void CheckBalanceFile(GameState& state)
 }
 
 void PlayRound(GameState& state, Operator& commandOperator, RandomSource& random, RoundFigures& figures,
-               DecisionsFiles decisionsFiles, const KnownFirmCount& known)
+               DecisionsFiles decisionsFiles)
 {
     DriveSession op(state, commandOperator);
     figures = RoundFigures{};
 
     op.ShowNotice("Simulating how to read the students decisions");
     op.expectFirm(0);
+    if (decisionsFiles == DecisionsFiles::Opened)
+        RequireParametersDisk(op);
     ReadParameters(state);
     // A hand-edited parameters file must not make the round reach past the
     // firm table; refused before any disk is touched.
@@ -153,7 +188,8 @@ void PlayRound(GameState& state, Operator& commandOperator, RandomSource& random
     // Where the students' disks are not at hand, the parameters come from
     // the record, which keeps what the round read.
     if (decisionsFiles == DecisionsFiles::Opened)
-        RequireInitializedFirmCount(state, known);
+        RequireFirmFileCount(state);
+    SettleRecordedMarket(state, op);
 
     ForEachFirm(state, [&](int) { ReadFirmDecisions(state, op, random, figures, decisionsFiles); });
     AllocateMarket(state, figures, random);
@@ -168,21 +204,6 @@ void PlayRound(GameState& state, Operator& commandOperator, RandomSource& random
 
 } // namespace
 
-void ReadParameters(GameState& state)
-{
-    TextFileHandle& file = state.parametersFile;
-    file.OpenForReading(ParametersFileName);
-    state.files.CheckIo();
-    state.marketName = file.ReadLineText();
-    file.SkipLine();
-    state.files.CheckIo();
-    state.firmCount = file.ReadInt32();
-    file.SkipLine();
-    state.files.CheckIo();
-    file.Close();
-    state.files.CheckIo();
-}
-
 void ReadStudentsDisks(GameState& state, Operator& commandOperator, RandomSource& random)
 {
     // The figures of this run only: nothing carries over from an earlier run.
@@ -190,13 +211,12 @@ void ReadStudentsDisks(GameState& state, Operator& commandOperator, RandomSource
     ReadStudentsDisks(state, commandOperator, random, figures);
 }
 
-void ReadStudentsDisks(GameState& state, Operator& commandOperator, RandomSource& random, RoundFigures& figures,
-                       const KnownFirmCount& known)
+void ReadStudentsDisks(GameState& state, Operator& commandOperator, RandomSource& random, RoundFigures& figures)
 {
-    PlayRound(state, commandOperator, random, figures, DecisionsFiles::Opened, known);
+    PlayRound(state, commandOperator, random, figures, DecisionsFiles::Opened);
 }
 
 void ComputeStudentsResults(GameState& state, Operator& commandOperator, RandomSource& random, RoundFigures& figures)
 {
-    PlayRound(state, commandOperator, random, figures, DecisionsFiles::NotOpened, {});
+    PlayRound(state, commandOperator, random, figures, DecisionsFiles::NotOpened);
 }

@@ -474,6 +474,9 @@ INSTANTIATE_TEST_SUITE_P(BothCommandsInFolders, FailurePointsTest,
                                                        [](GameState& state) {
                                                            FolderDriveInUse folders(state);
                                                            ScriptedOperator op({"market", "2"});
+                                                           // A run after a failed one finds its
+                                                           // parameters, and starts anew on them.
+                                                           op.confirmations = {true};
                                                            InitializeMarket(state, op);
                                                        },
                                                        &NetworkErrors},

@@ -139,11 +139,15 @@ TEST_F(FolderDriveTest, InitializeMakesEachFirmsFolderWithExactlyItsOwnFiles)
     EXPECT_TRUE(NothingWaitedOrAsked(op));
     EXPECT_EQ(memory.openDescriptors(), 0);
 
-    // A second "Initialize" of the market uses the folders as they are.
+    // A second "Initialize" of the market asks once, before its parameters
+    // go over the first's, and then uses the folders as they are.
     ScriptedOperator again;
+    again.confirmations = {true};
     ASSERT_EQ(initialize("bay", 3, again), std::nullopt);
     EXPECT_EQ(classFiles(), expected);
-    EXPECT_TRUE(NothingWaitedOrAsked(again));
+    EXPECT_TRUE(again.confirmations.empty());
+    EXPECT_EQ(again.events[4],
+              Question("class/firm1 holds firm 1 of market bay. Start a new market on it?", "New market", "Stop"));
 }
 
 TEST_F(FolderDriveTest, AMissingFolderEndsTheRoundAtItsFirm)
@@ -210,6 +214,8 @@ TEST_F(FolderDriveTest, AFolderOfAnotherFirmOrMarketEndsTheRound)
         memory.removeDirectory("class");
         memory.addDirectory("class");
         ScriptedOperator init;
+        // The class of the case before is started anew.
+        init.confirmations = {true};
         ASSERT_EQ(initialize("bay", 3, init), std::nullopt);
         memory.setFile("class/firm2/firmfile", c.firmFile);
         const std::map<std::string, std::string> before = classFiles();
@@ -228,14 +234,14 @@ TEST_F(FolderDriveTest, InitializeOverAnotherMarketAsksForEachFolder)
     ASSERT_EQ(initialize("sea", 2, sea), std::nullopt);
 
     ScriptedOperator op;
-    // Firm 1's folder is used all the same; firm 2's is not.
+    // A new market starts in firm 1's folder, which then takes firm 1 without
+    // a second question; firm 2's folder is not used.
     op.confirmations = {true, false};
     EXPECT_EQ(initialize("bay", 2, op), (Ending{"This disk holds firm 2 of market sea. It is the folder of firm 2",
                                                 "a:firmfile", "class/firm2/firmfile"}));
 
     const std::vector<OperatorEvent> questions = {
-        Question("This disk holds firm 1 of market sea. Use the folder class/firm1 for firm 1 all the same?", "Use it",
-                 "Stop"),
+        Question("class/firm1 holds firm 1 of market sea. Start a new market on it?", "New market", "Stop"),
         Question("This disk holds firm 2 of market sea. Use the folder class/firm2 for firm 2 all the same?", "Use it",
                  "Stop"),
     };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -390,52 +391,72 @@ TEST_F(StickInitializationTest, EachFirmOnTheStickPutInDuringItsNotice)
     EXPECT_EQ(FilesIn(disk), std::vector<std::string>{});
 }
 
-TEST_F(StickInitializationTest, AStickOfAnotherMarketOrOfAFirmJustWrittenIsQueried)
+TEST_F(StickInitializationTest, AStickThatHoldsAClassIsQueried)
 {
     struct Case {
         const char* name;
         std::string oldFirmFile;           // on the one stick before the command
-        DiskWaitEnd answer;                // at every wait
-        std::vector<OperatorEvent> events; // from firm 1's notice on
+        std::deque<DiskWaitEnd> waits;     // what the operator does at each wait, in turn
+        std::deque<bool> answers;          // to the questions, in turn
+        std::vector<OperatorEvent> events; // from the notice that asks for a disk on
         std::string failure;
         std::string firmFileAfter;
+        bool parametersWritten;
     };
-    const OperatorEvent otherMarket = Wait("This disk holds firm 1 of market Sea. Insert the disk of firm 1.", true);
+    const auto newMarket = [](const std::string& held) {
+        return Question("s1 holds " + held + ". Start a new market on it?", "New market", "Stop");
+    };
     // Firm 1 is on the stick by then: Cancel would ask before it stops.
     const OperatorEvent firmJustWritten = Wait("This disk holds firm 1 of market Bay. Insert the disk of firm 2.", true,
                                                "Firm 1 is initialized; firm 2 is not.");
+    const OperatorEvent putFirm2On =
+        Question("s1 holds firm 1 of Bay. Put firm 2's files on it, so that it holds firm 2 from now on?", "Use it",
+                 "Keep waiting");
     const Case cases[] = {
-        // One stick for the whole market: only the firm just written is queried.
-        {"an earlier run of the same market",
-         "Bay22",
-         DiskWaitEnd::UseThisDisk,
-         {FirmNotice(1), FirmNotice(2), firmJustWritten, EndNotice},
-         "(no failure)",
-         "Bay22"},
+        // One stick for the whole market: each firm after the first is asked for.
         {"no firm file",
          "",
-         DiskWaitEnd::UseThisDisk,
-         {FirmNotice(1), FirmNotice(2), firmJustWritten, EndNotice},
+         {DiskWaitEnd::UseThisDisk},
+         {true},
+         {DiskNotice, FirmNotice(1), FirmNotice(2), firmJustWritten, putFirm2On, EndNotice},
          "(no failure)",
-         "Bay22"},
+         "Bay22",
+         true},
+        {"an earlier run of the same market",
+         "Bay22",
+         {DiskWaitEnd::UseThisDisk},
+         {true, true},
+         {DiskNotice, newMarket("firm 2 of market Bay"), FirmNotice(1), FirmNotice(2), firmJustWritten, putFirm2On,
+          EndNotice},
+         "(no failure)",
+         "Bay22",
+         true},
+        // Given to the new market, it takes firm 1 without a second question.
         {"another market",
          "Sea11",
-         DiskWaitEnd::UseThisDisk,
-         {FirmNotice(1), otherMarket, FirmNotice(2), firmJustWritten, EndNotice},
+         {DiskWaitEnd::UseThisDisk},
+         {true, true},
+         {DiskNotice, newMarket("firm 1 of market Sea"), FirmNotice(1), FirmNotice(2), firmJustWritten, putFirm2On,
+          EndNotice},
          "(no failure)",
-         "Bay22"},
-        {"another market, cancelled",
+         "Bay22",
+         true},
+        {"another market, stopped before anything is written",
          "Sea11",
-         DiskWaitEnd::Cancelled,
-         {FirmNotice(1), otherMarket},
-         "No disk in drive a:",
-         "Sea11"},
-        {"the firm just written, cancelled",
+         {},
+         {false},
+         {DiskNotice, newMarket("firm 1 of market Sea")},
+         "s1 holds firm 1 of market Sea: nothing was written",
+         "Sea11",
+         false},
+        {"the firm just written, kept waiting, then stopped",
          "",
-         DiskWaitEnd::Cancelled,
-         {FirmNotice(1), FirmNotice(2), firmJustWritten},
-         "No disk in drive a:",
-         "Bay21"},
+         {DiskWaitEnd::UseThisDisk, DiskWaitEnd::Cancelled},
+         {false},
+         {DiskNotice, FirmNotice(1), FirmNotice(2), firmJustWritten, putFirm2On, firmJustWritten},
+         "Stopped by the operator. Firm 1 is initialized; firm 2 is not.",
+         "Bay21",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -446,16 +467,54 @@ TEST_F(StickInitializationTest, AStickOfAnotherMarketOrOfAFirmJustWrittenIsQueri
         volumes.volumes.clear();
         volumes.plug(stick1);
         ScriptedOperator op({"Bay", "2"});
-        op.onWait = [&](const std::string&) { return c.answer; };
+        op.waitEnds = c.waits;
+        op.confirmations = c.answers;
 
         EXPECT_EQ(FailureText([&] { InitializeMarket(state, op); }), c.failure);
 
-        std::vector<OperatorEvent> events = {StartNotice, NameBox, CountBox, DiskNotice};
+        std::vector<OperatorEvent> events = {StartNotice, NameBox, CountBox};
         events.insert(events.end(), c.events.begin(), c.events.end());
         EXPECT_EQ(op.events, events);
+        EXPECT_TRUE(op.confirmations.empty());
         EXPECT_EQ(ReadFileBytes(stick1 + "/firmfile"), c.firmFileAfter);
+        EXPECT_EQ(fs::exists(stick1 + "/parameters"), c.parametersWritten);
         state.abandonOpenFiles();
     }
+}
+
+// Several sticks are in at the notice that asks for a disk: the one that
+// holds firm 1 takes the parameters file, wherever it sits among the others.
+TEST_F(StickInitializationTest, TheParametersGoOnTheStickThatHoldsFirm1)
+{
+    const std::string stick3 = scratch.makeDirectory("s3");
+    WriteFileBytes(stick1 + "/firmfile", "Sea22");
+    WriteFileBytes(stick2 + "/firmfile", "Sea21");
+    volumes.plug(stick1);
+    volumes.plug(stick2);
+    volumes.plug(stick3);
+    ScriptedOperator op({"Bay", "1"});
+    op.confirmations = {true};
+
+    InitializeMarket(state, op);
+
+    EXPECT_EQ(op.events[4], Question("s2 holds firm 1 of market Sea. Start a new market on it?", "New market", "Stop"));
+    EXPECT_EQ(ReadFileBytes(stick2 + "/parameters"), "Bay\r\n1\r\n");
+    EXPECT_EQ(ReadFileBytes(stick2 + "/firmfile"), "Bay11");
+    EXPECT_FALSE(fs::exists(stick1 + "/parameters"));
+    EXPECT_FALSE(fs::exists(stick3 + "/parameters"));
+}
+
+// With no stick in, the wait says where the parameters file goes.
+TEST_F(StickInitializationTest, TheWaitForTheParametersNamesFirm1)
+{
+    ScriptedOperator op({"Bay", "1"});
+    op.onWait = [&](const std::string&) -> std::optional<DiskWaitEnd> {
+        volumes.plug(stick1);
+        return std::nullopt;
+    };
+    InitializeMarket(state, op);
+    EXPECT_EQ(op.events[4], Wait("Insert the disk of firm 1, which will hold the parameters file."));
+    EXPECT_EQ(ReadFileBytes(stick1 + "/parameters"), "Bay\r\n1\r\n");
 }
 
 // Two firms are on their sticks when the third one's wait is cancelled: the
@@ -471,7 +530,8 @@ TEST_F(StickInitializationTest, CancelAfterAFirmAsksBeforeItStops)
     };
     op.onWait = [](const std::string&) { return DiskWaitEnd::Cancelled; };
 
-    EXPECT_EQ(FailureText([&] { InitializeMarket(state, op); }), "No disk in drive a:");
+    EXPECT_EQ(FailureText([&] { InitializeMarket(state, op); }),
+              "Stopped by the operator. Firms 1 and 2 are initialized; firm 3 is not.");
 
     EXPECT_EQ(op.events, (std::vector<OperatorEvent>{
                              StartNotice, NameBox, CountBox, DiskNotice, FirmNotice(1), FirmNotice(2), FirmNotice(3),

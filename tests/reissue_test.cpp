@@ -77,8 +77,9 @@ TEST_F(ReissueTest, WritesTheSameBytesAsTheRecord)
 
         ReissueFirm(market.state, market.op, market.record(), folder, c.firm);
 
-        EXPECT_EQ(market.op.events, std::vector<OperatorEvent>{Notice("I am writing the files of students firm " +
-                                                                      std::to_string(c.firm) + " again now")});
+        EXPECT_EQ(market.op.events,
+                  std::vector<OperatorEvent>{NoticeWithCancel("I am writing the files of students firm " +
+                                                              std::to_string(c.firm) + " again now")});
         EXPECT_EQ(diskFiles(), c.files);
         for (const std::string& name : c.files)
             EXPECT_EQ(ReadFileBytes(market.disk + "/" + name), market.record().fileBytes(folder, c.firm, name)) << name;
@@ -166,6 +167,17 @@ TEST_F(ReissueTest, ARoundStoppedHalfWayGivesWhatItListed)
               "The record of this command holds no files of firm 3");
 }
 
+ReissueOutcome Outcome(int firm, std::string disk, std::vector<ReissuedFile> files,
+                       std::optional<FirmFileNames> otherFirm = std::nullopt)
+{
+    ReissueOutcome outcome;
+    outcome.firm = firm;
+    outcome.disk = std::move(disk);
+    outcome.files = std::move(files);
+    outcome.otherFirm = std::move(otherFirm);
+    return outcome;
+}
+
 TEST(ReissueLine, NamesWhatWasWrittenAndWhatWasKept)
 {
     struct Case {
@@ -173,15 +185,17 @@ TEST(ReissueLine, NamesWhatWasWrittenAndWhatWasKept)
         std::string line;
     };
     const Case cases[] = {
-        {{2, "FIRM2", {{"firmfile", 0, true}, {"resultfile2", 3, true}}},
+        {Outcome(2, "FIRM2", {{"firmfile", 0, true}, {"resultfile2", 3, true}}),
          "Firm 2: firmfile, resultfile2 (round 3) written to FIRM2."},
-        {{1, "/media/ann/disk", {{"parameters", 0, true}, {"firmfile", 0, true}, {"resultfile1", 0, true}}},
+        {Outcome(1, "/media/ann/disk", {{"parameters", 0, true}, {"firmfile", 0, true}, {"resultfile1", 0, true}}),
          "Firm 1: parameters, firmfile, resultfile1 (initialization) written to /media/ann/disk."},
-        {{2, "FIRM2", {{"firmfile", 0, true}, {"resultfile2", 3, false}}},
+        {Outcome(2, "FIRM2", {{"firmfile", 0, true}, {"resultfile2", 3, false}}),
          "Firm 2: firmfile written to FIRM2; resultfile2 kept as it was."},
-        {{10, "A", {{"firmfile", 0, false}, {"resultfile10", 1, false}}},
+        {Outcome(10, "A", {{"firmfile", 0, false}, {"resultfile10", 1, false}}),
          "Firm 10: nothing written to A; firmfile, resultfile10 kept as they were."},
-        {{3, "A", {{"resultfile3", 1, true}}}, "Firm 3: resultfile3 (round 1) written to A."},
+        {Outcome(3, "A", {{"resultfile3", 1, true}}), "Firm 3: resultfile3 (round 1) written to A."},
+        {Outcome(2, "FIRM3", {{"firmfile", 0, false}}, FirmFileNames{"Seaside", 3, 3}),
+         "Firm 2: nothing written to FIRM3, whose firmfile holds firm 3 of Seaside."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -232,8 +246,9 @@ TEST_F(ReissueTest, ALostStickGetsTheFirmFileAndTheLatestResultFile)
             ReplaceLostStick(market.state, market.op, record, record.markets().back(), c.firm);
 
         EXPECT_EQ(ReissueLine(outcome), c.line);
-        EXPECT_EQ(market.op.events, std::vector<OperatorEvent>{Notice("I am writing the files of students firm " +
-                                                                      std::to_string(c.firm) + " again now")});
+        EXPECT_EQ(market.op.events,
+                  std::vector<OperatorEvent>{NoticeWithCancel("I am writing the files of students firm " +
+                                                              std::to_string(c.firm) + " again now")});
         EXPECT_EQ(diskFiles(), c.files);
         for (const std::string& name : c.files) {
             const std::string folder =
@@ -256,6 +271,7 @@ TEST_F(ReissueTest, AsksBeforeItWritesOverOtherBytes)
         std::vector<std::string> questions;
         std::string line;
         std::map<std::string, std::string> after; // the files that must hold these bytes after
+        std::vector<std::string> absent = {};     // the files that must not be there after
     };
     const Case cases[] = {
         {"other results kept",
@@ -286,13 +302,39 @@ TEST_F(ReissueTest, AsksBeforeItWritesOverOtherBytes)
          {},
          "Firm 2: firmfile, resultfile2 (round 2) written to " + market.disk + ".",
          {{"resultfile2", latest}}},
-        {"another firm's stick kept whole",
+        // A disk whose firm file stays another firm's gets nothing at all:
+        // its students would read this firm's results.
+        {"another firm's firm file kept",
          {{"resultfile2", "other"}, {"firmfile", "south33"}},
          2,
-         {false, false},
-         {"firmfile on " + market.disk + " holds another firm. Replace it?", question},
-         "Firm 2: nothing written to " + market.disk + "; firmfile, resultfile2 kept as they were.",
+         {false},
+         {"firmfile on " + market.disk + " holds another firm. Replace it?"},
+         "Firm 2: nothing written to " + market.disk + ", whose firmfile holds firm 3 of south.",
          {{"resultfile2", "other"}, {"firmfile", "south33"}}},
+        {"another firm's firm file kept, and no result file there",
+         {{"firmfile", "south33"}},
+         2,
+         {false},
+         {"firmfile on " + market.disk + " holds another firm. Replace it?"},
+         "Firm 2: nothing written to " + market.disk + ", whose firmfile holds firm 3 of south.",
+         {{"firmfile", "south33"}},
+         {"resultfile2"}},
+        {"another firm's firm file replaced",
+         {{"firmfile", "south33"}},
+         2,
+         {true},
+         {"firmfile on " + market.disk + " holds another firm. Replace it?"},
+         "Firm 2: firmfile, resultfile2 (round 2) written to " + market.disk + ".",
+         {{"firmfile", "south32"}, {"resultfile2", latest}}},
+        {"firm 1: the parameters replaced, another firm's firm file kept",
+         {{"parameters", "north\r\n2\r\n"}, {"firmfile", "north22"}},
+         1,
+         {true, false},
+         {"parameters on " + market.disk + " holds other parameters. Replace it?",
+          "firmfile on " + market.disk + " holds another firm. Replace it?"},
+         "Firm 1: nothing written to " + market.disk + ", whose firmfile holds firm 2 of north.",
+         {{"parameters", "north\r\n2\r\n"}, {"firmfile", "north22"}},
+         {"resultfile1"}},
         {"another market's parameters",
          {{"parameters", "north\r\n2\r\n"}},
          1,
@@ -315,14 +357,44 @@ TEST_F(ReissueTest, AsksBeforeItWritesOverOtherBytes)
 
         EXPECT_EQ(ReissueLine(outcome), c.line);
         std::vector<OperatorEvent> events{
-            Notice("I am writing the files of students firm " + std::to_string(c.firm) + " again now")};
+            NoticeWithCancel("I am writing the files of students firm " + std::to_string(c.firm) + " again now")};
         for (const std::string& text : c.questions)
             events.push_back(Question(text, "Replace", "Keep it"));
         EXPECT_EQ(market.op.events, events);
         EXPECT_TRUE(market.op.confirmations.empty());
         for (const auto& [name, bytes] : c.after)
             EXPECT_EQ(ReadFileBytes(market.disk + "/" + name), bytes) << name;
+        for (const std::string& name : c.absent)
+            EXPECT_FALSE(std::filesystem::exists(market.disk + "/" + name)) << name;
     }
+}
+
+// A command's files of a firm, as --reissue --round gives them, are a round's
+// result file alone: never beside another firm's firm file.
+TEST_F(ReissueTest, ARoundsResultFileNeverGoesBesideAnotherFirmsFirmFile)
+{
+    WriteFileBytes(market.disk + "/firmfile", "south33");
+    const MarketRecord record = market.record();
+
+    const ReissueOutcome outcome = ReissueFirm(market.state, market.op, record, market.commandFolder(3), 2);
+
+    EXPECT_EQ(ReissueLine(outcome),
+              "Firm 2: nothing written to " + market.disk + ", whose firmfile holds firm 3 of south.");
+    EXPECT_EQ(diskFiles(), std::vector<std::string>{"firmfile"});
+    EXPECT_EQ(ReadFileBytes(market.disk + "/firmfile"), "south33");
+}
+
+TEST_F(ReissueTest, CancelAtTheNoticeWritesNothing)
+{
+    market.op.noticeCancels = {true};
+    const MarketRecord record = market.record();
+
+    const ReissueOutcome outcome = ReplaceLostStick(market.state, market.op, record, record.markets().back(), 2);
+
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(market.op.events,
+              std::vector<OperatorEvent>{NoticeWithCancel("I am writing the files of students firm 2 again now")});
+    EXPECT_TRUE(diskFiles().empty());
 }
 
 TEST_F(ReissueTest, AStickIsNamedByItsLabel)
@@ -341,7 +413,7 @@ TEST_F(ReissueTest, AStickIsNamedByItsLabel)
     EXPECT_EQ(ReissueLine(outcome), "Firm 2: firmfile written to FIRM2; resultfile2 kept as it was.");
     EXPECT_EQ(market.op.events,
               (std::vector<OperatorEvent>{
-                  Notice("I am writing the files of students firm 2 again now"),
+                  NoticeWithCancel("I am writing the files of students firm 2 again now"),
                   Question("resultfile2 on FIRM2 holds other results. Replace it?", "Replace", "Keep it")}));
     EXPECT_EQ(ReadFileBytes(stick + "/firmfile"), "south32");
     EXPECT_EQ(ReadFileBytes(stick + "/resultfile2"), "other");

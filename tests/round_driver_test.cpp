@@ -599,7 +599,9 @@ TEST_F(StickRoundTest, CancellingAWaitEndsTheRoundWithNoDisk)
         std::vector<OperatorEvent> events;
     };
     const Case cases[] = {
-        {"no stick for the parameters", false, {Notice(OpeningNotice), Wait("Insert a disk.")}},
+        {"no stick for the parameters",
+         false,
+         {Notice(OpeningNotice), Wait("Insert the disk of firm 1: it holds the parameters file.")}},
         {"firm 2's stick at firm 1's results",
          true,
          {Notice(OpeningNotice), Notice(DecisionNotice(1)), Notice(DecisionNotice(2)), Notice(ResultNotice(1)),
@@ -630,6 +632,8 @@ TEST_F(StickRoundTest, CancelAfterAResultFileAsksBeforeItStops)
 {
     const OperatorEvent wait = Wait("This disk holds firm 1 of market market. Insert the disk of firm 2.", false,
                                     "Firm 1 has this round's results; firm 2 keeps the last round's.");
+    const std::string Stopped =
+        "Stopped by the operator. Firm 1 has this round's results; firm 2 keeps the last round's.";
     struct Case {
         const char* name;
         std::deque<bool> stopAnswers; // true: "Stop"
@@ -638,9 +642,9 @@ TEST_F(StickRoundTest, CancelAfterAResultFileAsksBeforeItStops)
         std::set<std::string> stick2After;
     };
     const Case cases[] = {
-        {"stop", {true}, 1, "No disk in drive a:", {"firmfile"}},
+        {"stop", {true}, 1, Stopped, {"firmfile"}},
         {"keep waiting, then the stick comes", {false}, 1, "(no failure)", {"firmfile", "resultfile2"}},
-        {"keep waiting twice, then stop", {false, false, true}, 3, "No disk in drive a:", {"firmfile"}},
+        {"keep waiting twice, then stop", {false, false, true}, 3, Stopped, {"firmfile"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -683,6 +687,47 @@ TEST_F(StickRoundTest, CancelAfterAResultFileAsksBeforeItStops)
         EXPECT_EQ(contents(stick1), (std::set<std::string>{"parameters", "firmfile", "resultfile1"}));
         EXPECT_EQ(contents(stick2), c.stick2After);
         state.abandonOpenFiles();
+    }
+}
+
+// The parameters file is on firm 1's stick: with every stick in (firm 2's
+// mounted last), that one is read without asking; with only firm 2's in, the
+// round waits for it.
+TEST_F(StickRoundTest, TheParametersAreReadFromFirm1sStick)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> in;       // at the start, mounted in this order
+        std::vector<OperatorEvent> before; // between the opening notice and firm 1's decisions
+    };
+    const Case cases[] = {
+        {"every stick in a hub", {stick1, stick2}, {}},
+        {"every stick in, firm 1's mounted first", {stick2, stick1}, {}},
+        {"only firm 2's stick",
+         {stick2},
+         {Wait("This disk holds firm 2 of market market. Insert the disk of firm 1: it holds the parameters file.")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(stick1 + "/resultfile1");
+        fs::remove(stick2 + "/resultfile2");
+        volumes.volumes.clear();
+        for (const std::string& stick : c.in)
+            volumes.plug(stick);
+        op.events.clear();
+        op.onNotice = {};
+        op.onWait = [&](const std::string&) -> std::optional<DiskWaitEnd> {
+            volumes.plug(stick1);
+            return std::nullopt;
+        };
+
+        run();
+
+        std::vector<OperatorEvent> events = RoundNotices(2);
+        events.insert(events.begin() + 1, c.before.begin(), c.before.end());
+        EXPECT_EQ(op.events, events);
+        EXPECT_EQ(ReadFileBytes(stick1 + "/resultfile1"), expectedRound().resultFile(1));
+        EXPECT_EQ(ReadFileBytes(stick2 + "/resultfile2"), expectedRound().resultFile(2));
     }
 }
 

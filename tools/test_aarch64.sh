@@ -8,7 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install_missing.sh g++-aarch64-linux-gnu qemu-user cmake make
+# The run calls qemu itself: nothing of qemu's is registered with the kernel.
+tools/install_missing.sh --keep-out qemu-user-binfmt --keep-out qemu-user-static \
+    g++-aarch64-linux-gnu qemu-user cmake make
 
 work=$PWD/build-aarch64
 arm64_packages=(libmpfr6 libmpfr-dev libgmp10 libgmp-dev libgtest-dev)
@@ -16,6 +18,10 @@ if [ ! -f "$work/sysroot/.complete" ]; then
     # apt's package lists for arm64 are kept apart from the host's.
     apt_options=(-q -o APT::Architecture=arm64 -o "APT::Architectures::=arm64"
         -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache")
+    # As root, apt would hand the downloads to its own user, who may not
+    # reach this folder, and warn that it downloads as root after all. The
+    # folder is the caller's, so the caller downloads, as any other user does.
+    [ "$(id -u)" -ne 0 ] || apt_options+=(-o APT::Sandbox::User=root)
     rm -rf "$work/apt" "$work/debs" "$work/sysroot"
     mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/debs" "$work/sysroot"
     apt-get "${apt_options[@]}" update

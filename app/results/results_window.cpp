@@ -177,8 +177,9 @@ ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOpe
     printButton->setToolTip(pdfButton->toolTip());
     finishButton = new QPushButton(QStringLiteral("Finish round"), this);
     reissueButton = new QPushButton(QStringLiteral("Replace a lost stick"), this);
-    reissueButton->setToolTip(QStringLiteral("Writes everything the selected firm's stick should hold now: its "
-                                             "firmfile, its latest result file and, for firm 1, the parameters."));
+    reissueButton->setToolTip(QStringLiteral("Asks which firm's stick is lost (the selected row's first), then "
+                                             "writes everything that stick should hold now: its firmfile, its "
+                                             "latest result file and, for firm 1, the parameters."));
     statusLine = new QLabel(this);
     // The line names a folder the instructor chose, which may look like markup.
     statusLine->setTextFormat(Qt::PlainText);
@@ -820,13 +821,20 @@ void ResultsWindow::finishRound()
     if (!market)
         return;
     RoundFinishOutcome outcome;
+    std::optional<int> round;
     const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
         const RoundFinish finish = PlanRoundFinish(record_, *market);
+        round = finish.round;
         outcome = FinishRound(state_, operator_, record_, finish);
     });
     // The record has changed even where the finish failed on a disk: the
     // copies kept so far, and the button's offer.
     showMarket(marketBox->currentIndex());
+    // "Stop" is no error: what stays is told.
+    if (failure && failure->stopped()) {
+        operator_.ShowNotice(StoppedText(failure->stop, round));
+        return;
+    }
     if (failure) {
         operator_.showError(*failure);
         return;
@@ -838,13 +846,16 @@ void ResultsWindow::finishRound()
 
 std::optional<int> ResultsWindow::chooseFirm(const MarketEntry& market)
 {
+    // The selected row's firm is offered first, never taken without asking:
+    // a row is selected by a click or by Tab alone.
+    int offered = 1;
     const QModelIndexList selected = table->selectionModel()->selectedRows();
     const auto firmColumn = std::find_if(columns_.begin(), columns_.end(),
                                          [](const LeagueColumn& column) { return column.key == FirmKey; });
     const int firmSection = static_cast<int>(firmColumn - columns_.begin());
     if (selected.size() == 1 && firmColumn != columns_.end() &&
         table->item(selected.front().row(), firmSection) != nullptr)
-        return table->item(selected.front().row(), firmSection)->text().toInt();
+        offered = table->item(selected.front().row(), firmSection)->text().toInt();
     int firms = 0;
     Attempt([&] { firms = MarketFirmCount(record_, market.folder); });
     QInputDialog box;
@@ -854,7 +865,7 @@ std::optional<int> ResultsWindow::chooseFirm(const MarketEntry& market)
         label->setTextFormat(Qt::PlainText);
     box.setInputMode(QInputDialog::IntInput);
     box.setIntRange(1, firms > 0 ? firms : MaxFirms);
-    box.setIntValue(1);
+    box.setIntValue(std::clamp(offered, 1, firms > 0 ? firms : MaxFirms));
     UseDialogFrame(box);
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;
@@ -876,5 +887,8 @@ void ResultsWindow::replaceLostStick()
         operator_.showError(*failure);
         return;
     }
+    // Cancelled at the notice: nothing was written, and nothing needs saying.
+    if (outcome.cancelled)
+        return;
     operator_.ShowNotice(ReissueLine(outcome));
 }

@@ -96,8 +96,8 @@ public slots:
     // Finishes the market's last round where it stopped, then shows the
     // market again.
     void finishRound();
-    // Writes everything the stick of the firm in the selected row should
-    // hold now; asks for the firm when no row is selected.
+    // Asks which firm's stick is lost, offering the firm of the selected row,
+    // and writes everything that stick should hold now.
     void replaceLostStick();
 
 private:
@@ -138,8 +138,8 @@ private:
     void offerFinish(int row);
     // The market chosen in the box; nothing when none is.
     std::optional<MarketEntry> shownMarket() const;
-    // The firm of the table's selected row, else the one the operator names;
-    // nothing when the operator cancels.
+    // The firm the operator names, the selected row's offered first; nothing
+    // when the operator cancels.
     std::optional<int> chooseFirm(const MarketEntry& market);
 
     MarketRecord record_;

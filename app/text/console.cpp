@@ -103,6 +103,9 @@ int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::os
         const GameCommandOutcome outcome = RunGameCommand(state, op, random, command, recorder);
         if (outcome.failure)
             PrintCommandError(err, *outcome.failure);
+        // What a stop left, or what a finish wrote: a line, no answer read.
+        if (outcome.report)
+            out << TerminalText(*outcome.report) << '\n';
         if (outcome.recordProblem)
             op.ShowNotice(*outcome.recordProblem);
     }

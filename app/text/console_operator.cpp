@@ -1,5 +1,6 @@
 #include "app/text/console_operator.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <istream>
@@ -38,6 +39,27 @@ bool IsWord(const std::string& line, const std::string& word)
 std::string WaitHint(bool offerUseThisDisk)
 {
     return offerUseThisDisk ? "[use takes the disk that is in; Esc then Enter cancels]" : "[Esc then Enter cancels]";
+}
+
+// "FIRM3: firm 3 of Harbour (/media/t/FIRM3)".
+std::string OptionText(const DiskOption& option)
+{
+    return TerminalText(option.label) + ": " + TerminalText(option.holds) + " (" + TerminalText(option.folder) + ")";
+}
+
+// The index of the first disk of the due firm, else 0.
+std::size_t FirstDue(const std::vector<DiskOption>& options)
+{
+    const auto due = std::find_if(options.begin(), options.end(), [](const DiskOption& option) { return option.due; });
+    return due == options.end() ? 0 : static_cast<std::size_t>(due - options.begin());
+}
+
+// The one disk of the due firm, where exactly one is.
+std::optional<std::size_t> OnlyDue(const std::vector<DiskOption>& options)
+{
+    if (std::count_if(options.begin(), options.end(), [](const DiskOption& option) { return option.due; }) != 1)
+        return std::nullopt;
+    return FirstDue(options);
 }
 
 std::string TrimBlanks(const std::string& text)
@@ -81,6 +103,17 @@ void ConsoleOperator::ShowNotice(const std::string& text)
     out_ << (atTerminal_ ? " [Enter]" : "\n");
     std::string ignored;
     readLine(ignored);
+}
+
+bool ConsoleOperator::ShowNoticeWithCancel(const std::string& text)
+{
+    out_ << TerminalText(text);
+    out_ << (atTerminal_ ? " [Enter; Esc then Enter cancels]" : "\n");
+    std::string line;
+    // The end of the input dismisses it as it does any notice.
+    if (!readLine(line))
+        return true;
+    return !IsEscape(line);
 }
 
 std::string ConsoleOperator::AskText(const std::string& caption, const std::string& prompt,
@@ -159,9 +192,10 @@ DiskWaitEnd ConsoleOperator::WaitForDisk(const std::string& text, bool offerUseT
         }
         if (offerUseThisDisk && IsWord(line, "use"))
             return DiskWaitEnd::UseThisDisk;
-        // An empty line only makes it look again.
+        // An empty line only makes it look again. The wait reads no line
+        // until one comes, so the answer is flushed now.
         if (!line.empty())
-            out_ << "Not understood; still waiting. " << WaitHint(offerUseThisDisk) << '\n';
+            out_ << "Not understood; still waiting. " << WaitHint(offerUseThisDisk) << '\n' << std::flush;
     }
 }
 
@@ -179,15 +213,16 @@ bool ConsoleOperator::Confirm(const std::string& text, const std::string& yesBut
 void ConsoleOperator::printChoice(const std::string& caption, const std::vector<DiskOption>& options)
 {
     out_ << TerminalText(caption) << '\n';
-    // Labels and folders come from the mount table, which any stick can name.
+    // Labels and folders come from the mount table, and what a disk holds
+    // from its firm file, which any stick can name.
     for (std::size_t i = 0; i < options.size(); ++i)
-        out_ << i + 1 << ' ' << TerminalText(options[i].label) << " (" << TerminalText(options[i].folder) << ")\n";
-    out_ << "choice [1]";
+        out_ << i + 1 << ' ' << OptionText(options[i]) << '\n';
+    out_ << "choice [" << FirstDue(options) + 1 << ']';
     endPrompt();
     out_.flush();
 }
 
-std::optional<std::size_t> ConsoleOperator::ChooseDisk(const std::string& caption,
+std::optional<std::size_t> ConsoleOperator::ChooseDisk(const std::string& caption, const std::string& stopText,
                                                        const std::function<std::vector<DiskOption>()>& disks)
 {
     std::vector<DiskOption> shown = disks();
@@ -202,18 +237,29 @@ std::optional<std::size_t> ConsoleOperator::ChooseDisk(const std::string& captio
             shown = std::move(now);
             if (atTerminal_)
                 out_ << '\n';
+            // The due firm's disk came in: the question has its answer.
+            if (const std::optional<std::size_t> due = OnlyDue(shown)) {
+                out_ << "Taken: " << *due + 1 << ' ' << OptionText(shown[*due]) << '\n';
+                return due;
+            }
             printChoice(caption, shown);
         }
         if (!lineWaiting)
             continue;
         std::string line;
-        if (!readLine(line) || IsEscape(line))
-            return std::nullopt;
+        const bool read = readLine(line);
+        if (!read || IsEscape(line)) {
+            // After files were written, Cancel asks first, as at a wait.
+            if (stopText.empty() || askStop(stopText))
+                return std::nullopt;
+            printChoice(caption, shown);
+            continue;
+        }
         // The line was typed for the list as it was; the new one is asked anew.
         if (changed)
             continue;
         const std::string typed = TrimBlanks(line);
-        std::size_t number = typed.empty() ? 1 : 0;
+        std::size_t number = typed.empty() ? static_cast<std::size_t>(FirstDue(shown)) + 1 : 0;
         bool digits = typed.size() <= 2;
         for (char c : typed) {
             digits = digits && c >= '0' && c <= '9';
@@ -225,7 +271,15 @@ std::optional<std::size_t> ConsoleOperator::ChooseDisk(const std::string& captio
             out_ << "No disk is in. Insert one, or Esc then Enter cancels.\n";
         else
             out_ << "Type a number from 1 to " << shown.size() << ".\n";
-        out_ << "choice [1]";
+        out_ << "choice [" << FirstDue(shown) + 1 << ']';
         endPrompt();
+        // The choice waits for a line without reading, so the prompt goes out now.
+        out_.flush();
     }
+}
+
+std::optional<std::size_t> ConsoleOperator::ChooseMarket(const std::string&, const std::vector<std::string>&)
+{
+    // A script cannot be asked which market it meant; the command line says it.
+    return std::nullopt;
 }

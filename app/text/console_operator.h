@@ -28,6 +28,12 @@ public:
     // ends in " [Enter]" and the person's Enter ends it.
     void ShowNotice(const std::string& text) override;
 
+    // Prints the text on a line of its own and reads one line: a line holding
+    // only the escape character is Cancel; any other line, and the end of
+    // input, is OK. At a terminal the line ends in " [Enter; Esc then Enter
+    // cancels]".
+    bool ShowNoticeWithCancel(const std::string& text) override;
+
     // Prints the caption, then the prompt with the default text in brackets,
     // and reads one line: the answer as typed, cut to 255 bytes between two characters. A line
     // holding only the escape character, or the end of input, is Cancel. At a
@@ -46,13 +52,22 @@ public:
     DiskWaitEnd WaitForDisk(const std::string& text, bool offerUseThisDisk, const std::string& stopText,
                             const std::function<bool()>& arrived) override;
 
-    // Prints the caption, one line "N LABEL (FOLDER)" per disk numbered from
-    // 1, then "choice [1]", and reads one line: a number picks that disk, an
-    // empty line the first; the escape character or the end of input is
-    // Cancel. Anything else is asked again. When the disks change, the list
-    // is printed again, and a line read just then is not taken.
-    std::optional<std::size_t> ChooseDisk(const std::string& caption,
+    // Prints the caption, one line "N LABEL: HOLDS (FOLDER)" per disk
+    // numbered from 1, then "choice [N]" with the first disk of the due firm
+    // (else 1), and reads one line: a number picks that disk, an empty line
+    // the one in brackets; the escape character or the end of input is
+    // Cancel, which after files were written asks the stop question first.
+    // Anything else is asked again. When the disks change, the list is
+    // printed again, and a line read just then is not taken; where the due
+    // firm's disk is then the only one, "Taken: N LABEL: HOLDS (FOLDER)" and
+    // it is the answer.
+    std::optional<std::size_t> ChooseDisk(const std::string& caption, const std::string& stopText,
                                           const std::function<std::vector<DiskOption>()>& disks) override;
+
+    // Asks nothing: in text mode the command line picks the market
+    // (--market). Returns nothing.
+    std::optional<std::size_t> ChooseMarket(const std::string& caption,
+                                            const std::vector<std::string>& markets) override;
 
     // Prints the text on a line of its own, then "YES/NO [NO]" with the two
     // buttons' captions ("Replace/Keep it [Keep it]"), and reads one line: the

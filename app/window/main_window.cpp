@@ -211,6 +211,8 @@ void TForm1::runGameCommand(GameCommand command)
     const GameCommandOutcome outcome = RunGameCommand(state_, operator_, random_, command, recorder_);
     if (outcome.failure)
         operator_.showError(*outcome.failure);
+    if (outcome.report)
+        operator_.ShowNotice(*outcome.report);
     if (outcome.recordProblem)
         operator_.ShowNotice(*outcome.recordProblem);
     refreshStatus();

@@ -16,14 +16,13 @@
 #include <QTimer>
 
 #include "app/window/box_frame.h"
+#include "app/window/error_box.h"
 #include "app/window/input_box.h"
 #include "app/window/shown_text.h"
 #include "app/window/wait_box.h"
 
 namespace {
 
-// The program's own words, and a text the operator edits: single bytes, as
-// the input box gives them back.
 QString FromGameText(const std::string& text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -35,65 +34,69 @@ std::string ToGameText(const QString& text)
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-// The share of the screen's width a path may take before it is elided.
-constexpr double PathScreenShare = 0.8;
-
-// Shows the path on the last line of the informative label as it is, never
-// broken: where it is wider than the screen allows, it is elided in the
-// middle, whole in the tooltip; the text can be selected and copied.
-void ShowPathUnbroken(QLabel& label, const QString& lead, const QString& path, const QString& after)
-{
-    label.setWordWrap(false);
-    label.setTextInteractionFlags(Qt::TextSelectableByMouse);
-    const QScreen* screen = label.screen() != nullptr ? label.screen() : QGuiApplication::primaryScreen();
-    const int widest = screen != nullptr ? static_cast<int>(screen->availableGeometry().width() * PathScreenShare)
-                                         : std::numeric_limits<int>::max();
-    const QString shown = label.fontMetrics().elidedText(path, Qt::ElideMiddle, widest);
-    label.setText(lead + shown + after);
-    if (shown != path)
-        label.setToolTip(PlainToolTip(path));
-}
-
-// A box with one "OK" that Enter, Escape and the close button all choose. With
-// no parent it is application modal and Qt centres it on the screen. The
-// detail goes below the text; a path, when given, on a line of its own after
-// the detail, and what is wrong there after the path.
-void ShowBox(QMessageBox::Icon icon, const QString& title, const std::string& text, const QString& detail = QString(),
-             const QString& path = QString(), const QString& note = QString())
+// A box with one "OK" that Enter, Escape and the close button all choose, and
+// where cancel is given, "Cancel" beside it for Escape and the close button.
+// With no parent it is application modal and Qt centres it on the screen.
+// True on "OK".
+bool ShowBox(const QString& title, const std::string& text, bool cancel = false)
 {
     // The text names markets, sticks and paths as their owners wrote them.
-    QMessageBox box(icon, title, ShownText(text), QMessageBox::NoButton);
+    QMessageBox box(QMessageBox::NoIcon, title, ShownText(text), QMessageBox::NoButton);
     // Texts come from files and from what the operator typed; never markup.
     box.setTextFormat(Qt::PlainText);
-    if (!detail.isEmpty() || !path.isEmpty()) {
-        const QString lead = path.isEmpty() || detail.isEmpty() ? detail : detail + QLatin1Char('\n');
-        const QString after = note.isEmpty() ? QString() : QStringLiteral(" (") + note + QLatin1Char(')');
-        box.setInformativeText(lead + path + after);
-        // The informative text shares the text's format only by a label's
-        // guess; a path may hold a "<".
-        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
-            label->setTextFormat(Qt::PlainText);
-            if (!path.isEmpty())
-                ShowPathUnbroken(*label, lead, path, after);
-        }
-    }
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
+    box.setEscapeButton(cancel ? box.addButton(QMessageBox::Cancel) : ok);
     UseDialogFrame(box);
     FitTitle(box);
     box.exec();
+    return box.clickedButton() == ok;
 }
 
 // How often the choice looks at the disks.
 constexpr int PollMilliseconds = 250;
 
+// "FIRM3: firm 3 of Harbour (/media/t/FIRM3)": the label and what the disk
+// holds, then where it is, since two sticks may bear one label.
 QStringList Items(const std::vector<DiskOption>& options)
 {
     QStringList items;
     for (const DiskOption& option : options)
-        items << ShownText(option.label) + QStringLiteral(" (") + ShownText(option.folder) + QStringLiteral(")");
+        items << ShownText(option.label) + QStringLiteral(": ") + ShownText(option.holds) + QStringLiteral(" (") +
+                     ShownText(option.folder) + QStringLiteral(")");
     return items;
+}
+
+// The first disk of the due firm, else the first.
+int FirstDue(const std::vector<DiskOption>& options)
+{
+    const auto due = std::find_if(options.begin(), options.end(), [](const DiskOption& option) { return option.due; });
+    return due == options.end() ? 0 : static_cast<int>(due - options.begin());
+}
+
+// The one disk of the due firm, where exactly one is.
+std::optional<std::size_t> OnlyDue(const std::vector<DiskOption>& options)
+{
+    if (std::count_if(options.begin(), options.end(), [](const DiskOption& option) { return option.due; }) != 1)
+        return std::nullopt;
+    return static_cast<std::size_t>(FirstDue(options));
+}
+
+// A choice of one item in a list, in the window's frame, with "OK" and
+// "Cancel"; the items are plain text.
+void MakeChoiceBox(QInputDialog& box, const QString& title, const QString& caption, const QStringList& items)
+{
+    box.setWindowTitle(title);
+    box.setLabelText(caption);
+    // The box makes its one label with the text, guessing the format; a
+    // caption may name a firm or a market, which is never markup.
+    for (QLabel* label : box.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    box.setInputMode(QInputDialog::TextInput);
+    box.setComboBoxEditable(false);
+    box.setComboBoxItems(items);
+    UseDialogFrame(box);
+    box.setMinimumWidth(TitleBarWidth(box, title));
 }
 
 } // namespace
@@ -102,7 +105,12 @@ QtOperator::QtOperator(QString applicationTitle) : applicationTitle_(std::move(a
 
 void QtOperator::ShowNotice(const std::string& text)
 {
-    ShowBox(QMessageBox::NoIcon, applicationTitle_, text);
+    ShowBox(applicationTitle_, text);
+}
+
+bool QtOperator::ShowNoticeWithCancel(const std::string& text)
+{
+    return ShowBox(applicationTitle_, text, true);
 }
 
 std::string QtOperator::AskText(const std::string& caption, const std::string& prompt, const std::string& defaultText)
@@ -114,7 +122,8 @@ std::string QtOperator::AskText(const std::string& caption, const std::string& p
 void QtOperator::showError(const std::string& text, const std::string& detail)
 {
     // The detail names a path, which is in the system's own encoding.
-    ShowBox(QMessageBox::Critical, applicationTitle_, text, ShownText(detail));
+    ErrorBox box(applicationTitle_, ShownText(text), ShownText(detail), QString());
+    box.exec();
 }
 
 void QtOperator::showError(const CommandError& failure)
@@ -123,10 +132,14 @@ void QtOperator::showError(const CommandError& failure)
         showError(failure.text, failure.detail);
         return;
     }
-    // "a:resultfile1 is", then the path on a line of its own.
+    // "a:resultfile1 is", then the path on lines of its own, with the
+    // system's words for a number after it.
     const QString name = failure.fileName.empty() ? QString() : FromGameText(failure.fileName) + QStringLiteral(" is");
-    ShowBox(QMessageBox::Critical, applicationTitle_, failure.text, name, ShownText(failure.path),
-            FromGameText(failure.note));
+    QString path = ShownText(failure.path);
+    if (!failure.why.empty())
+        path += QStringLiteral(" (") + ShownText(failure.why) + QLatin1Char(')');
+    ErrorBox box(applicationTitle_, ShownText(failure.text), name, path);
+    box.exec();
 }
 
 DiskWaitEnd QtOperator::WaitForDisk(const std::string& text, bool offerUseThisDisk, const std::string& stopText,
@@ -153,32 +166,27 @@ bool QtOperator::Confirm(const std::string& text, const std::string& yesButton, 
     return box.clickedButton() == yes;
 }
 
-std::optional<std::size_t> QtOperator::ChooseDisk(const std::string& caption,
+std::optional<std::size_t> QtOperator::ChooseDisk(const std::string& caption, const std::string& stopText,
                                                   const std::function<std::vector<DiskOption>()>& disks)
 {
     std::vector<DiskOption> shown = disks();
     QInputDialog box;
-    box.setWindowTitle(applicationTitle_);
-    box.setLabelText(ShownText(caption));
-    // The box makes its one label with the text, guessing the format; a
-    // caption may one day name a firm or a market, which is never markup.
-    for (QLabel* label : box.findChildren<QLabel*>())
-        label->setTextFormat(Qt::PlainText);
-    box.setInputMode(QInputDialog::TextInput);
-    box.setComboBoxEditable(false);
-    box.setComboBoxItems(Items(shown));
-    box.setTextValue(Items(shown).value(0));
-    UseDialogFrame(box);
-    box.setMinimumWidth(TitleBarWidth(box, applicationTitle_));
+    MakeChoiceBox(box, applicationTitle_, ShownText(caption), Items(shown));
+    box.setTextValue(Items(shown).value(FirstDue(shown)));
     auto* combo = box.findChild<QComboBox*>();
     auto* buttons = box.findChild<QDialogButtonBox*>();
     QPushButton* ok = buttons != nullptr ? buttons->button(QDialogButtonBox::Ok) : nullptr;
 
     // The list follows the disks as they come and go; the one selected stays
-    // selected while it is there.
+    // selected while it is there. Where the due firm's disk comes in, the
+    // question has its answer.
+    bool settled = false;
+    bool asking = false;
     QTimer timer;
     timer.setInterval(PollMilliseconds);
     QObject::connect(&timer, &QTimer::timeout, &box, [&] {
+        if (asking)
+            return;
         std::vector<DiskOption> now = disks();
         if (now == shown || combo == nullptr)
             return;
@@ -189,17 +197,50 @@ std::optional<std::size_t> QtOperator::ChooseDisk(const std::string& caption,
         shown = std::move(now);
         box.setComboBoxItems(Items(shown));
         const auto kept = selected ? std::find(shown.begin(), shown.end(), *selected) : shown.end();
-        combo->setCurrentIndex(kept != shown.end() ? static_cast<int>(kept - shown.begin()) : 0);
+        combo->setCurrentIndex(kept != shown.end() ? static_cast<int>(kept - shown.begin()) : FirstDue(shown));
         if (ok != nullptr)
             ok->setEnabled(!shown.empty());
+        if (const std::optional<std::size_t> due = OnlyDue(shown)) {
+            combo->setCurrentIndex(static_cast<int>(*due));
+            settled = true;
+            box.accept();
+        }
     });
     timer.start();
-    const int result = box.exec();
+    for (;;) {
+        const int result = box.exec();
+        if (result == QDialog::Accepted || settled || stopText.empty())
+            break;
+        // Cancel after files were written: the command stops only on a second
+        // word, as at a wait.
+        asking = true;
+        const bool stop = WaitBox::AskStop(applicationTitle_, ShownText(stopText));
+        asking = false;
+        if (stop)
+            return std::nullopt;
+    }
     timer.stop();
-    if (result != QDialog::Accepted || combo == nullptr)
+    if ((box.result() != QDialog::Accepted && !settled) || combo == nullptr)
         return std::nullopt;
     const int chosen = combo->currentIndex();
     if (chosen < 0 || static_cast<std::size_t>(chosen) >= shown.size())
+        return std::nullopt;
+    return static_cast<std::size_t>(chosen);
+}
+
+std::optional<std::size_t> QtOperator::ChooseMarket(const std::string& caption, const std::vector<std::string>& markets)
+{
+    QStringList items;
+    for (const std::string& market : markets)
+        items << ShownText(market);
+    QInputDialog box;
+    // Nothing is preselected by a guess: the first is only where the list starts.
+    MakeChoiceBox(box, applicationTitle_, ShownText(caption), items);
+    auto* combo = box.findChild<QComboBox*>();
+    if (box.exec() != QDialog::Accepted || combo == nullptr)
+        return std::nullopt;
+    const int chosen = combo->currentIndex();
+    if (chosen < 0 || static_cast<std::size_t>(chosen) >= markets.size())
         return std::nullopt;
     return static_cast<std::size_t>(chosen);
 }

@@ -16,15 +16,23 @@ public:
     explicit QtOperator(QString applicationTitle);
 
     void ShowNotice(const std::string& text) override;
+    // The notice with "Cancel" beside "OK": Enter is OK, Escape and the close
+    // button Cancel.
+    bool ShowNoticeWithCancel(const std::string& text) override;
     std::string AskText(const std::string& caption, const std::string& prompt, const std::string& defaultText) override;
     // A WaitBox: the text, "Cancel" and, where offered, "Use this disk", with
     // no default button; it closes by itself once the disk is there.
     DiskWaitEnd WaitForDisk(const std::string& text, bool offerUseThisDisk, const std::string& stopText,
                             const std::function<bool()>& arrived) override;
-    // A box with the caption, a list of "LABEL (FOLDER)", "OK" and "Cancel";
-    // a timer refreshes the list four times a second while it is open.
-    std::optional<std::size_t> ChooseDisk(const std::string& caption,
+    // A box with the caption, a list of "LABEL: HOLDS (FOLDER)", "OK" and
+    // "Cancel"; a timer refreshes the list four times a second while it is
+    // open, and closes the box with the due firm's disk once it is the only
+    // one in. Cancel after files were written asks the stop question.
+    std::optional<std::size_t> ChooseDisk(const std::string& caption, const std::string& stopText,
                                           const std::function<std::vector<DiskOption>()>& disks) override;
+    // A box with the caption, the markets as a list, "OK" and "Cancel".
+    std::optional<std::size_t> ChooseMarket(const std::string& caption,
+                                            const std::vector<std::string>& markets) override;
     // A question box with the text as plain text and the two buttons; the no
     // button is the default, and Escape and the close button choose it too.
     bool Confirm(const std::string& text, const std::string& yesButton, const std::string& noButton) override;
@@ -34,8 +42,8 @@ public:
     // informative text below it.
     void showError(const std::string& text, const std::string& detail = {});
     // The error box of a failed command: below the text, the file's name and,
-    // on a line of its own that is never broken, its path (elided in the
-    // middle, whole in the tooltip, where it is wider than the screen).
+    // on lines of its own, its path, whole (see ErrorBox), with the system's
+    // words for a number after it.
     void showError(const CommandError& failure);
 
     const QString& applicationTitle() const { return applicationTitle_; }

@@ -84,6 +84,9 @@ void WaitBox::showEvent(QShowEvent* event)
     // shown; that is undone here, after it.
     QMessageBox::showEvent(event);
     ClearDefaults(*this);
+    // No button has the focus when the box opens: Space, like Enter, must not
+    // press "Use this disk" or "Cancel" by accident. Tab reaches them.
+    setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool WaitBox::AskStop(const QString& title, const QString& stopText)

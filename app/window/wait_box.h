@@ -1,5 +1,6 @@
 // The window's wait for a disk: "Cancel" and maybe "Use this disk", none the
-// default, so Enter does nothing; it closes by itself once the disk is there,
+// default and none with the focus when it opens, so Enter, Return and Space do
+// nothing; it closes by itself once the disk is there,
 // and asks once more before Cancel ends it where files were written. It looks
 // for no disk itself (the caller's arrived() does) and runs no command.
 #pragma once

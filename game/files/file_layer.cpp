@@ -52,6 +52,12 @@ std::optional<std::string> FileLayer::resolve(const std::string& name)
     std::optional<DiskFile> located = locate(name);
     if (!located)
         return std::nullopt;
+    // The folder the locator opened is not needed for a path; one that fails
+    // even its close is gone, and that is told as a file's failure would be.
+    if (const int error = located->folder.close()) {
+        recordSystemError(error, containingDirectory(located->path));
+        return std::nullopt;
+    }
     return std::move(located->path);
 }
 
@@ -108,6 +114,8 @@ void FileLayer::raisePending()
     int code = errorCode_;
     bool systemNumber = errorIsSystemNumber_;
     FileFailure failure = systemNumber ? FileFailure(code, "I/O error " + std::to_string(code)) : FileFailure(code);
+    if (systemNumber)
+        failure.setSystemError(code);
     failure.setFile(std::move(errorName_), std::move(errorPath_), std::move(errorNote_));
     clearError();
     throw failure;

@@ -41,6 +41,10 @@ public:
     FileFailure(int code, const std::string& message);
 
     int code() const { return code_; }
+    // The system's error number where the text is one ("I/O error 21"), for
+    // the system's own words beside it; 0 where the text says it all.
+    int systemError() const { return systemError_; }
+    void setSystemError(int error) { systemError_ = error; }
 
     // The file the failed statement concerns: its name as the game gave it
     // and the path handed to the operating system. Both are empty when the
@@ -63,6 +67,7 @@ public:
 
 private:
     int code_;
+    int systemError_ = 0;
     std::string fileName_;
     std::string path_;
     std::string note_;
@@ -100,12 +105,14 @@ public:
     void setDiskLocator(DiskLocator* locator) { locator_ = locator; }
     DiskLocator* diskLocator() const { return locator_; }
 
-    // The path handed to the operating system for one of the system's file
-    // names. Nothing when the name is on drive a: and the drive has no disk;
-    // the code NoDisk, or the errno of the locator's failed look at its
-    // folder, is then pending with that folder as its path.
+    // The path of one of the system's file names, as the operator is told it
+    // (a file of the game is opened through locate). Nothing when the name is
+    // on drive a: and the drive has no disk; the code NoDisk, or the errno of
+    // the locator's failed look at its folder, is then pending with that
+    // folder as its path.
     std::optional<std::string> resolve(const std::string& name);
-    // The same, with the folder the locator opened for it, if any.
+    // The same, with the folder the locator opened for it, if any: the name
+    // is then opened below that folder, never by its path.
     std::optional<DiskFile> locate(const std::string& name);
 
     // The pending file error code, 0 when none is pending.

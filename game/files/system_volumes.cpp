@@ -179,7 +179,9 @@ int SystemVolumes::folderProblem(const std::string& path)
         return errno;
     if (!S_ISDIR(status.st_mode))
         return ENOTDIR;
-    if (::access(path.c_str(), R_OK | X_OK) != 0)
+    // Only passing through to the firms' folders is asked of it here; a
+    // folder that must be made is made when it is due, and fails then.
+    if (::access(path.c_str(), X_OK) != 0)
         return errno;
     return 0;
 }

@@ -29,9 +29,9 @@ public:
     // The absolute form of a folder with every link resolved, or empty when
     // there is no such folder.
     virtual std::string canonicalFolder(const std::string& path) = 0;
-    // 0 when the path is a folder whose names can be read and whose files can
-    // be reached (read and search permission); otherwise the errno that says
-    // why not: ENOENT, ENOTDIR for a file, EACCES, or a failed look at it.
+    // 0 when the path is a folder whose files can be reached (search
+    // permission; its names need not be readable); otherwise the errno that
+    // says why not: ENOENT, ENOTDIR for a file, EACCES, or a failed look at it.
     virtual int folderProblem(const std::string& path) = 0;
     // A descriptor that shows an exceptional condition (POLLPRI) each time a
     // file system is mounted or unmounted, as /proc/self/mountinfo does, so a

@@ -200,7 +200,8 @@ TEST(Application, WithoutDiskDriveAIsTheRemovableDiskAndTheProgramWaitsForOne)
     EXPECT_EQ(outcome.status, 0);
     // "use" is not offered in this wait: the line says it is not understood.
     EXPECT_EQ(outcome.out, MenuText + Initialize +
-                               "please insert a disk with enough space\nInsert a disk.\n"
+                               "please insert a disk with enough space\n"
+                               "Insert the disk of firm 1, which will hold the parameters file.\n"
                                "Not understood; still waiting. [Esc then Enter cancels]\n" +
                                MenuText);
     EXPECT_EQ(outcome.err, "No disk in drive a:.\n");

@@ -71,6 +71,8 @@ TEST(CommandLine, EachModeWithWhatItNeeds)
         {{"--reissue", "10", "--market=bay"}, "reissue market=bay firm=10"},
         {{"-reissue", "2", "-market", "a", "--market", "b"}, "reissue market=b firm=2"},
         {{"--finish", "--market", "bay"}, "finish market=bay"},
+        // The market the rounds play where markets share its name.
+        {{"--console", "--market", "20261216-094000-market"}, "commands console market=20261216-094000-market"},
         {{"--replay", "/r/01-round", "--disk", "/tmp/x"}, "replay disk=/tmp/x replay=/r/01-round"},
         {{"--console", "--folders", "/srv/class"}, "commands console folders=/srv/class folder-name=firm{N}"},
         {{"--folders=/srv/class", "--folder-name", "Team {N}"}, "commands folders=/srv/class folder-name=Team {N}"},
@@ -105,11 +107,9 @@ TEST(CommandLine, WhatCannotBeObeyedIsSaid)
         {{"--results", "--finish"},
          "hotelsim: --results, --reissue, --replay and --finish go one at a time\n(status 2)"},
         {{"--round", "1", "--finish"},
-         "hotelsim: --market goes with --reissue, --results or --finish, and --round with --reissue or --results\n"
-         "(status 2)"},
-        {{"--market", "bay"},
-         "hotelsim: --market goes with --reissue, --results or --finish, and --round with --reissue or --results\n"
-         "(status 2)"},
+         "hotelsim: --market does not go with --replay, and --round goes with --reissue or --results\n(status 2)"},
+        {{"--market", "bay", "--replay", "/r/01-round", "--disk", "A"},
+         "hotelsim: --market does not go with --replay, and --round goes with --reissue or --results\n(status 2)"},
         {{"--reissue", "11"}, "hotelsim: --reissue needs a firm number from 1 to 10\n(status 2)"},
         {{"--reissue", "0", "--round", "x"}, "hotelsim: --reissue needs a firm number from 1 to 10\n(status 2)"},
         {{"--results", "--round", "-1"}, "hotelsim: --round needs a whole number from 0 up\n(status 2)"},
@@ -138,7 +138,7 @@ TEST(CommandLine, WhatCannotBeObeyedIsSaid)
         {{"--folders"}, "hotelsim: Missing value after '--folders'.\nTry 'hotelsim --help'.\n(status 2)"},
         {{"--folders", "/srv/gone"}, "hotelsim: --folders: /srv/gone does not exist\n(status 2)"},
         {{"--folders", "/srv/notes.txt"}, "hotelsim: --folders: /srv/notes.txt is not a directory\n(status 2)"},
-        {{"--folders", "/srv/locked"}, "hotelsim: --folders: /srv/locked cannot be read\n(status 2)"},
+        {{"--folders", "/srv/locked"}, "hotelsim: --folders: /srv/locked cannot be passed through\n(status 2)"},
         {{"--folders", "/srv/stale"}, "hotelsim: --folders: /srv/stale cannot be read\n(status 2)"},
         {{"--folders", "/srv/\x1b[2J"}, "hotelsim: --folders: /srv/\\x1b[2J does not exist\n(status 2)"},
         {{"--folders", "/srv/gone", "--folder-name", "x"}, "hotelsim: --folders: /srv/gone does not exist\n(status 2)"},

@@ -11,12 +11,16 @@
 
 #include "app/command_runner.h"
 #include "app/text/console.h"
+#include "game/drive_session.h"
 #include "game/files/posix_file_system.h"
+#include "game/removable_drive.h"
 #include "game/state.h"
 #include "record/command_recorder.h"
 #include "record/csv.h"
 #include "record/market_record.h"
+#include "record/replay.h"
 #include "tests/support/failing_file_system.h"
+#include "tests/support/fake_volumes.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/scripted_operator.h"
 #include "tests/support/working_directory_guard.h"
@@ -196,6 +200,106 @@ TEST(RecordedCommand, TheTextModeTellsOnceAfterTheCommand)
                              root + " (Not a directory).\n" + menu + "see ya later aligator\n");
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(ReadFileBytes(room.disk + "/firmfile"), "bay11");
+}
+
+// Two sticks behind a made-up mount table: a round stopped after firm 1 is
+// told, not shown as an error, and the next "Read Students Disks" offers to
+// finish it, which gives the bytes a replay of the round gives.
+class StoppedRoundTest : public ::testing::Test {
+protected:
+    StoppedRoundTest()
+    {
+        UseRemovableDrive(room.state, drive);
+        room.op.answers = {"bay", "2"};
+        room.op.onNotice = [this](const std::string& notice) {
+            const auto in = [this](const std::string& stick) {
+                volumes.volumes.clear();
+                volumes.plug(stick);
+            };
+            if (notice == "please insert a disk with enough space" ||
+                notice == "Simulating how to read the students decisions" ||
+                notice == "Computing and writing students resultfile 1 now")
+                in(stick1);
+            if (notice == "I am initializing students firm 2 now" ||
+                notice == "I am reading the decisions of students group 1 now" ||
+                (notice == "Computing and writing students resultfile 2 now" && firm2Comes))
+                in(stick2);
+        };
+    }
+
+    // Plays a round that stops at firm 2's result file: firm 1's stick stays
+    // in, and the operator answers "Stop".
+    GameCommandOutcome stoppedRound()
+    {
+        firm2Comes = false;
+        room.op.onWait = [](const std::string&) { return DiskWaitEnd::Cancelled; };
+        room.op.stopAnswers = {true};
+        const GameCommandOutcome outcome = room.run(GameCommand::ReadStudentsDisks, true);
+        firm2Comes = true;
+        room.op.onWait = {};
+        return outcome;
+    }
+
+    std::vector<CommandEntry> commands() { return room.record().commands(room.record().markets().at(0).folder); }
+
+    Classroom room;
+    std::string stick1 = room.scratch.makeDirectory("s1");
+    std::string stick2 = room.scratch.makeDirectory("s2");
+    FakeVolumes volumes;
+    RemovableDrive drive{volumes, room.posix, ""};
+    bool firm2Comes = true;
+};
+
+TEST_F(StoppedRoundTest, TheNextRoundOffersToFinishItWithTheSameBytes)
+{
+    ASSERT_EQ(TextOf(room.run(GameCommand::Initialize, true).failure), std::nullopt);
+    const std::string opening = ReadFileBytes(stick2 + "/resultfile2");
+
+    const GameCommandOutcome stopped = stoppedRound();
+    EXPECT_EQ(TextOf(stopped.failure), std::nullopt);
+    EXPECT_EQ(stopped.report, "Round 1 of bay stopped after firm 1: firm 2 keeps the initialization's results. "
+                              "Finish it with Results > Finish round, or hotelsim --finish.");
+    EXPECT_EQ(ReadFileBytes(stick2 + "/resultfile2"), opening);
+
+    // "Finish", the default: no new round, the one that stopped is finished.
+    room.op.events.clear();
+    room.op.confirmations = {false};
+    const GameCommandOutcome finished = room.run(GameCommand::ReadStudentsDisks, true);
+    EXPECT_EQ(TextOf(finished.failure), std::nullopt);
+    EXPECT_EQ(finished.report, "Round 1 of market 'bay' is finished: resultfile2 written; resultfile1 was written "
+                               "before.");
+    EXPECT_EQ(room.op.events,
+              (std::vector<OperatorEvent>{
+                  Question("Round 1 stopped after firm 1. Finish it, or play it again from the start (new results "
+                           "for every firm)?",
+                           "Play again", "Finish"),
+                  Notice("Computing and writing students resultfile 2 now")}));
+    ASSERT_EQ(commands().size(), 2u);
+    EXPECT_TRUE(commands()[1].complete);
+    const std::string replayed = room.scratch.makeDirectory("replayed");
+    EXPECT_TRUE(ReplayRound(commands()[1].folder, replayed, room.posix).same);
+    EXPECT_EQ(ReadFileBytes(stick2 + "/resultfile2"), ReadFileBytes(replayed + "/resultfile2"));
+    EXPECT_EQ(ReadFileBytes(stick1 + "/resultfile1"), ReadFileBytes(replayed + "/resultfile1"));
+
+    // With the round complete, the next one asks nothing.
+    room.op.events.clear();
+    EXPECT_EQ(TextOf(room.run(GameCommand::ReadStudentsDisks, true).failure), std::nullopt);
+    EXPECT_EQ(room.op.events.front(), Notice("Simulating how to read the students decisions"));
+    EXPECT_EQ(commands().size(), 3u);
+}
+
+TEST_F(StoppedRoundTest, PlayAgainPlaysANewRound)
+{
+    ASSERT_EQ(TextOf(room.run(GameCommand::Initialize, true).failure), std::nullopt);
+    ASSERT_TRUE(stoppedRound().report);
+    const std::string stoppedResult = ReadFileBytes(stick1 + "/resultfile1");
+
+    room.op.confirmations = {true};
+    EXPECT_EQ(TextOf(room.run(GameCommand::ReadStudentsDisks, true).failure), std::nullopt);
+    ASSERT_EQ(commands().size(), 3u);
+    EXPECT_FALSE(commands()[1].complete);
+    EXPECT_TRUE(commands()[2].complete);
+    EXPECT_NE(ReadFileBytes(stick1 + "/resultfile1"), stoppedResult);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
 #include "app/command_runner.h"
+#include "game/command_stopped.h"
 #include "game/files/command_failure.h"
 #include "game/files/file_layer.h"
 #include "game/files/memory_file_system.h"
@@ -130,6 +132,32 @@ TEST_F(CommandRunnerTest, AFileFailureAlsoSaysWhichFileAndFolder)
     ASSERT_TRUE(otherFailure.has_value());
     EXPECT_EQ(otherFailure->text, "'x' is not a valid integer value.");
     EXPECT_EQ(otherFailure->detail, "");
+}
+
+// Where the text is the system's number, the detail adds the system's own
+// words for it; a stop is told apart from a failure.
+TEST_F(CommandRunnerTest, ANumberGetsTheSystemsWordsAndAStopIsNoError)
+{
+    const auto directory = RunCommandReporting(state, [&] {
+        state.files.recordSystemError(EISDIR, "/media/t/FIRM2/resultfile2", "a:resultfile2");
+        state.files.CheckIo();
+    });
+    ASSERT_TRUE(directory.has_value());
+    EXPECT_EQ(directory->text, "I/O error 21.");
+    EXPECT_EQ(directory->why, "Is a directory");
+    EXPECT_EQ(directory->detail, "a:resultfile2 is /media/t/FIRM2/resultfile2 (Is a directory)");
+    EXPECT_FALSE(directory->stopped());
+
+    // A code of the layer's own has its text already.
+    const auto missing = RunCommandReporting(state, [] { throw FileFailure(FileErrorCode::NoDisk); });
+    EXPECT_EQ(missing->why, "");
+
+    const auto stopped = RunCommandReporting(state, [] {
+        throw CommandStopped(StoppedCommand{FirmWork::RoundResults, 1, 3, "bay"});
+    });
+    ASSERT_TRUE(stopped.has_value());
+    EXPECT_TRUE(stopped->stopped());
+    EXPECT_EQ(stopped->stop, (StoppedCommand{FirmWork::RoundResults, 1, 3, "bay"}));
 }
 
 } // namespace

@@ -103,11 +103,11 @@ TEST(ConsoleOperatorOutsideText, EveryTextPrintsWithItsControlsEscaped)
          "This disk holds firm 1 of market \\x1b[2J.\n"},
         {"a disk label and folder",
          [](ConsoleOperator& op) {
-             op.ChooseDisk("Which disk is drive a:?", [] {
-                 return std::vector<DiskOption>{{"FIRM\x1b", "/media/\x07x"}};
+             op.ChooseDisk("Which disk is drive a:?", "", [] {
+                 return std::vector<DiskOption>{{"FIRM\x1b", "/media/\x07x", "firm 1 of \x1b[2J"}};
              });
          },
-         "Which disk is drive a:?\n1 FIRM\\x1b (/media/\\x07x)\nchoice [1]\n"},
+         "Which disk is drive a:?\n1 FIRM\\x1b: firm 1 of \\x1b[2J (/media/\\x07x)\nchoice [1]\n"},
         {"a question naming a disk label",
          [](ConsoleOperator& op) {
              op.Confirm("resultfile2 on FIRM\x1b[2J holds other results. Replace it?", "Replace", "Keep\x07");
@@ -235,7 +235,8 @@ TEST(ConsoleOperatorPrompt, AtATerminalTheAnswerIsTypedOnThePromptsLine)
         std::function<void(ConsoleOperator&)> act;
         std::string out;
     };
-    const std::vector<DiskOption> options{{"FIRM 1", "/media/ann/FIRM 1"}, {"sdc1", "/media/ann/sdc1"}};
+    const std::vector<DiskOption> options{{"FIRM 1", "/media/ann/FIRM 1", "firm 1 of bay"},
+                                          {"sdc1", "/media/ann/sdc1", "no firm file"}};
     const Case cases[] = {
         {"a question at a terminal", true,
          [](ConsoleOperator& op) { op.AskText("how many firms are there in this market?", "number", "number"); },
@@ -244,8 +245,15 @@ TEST(ConsoleOperatorPrompt, AtATerminalTheAnswerIsTypedOnThePromptsLine)
          [](ConsoleOperator& op) { op.AskText("how many firms are there in this market?", "number", "number"); },
          "how many firms are there in this market?\nnumber [number]\n"},
         {"the choice at a terminal", true,
-         [&](ConsoleOperator& op) { op.ChooseDisk("Which disk is drive a: for firm 2?", [&] { return options; }); },
-         "Which disk is drive a: for firm 2?\n1 FIRM 1 (/media/ann/FIRM 1)\n2 sdc1 (/media/ann/sdc1)\nchoice [1]: "},
+         [&](ConsoleOperator& op) { op.ChooseDisk("Which disk is drive a: for firm 2?", "", [&] { return options; }); },
+         "Which disk is drive a: for firm 2?\n1 FIRM 1: firm 1 of bay (/media/ann/FIRM 1)\n"
+         "2 sdc1: no firm file (/media/ann/sdc1)\nchoice [1]: "},
+        {"a notice that can be cancelled, at a terminal", true,
+         [](ConsoleOperator& op) { op.ShowNoticeWithCancel("I am writing the files of students firm 2 again now"); },
+         "I am writing the files of students firm 2 again now [Enter; Esc then Enter cancels]"},
+        {"a notice that can be cancelled, in a pipe", false,
+         [](ConsoleOperator& op) { op.ShowNoticeWithCancel("I am writing the files of students firm 2 again now"); },
+         "I am writing the files of students firm 2 again now\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,17 +267,19 @@ TEST(ConsoleOperatorPrompt, AtATerminalTheAnswerIsTypedOnThePromptsLine)
 
 TEST(ConsoleOperatorChoose, ListsTheDisksAgainWhenTheyChange)
 {
-    const std::vector<DiskOption> before{{"FIRM 1", "/media/ann/FIRM 1"}, {"sdc1", "/media/ann/sdc1"}};
-    const std::vector<DiskOption> after{{"sdc1", "/media/ann/sdc1"}, {"FIRM 3", "/media/ann/FIRM 3"}};
+    const std::vector<DiskOption> before{{"FIRM 1", "/media/ann/FIRM 1", "firm 1 of bay"},
+                                         {"sdc1", "/media/ann/sdc1", "no firm file"}};
+    const std::vector<DiskOption> after{{"sdc1", "/media/ann/sdc1", "no firm file"},
+                                        {"FIRM 3", "/media/ann/FIRM 3", "firm 3 of sea"}};
     struct Case {
         const char* name;
         bool atTerminal;
         std::string out;
     };
-    const std::string listBefore =
-        "Which disk is drive a: for firm 3?\n1 FIRM 1 (/media/ann/FIRM 1)\n2 sdc1 (/media/ann/sdc1)\n";
-    const std::string listAfter =
-        "Which disk is drive a: for firm 3?\n1 sdc1 (/media/ann/sdc1)\n2 FIRM 3 (/media/ann/FIRM 3)\n";
+    const std::string listBefore = "Which disk is drive a: for firm 3?\n1 FIRM 1: firm 1 of bay (/media/ann/FIRM 1)\n"
+                                   "2 sdc1: no firm file (/media/ann/sdc1)\n";
+    const std::string listAfter = "Which disk is drive a: for firm 3?\n1 sdc1: no firm file (/media/ann/sdc1)\n"
+                                  "2 FIRM 3: firm 3 of sea (/media/ann/FIRM 3)\n";
     const Case cases[] = {
         {"in a pipe", false, listBefore + "choice [1]\n" + listAfter + "choice [1]\n"},
         // The prompt's line is ended before the list comes again.
@@ -283,8 +293,8 @@ TEST(ConsoleOperatorChoose, ListsTheDisksAgainWhenTheyChange)
         std::ostringstream out;
         ConsoleOperator op(in, out, c.atTerminal);
         int looks = 0;
-        EXPECT_EQ(op.ChooseDisk("Which disk is drive a: for firm 3?", [&] { return ++looks == 1 ? before : after; }),
-                  1u);
+        EXPECT_EQ(
+            op.ChooseDisk("Which disk is drive a: for firm 3?", "", [&] { return ++looks == 1 ? before : after; }), 1u);
         EXPECT_EQ(out.str(), c.out);
     }
 }
@@ -387,12 +397,17 @@ struct ChoiceCase {
     std::optional<std::size_t> choice;
     std::string out; // after the options
     std::string left;
+    bool written = false; // the command has written files: Cancel asks first
 };
 
 TEST(ConsoleOperatorChoose, ListsTheDisksAndReadsANumber)
 {
+    const std::string list = "1 FIRM 1: firm 1 of bay (/media/ann/FIRM 1)\n2 sdc1: no firm file (/media/ann/sdc1)\n"
+                             "3 : no firm file (/run/media/ann/x)\n";
     const std::string ask = "choice [1]\n";
     const std::string hint = "Type a number from 1 to 3.\n";
+    const std::string stop = "Firm 1 has this round's results; firms 2 and 3 keep the last round's.\n"
+                             "Stop here and leave the disks as they are?\nstop or keep waiting [keep waiting]\n";
     const ChoiceCase cases[] = {
         {"a number", "2\nnext\n", 1, ask, "next\n"},
         {"an empty line is the first", "\n", 0, ask, ""},
@@ -400,21 +415,69 @@ TEST(ConsoleOperatorChoose, ListsTheDisksAndReadsANumber)
         {"escape", "\x1b\nnext\n", std::nullopt, ask, "next\n"},
         {"end of input", "", std::nullopt, ask, ""},
         {"asked again", "0\n4\nfirst\n-1\n1\n", 0, ask + hint + ask + hint + ask + hint + ask + hint + ask, ""},
+        // After files were written, Cancel asks as a wait does.
+        {"escape, then keep waiting", "\x1b\n\n2\n", 1, ask + stop + "Which disk is drive a:?\n" + list + ask, "",
+         true},
+        {"escape, then stop", "\x1b\nstop\nnext\n", std::nullopt, ask + stop, "next\n", true},
+        {"end of input stops", "", std::nullopt, ask + stop, "", true},
     };
-    const std::vector<DiskOption> options{
-        {"FIRM 1", "/media/ann/FIRM 1"}, {"sdc1", "/media/ann/sdc1"}, {"", "/run/media/ann/x"}};
+    const std::vector<DiskOption> options{{"FIRM 1", "/media/ann/FIRM 1", "firm 1 of bay"},
+                                          {"sdc1", "/media/ann/sdc1", "no firm file"},
+                                          {"", "/run/media/ann/x", "no firm file"}};
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::istringstream in(c.input);
         std::ostringstream out;
         ConsoleOperator op(in, out);
-        EXPECT_EQ(op.ChooseDisk("Which disk is drive a:?", [&] { return options; }), c.choice);
-        EXPECT_EQ(out.str(), "Which disk is drive a:?\n1 FIRM 1 (/media/ann/FIRM 1)\n2 sdc1 (/media/ann/sdc1)\n"
-                             "3  (/run/media/ann/x)\n" +
-                                 c.out);
+        const std::string stopText =
+            c.written ? "Firm 1 has this round's results; firms 2 and 3 keep the last round's." : "";
+        EXPECT_EQ(op.ChooseDisk("Which disk is drive a:?", stopText, [&] { return options; }), c.choice);
+        EXPECT_EQ(out.str(), "Which disk is drive a:?\n" + list + c.out);
         std::string left(std::istreambuf_iterator<char>(in), {});
         EXPECT_EQ(left, c.left);
     }
+}
+
+TEST(ConsoleOperatorChoose, OffersTheDueFirmsDiskAndTakesItWhenItComes)
+{
+    const DiskOption firm1{"FIRM1", "/m/FIRM1", "firm 1 of bay"};
+    const DiskOption other{"OLD", "/m/OLD", "firm 2 of sea", true};
+    const DiskOption due{"FIRM2", "/m/FIRM2", "firm 2 of bay", true};
+    {
+        SCOPED_TRACE("the due firm's disk is the default");
+        std::istringstream in("\n");
+        std::ostringstream out;
+        ConsoleOperator op(in, out);
+        EXPECT_EQ(op.ChooseDisk("Which disk is drive a: for firm 2?", "",
+                                [&] {
+                                    return std::vector{firm1, other};
+                                }),
+                  1u);
+        EXPECT_EQ(out.str(), "Which disk is drive a: for firm 2?\n1 FIRM1: firm 1 of bay (/m/FIRM1)\n"
+                             "2 OLD: firm 2 of sea (/m/OLD)\nchoice [2]\n");
+    }
+    {
+        SCOPED_TRACE("the due firm's disk comes in while the question is open");
+        std::istringstream in("");
+        std::ostringstream out;
+        ConsoleOperator op(in, out);
+        int looks = 0;
+        const auto disks = [&] { return ++looks == 1 ? std::vector{firm1} : std::vector{firm1, due}; };
+        EXPECT_EQ(op.ChooseDisk("Which disk is drive a: for firm 2?", "", disks), 1u);
+        EXPECT_EQ(out.str(), "Which disk is drive a: for firm 2?\n1 FIRM1: firm 1 of bay (/m/FIRM1)\nchoice [1]\n"
+                             "Taken: 2 FIRM2: firm 2 of bay (/m/FIRM2)\n");
+    }
+}
+
+TEST(ConsoleOperatorChooseMarket, AsksNothingAndChoosesNone)
+{
+    std::istringstream in("1\n");
+    std::ostringstream out;
+    ConsoleOperator op(in, out);
+    EXPECT_EQ(op.ChooseMarket("Which one?", {"market, started 16 Dec 2026 09:40, 2 rounds played"}), std::nullopt);
+    EXPECT_EQ(out.str(), "");
+    std::string left(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(left, "1\n");
 }
 
 } // namespace

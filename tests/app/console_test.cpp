@@ -1,15 +1,27 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <sstream>
 #include <string>
 
+#include "app/command_runner.h"
 #include "app/text/console.h"
+#include "game/drive_session.h"
 #include "game/files/memory_file_system.h"
+#include "game/files/posix_file_system.h"
+#include "game/removable_drive.h"
 #include "game/state.h"
+#include "record/command_recorder.h"
+#include "record/market_in_play.h"
+#include "record/record_market_book.h"
+#include "tests/support/fake_volumes.h"
 #include "tests/support/fixed_seed_random.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/scripted_operator.h"
+#include "tests/support/working_directory_guard.h"
 
 namespace {
 
@@ -196,6 +208,144 @@ TEST_F(ConsoleTest, AtATerminalTheMenuPromptsAndANoticeAsksForEnter)
         EXPECT_EQ(err.str(), c.err);
         std::string left(std::istreambuf_iterator<char>(in), {});
         EXPECT_EQ(left, c.left);
+    }
+}
+
+// A class with the instructor's record, played in text mode: sticks behind a
+// made-up mount table, or a fixed folder.
+class ConsoleClassTest : public ::testing::Test {
+public:
+    // Runs the text mode on the input; what it printed on standard output.
+    std::string run(const std::string& input, std::string& errors)
+    {
+        std::istringstream in(input);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunConsole(state, random, in, out, err, false, &recorder), 0);
+        errors = err.str();
+        return out.str();
+    }
+
+    // Plays a command through the record with a scripted operator.
+    void play(GameCommand command, ScriptedOperator& op)
+    {
+        const GameCommandOutcome outcome = RunGameCommand(state, op, random, command, &recorder);
+        ASSERT_FALSE(outcome.failure) << outcome.failure->text;
+    }
+
+    void useSticks() { UseRemovableDrive(state, drive); }
+    void plugOnly(const std::string& stick)
+    {
+        volumes.volumes.clear();
+        volumes.plug(stick);
+    }
+
+    ScratchDirectory scratch;
+    WorkingDirectoryGuard workingDirectory{scratch.path()};
+    PosixFileSystem posix;
+    RecordingFileSystem recording{posix};
+    std::string fixed = scratch.makeDirectory("disk");
+    std::string stick1 = scratch.makeDirectory("s1");
+    std::string stick2 = scratch.makeDirectory("s2");
+    GameState state{recording, fixed};
+    std::uint64_t nextSeed = 7;
+    SeedLogRandom random{[this] { return nextSeed++; }};
+    CommandRecorder recorder{recording, random, posix, scratch.file("record")};
+    RecordMarketBook book{recorder.record(), &recorder, std::nullopt};
+    FakeVolumes volumes;
+    RemovableDrive drive{volumes, posix, ""};
+};
+
+TEST_F(ConsoleClassTest, TheQuestionsOfAClassAsLines)
+{
+    const std::string initializeBay = "1\n\nBay\n2\n";
+    const std::string putFirm2On =
+        "s1 holds firm 1 of Bay. Put firm 2's files on it, so that it holds firm 2 from now on?\n"
+        "Use it/Keep waiting [Keep waiting]\n";
+    const std::string firm2Wait = "This disk holds firm 1 of market Bay. Insert the disk of firm 2.\n";
+    struct Case {
+        const char* name;
+        std::function<void(ConsoleClassTest&)> prepare;
+        std::string input;
+        std::function<std::string(ConsoleClassTest&)> out; // after the menu, up to the menu again
+        std::function<std::string(ConsoleClassTest&)> err;
+    };
+    const Case cases[] = {
+        // One stick for the whole market: "use" asks the question that names
+        // both firms; an empty line keeps waiting, "use it" puts firm 2 on it.
+        {"use on another firm's stick",
+         [](ConsoleClassTest& t) {
+             t.useSticks();
+             t.plugOnly(t.stick1);
+         },
+         initializeBay + "\n\n\nuse\n\nuse\nuse it\n\n",
+         [&](ConsoleClassTest&) {
+             return Initialize +
+                    "please insert a disk with enough space\nI am initializing students firm 1 now\n"
+                    "I am initializing students firm 2 now\n" +
+                    firm2Wait + putFirm2On + firm2Wait + putFirm2On + "Now press the button read students disk\n";
+         },
+         [](ConsoleClassTest&) { return std::string(); }},
+        // A round stopped after firm 1 (both sticks are in now): Enter takes
+        // the default, Finish.
+        {"the stopped round's question",
+         [](ConsoleClassTest& t) {
+             t.useSticks();
+             ScriptedOperator op({"Bay", "2"});
+             op.onNotice = [&t](const std::string& notice) {
+                 if (notice == "please insert a disk with enough space" ||
+                     notice == "Simulating how to read the students decisions" ||
+                     notice == "Computing and writing students resultfile 1 now")
+                     t.plugOnly(t.stick1);
+                 if (notice == "I am initializing students firm 2 now" ||
+                     notice == "I am reading the decisions of students group 1 now")
+                     t.plugOnly(t.stick2);
+             };
+             t.play(GameCommand::Initialize, op);
+             op.onWait = [](const std::string&) { return DiskWaitEnd::Cancelled; };
+             op.stopAnswers = {true};
+             t.play(GameCommand::ReadStudentsDisks, op);
+             t.volumes.plug(t.stick2);
+         },
+         "2\n\n\n",
+         [](ConsoleClassTest&) {
+             return std::string("Round 1 stopped after firm 1. Finish it, or play it again from the start (new "
+                                "results for every firm)?\nPlay again/Finish [Finish]\n"
+                                "Computing and writing students resultfile 2 now\n"
+                                "Round 1 of market 'Bay' is finished: resultfile2 written; resultfile1 was written "
+                                "before.\n");
+         },
+         [](ConsoleClassTest&) { return std::string(); }},
+        // Two markets named "market", both at their initialization: their
+        // files are the same, and the text mode cannot ask which is meant.
+        {"the market question",
+         [](ConsoleClassTest& t) {
+             for (int market = 0; market < 2; ++market) {
+                 ScriptedOperator op({"market", "1"});
+                 t.play(GameCommand::Initialize, op);
+             }
+         },
+         "2\n\n", [](ConsoleClassTest&) { return std::string("Simulating how to read the students decisions\n"); },
+         [](ConsoleClassTest& t) {
+             return SharedNameText(t.recorder.record(), t.recorder.record().markets()) + ".\n";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConsoleClassTest& fixture = *this;
+        std::filesystem::remove_all(scratch.file("record"));
+        for (const std::string& folder : {fixed, stick1, stick2}) {
+            std::filesystem::remove_all(folder);
+            std::filesystem::create_directory(folder);
+        }
+        state.marketBook = &book;
+        c.prepare(fixture);
+        std::string errors;
+        EXPECT_EQ(run(c.input + "3\n\n", errors), MenuText + c.out(fixture) + MenuText + "see ya later aligator\n");
+        EXPECT_EQ(errors, c.err(fixture));
+        state.files.setDiskLocator(nullptr);
+        state.removableDrive = nullptr;
+        volumes.volumes.clear();
     }
 }
 

@@ -125,7 +125,8 @@ TEST_F(HostileDisksTest, AFirmsFolderThatIsNoFolderIsNoDisk)
         {"a round", {QStringLiteral("--console")}, "2\n\n\n" + std::string("3\n\n")},
         {"--finish", {QStringLiteral("--finish")}, "\n"},
         {"--reissue", {QStringLiteral("--reissue"), QStringLiteral("2")}, "\n"},
-        {"Initialize", {QStringLiteral("--console")}, "1\n\nbay\n3\n\n\n\n3\n\n"},
+        // Firm 1's folder holds the market: a new one starts on it.
+        {"Initialize", {QStringLiteral("--console")}, "1\n\nbay\n3\n\nnew market\n\n\n3\n\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

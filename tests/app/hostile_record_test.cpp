@@ -30,8 +30,12 @@ protected:
     {
         ASSERT_EQ(runOnDisk(InitializeOne).err, "");
         ASSERT_EQ(runOnDisk(RoundOfOne).err, "");
-        for (const auto& entry : fs::directory_iterator(root))
-            market = entry.path().string();
+        // The one market's folder; the record's note of the market played
+        // last lies beside it.
+        for (const auto& entry : fs::directory_iterator(root)) {
+            if (entry.is_directory())
+                market = entry.path().string();
+        }
         round = market + "/02-round";
         ASSERT_TRUE(fs::is_directory(round));
         WriteFileBytes(outside, "the instructor's own file");

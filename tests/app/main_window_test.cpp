@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextEdit>
 
 #include "app/window/main_window.h"
 #include "app/window/qt_operator.h"
@@ -159,6 +160,8 @@ TEST_F(MainWindowTest, AFailedCommandIsShownAndTheNextOneRuns)
             seen.push_back(Summary(box));
             if (auto* messageBox = qobject_cast<QMessageBox*>(box))
                 errorDetail = messageBox->informativeText();
+            if (auto* path = box->findChild<QTextEdit*>(QStringLiteral("errorPath")))
+                errorDetail += QLatin1Char('\n') + path->toPlainText();
             scratch.makeDirectory("A");
             ClickOk(box);
         },

@@ -8,12 +8,17 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QScreen>
+#include <QTextEdit>
 
 #include "app/command_runner.h"
 #include "app/window/qt_operator.h"
 #include "app/window/wait_box.h"
+#include "game/command_stopped.h"
+#include "game/drive_session.h"
 #include "game/files/memory_file_system.h"
+#include "game/initialization.h"
 #include "game/removable_drive.h"
+#include "game/state.h"
 #include "tests/app/modal_script.h"
 #include "tests/support/fake_volumes.h"
 
@@ -140,63 +145,82 @@ TEST(QtOperatorError, ShowsTheTextAsGivenWithTheStopIconAndOneOk)
     EXPECT_EQ(seen.informative, QString());
 }
 
-TEST(QtOperatorError, ShowsTheFilesPathOnALineOfItsOwnNeverBroken)
+TEST(QtOperatorError, ShowsTheWholePathOnLinesOfItsOwn)
 {
     const std::string longPath = "/media/teacher/" + std::string(600, 'x') + "/resultfile1";
     struct Case {
         const char* what;
         CommandError failure;
-        QString informative;
-        QString toolTip;
+        QString lead;  // the informative line above the path
+        QString shown; // the path as its view holds it
+        bool oneLine;  // the box is wide enough for it on one line
+    };
+    const auto error = [](std::string text, std::string name, std::string path, std::string why = {}) {
+        CommandError failure;
+        failure.text = std::move(text);
+        failure.fileName = std::move(name);
+        failure.path = std::move(path);
+        failure.why = std::move(why);
+        return failure;
     };
     const Case cases[] = {
-        {"a file of the game",
-         {"File not found.", "", "a:resultfile1", "/media/teacher/FIRM-1/<b>resultfile1", ""},
-         QStringLiteral("a:resultfile1 is\n/media/teacher/FIRM-1/<b>resultfile1"),
-         QString()},
-        {"a file of the record",
-         {"Not a regular file.", "", "", "/home/t/.local/share/hotelsim/m/market.txt", ""},
-         QStringLiteral("/home/t/.local/share/hotelsim/m/market.txt"),
-         QString()},
-        {"a folder that is a link",
-         {"No disk in drive a:.", "", "", "/srv/class/firm3", "a link, not a folder"},
-         QStringLiteral("/srv/class/firm3 (a link, not a folder)"),
-         QString()},
-        {"a path wider than the screen",
-         {"File not found.", "", "a:resultfile1", longPath, ""},
-         QString(),
-         QString::fromStdString(longPath)},
+        {"a file of the game", error("File not found.", "a:resultfile1", "/media/teacher/FIRM-1/<b>resultfile1"),
+         QStringLiteral("a:resultfile1 is"), QStringLiteral("/media/teacher/FIRM-1/<b>resultfile1"), true},
+        {"a file of the record", error("Not a regular file.", "", "/home/t/.local/share/hotelsim/m/market.txt"),
+         QString(), QStringLiteral("/home/t/.local/share/hotelsim/m/market.txt"), true},
+        {"a number, with the system's words",
+         error("I/O error 21.", "a:resultfile2", "/media/teacher/FIRM2/resultfile2", "Is a directory"),
+         QStringLiteral("a:resultfile2 is"), QStringLiteral("/media/teacher/FIRM2/resultfile2 (Is a directory)"), true},
+        {"a folder that is a link, with what stands there",
+         error("No disk in drive a:.", "", "/srv/class/firm3", "a link, not a folder"), QString(),
+         QStringLiteral("/srv/class/firm3 (a link, not a folder)"), true},
+        // Wider than the screen: wrapped, never cut or shortened.
+        {"a path wider than the screen", error("File not found.", "a:resultfile1", longPath),
+         QStringLiteral("a:resultfile1 is"), QString::fromStdString(longPath), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QtOperator op(QStringLiteral("hotelsim"));
         SeenMessageBox seen;
-        bool wraps = true;
+        QString shown;
         bool selectable = false;
-        QString toolTip;
+        bool readOnly = false;
+        int lines = 0;
+        int boxWidth = 0;
+        int screenWidth = 0;
+        int viewBottom = 0;
+        int buttonsTop = 0;
         ModalScript script({[&](QWidget* box) {
             seen = Inspect(box);
-            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
-            wraps = label->wordWrap();
-            selectable = (label->textInteractionFlags() & Qt::TextSelectableByMouse) != 0;
-            toolTip = label->toolTip();
+            auto* view = box->findChild<QTextEdit*>(QStringLiteral("errorPath"));
+            ASSERT_NE(view, nullptr);
+            shown = view->toPlainText();
+            selectable = (view->textInteractionFlags() & Qt::TextSelectableByMouse) != 0;
+            readOnly = view->isReadOnly();
+            lines = view->height() / view->fontMetrics().lineSpacing();
+            boxWidth = box->width();
+            screenWidth = box->screen()->availableGeometry().width();
+            viewBottom = view->geometry().bottom();
+            buttonsTop = box->findChild<QWidget*>(QStringLiteral("qt_msgbox_buttonbox"))->geometry().top();
             ClickOk(box);
         }});
         op.showError(c.failure);
         ASSERT_EQ(script.stepsTaken(), 1u);
         EXPECT_EQ(seen.text, QString::fromStdString(c.failure.text));
-        EXPECT_EQ(seen.informativeFormat, Qt::PlainText);
-        EXPECT_FALSE(wraps);
-        EXPECT_TRUE(selectable);
-        EXPECT_EQ(toolTip, c.toolTip);
-        if (!c.informative.isEmpty()) {
-            EXPECT_EQ(seen.informative, c.informative);
+        EXPECT_EQ(seen.informative, c.lead);
+        if (!c.lead.isEmpty()) {
+            EXPECT_EQ(seen.informativeFormat, Qt::PlainText);
         }
-        // Elided in the middle: its start and its end are there.
-        if (!c.toolTip.isEmpty()) {
-            EXPECT_TRUE(seen.informative.startsWith(QStringLiteral("a:resultfile1 is\n/media/teacher/xx")));
-            EXPECT_TRUE(seen.informative.endsWith(QStringLiteral("xx/resultfile1")));
-            EXPECT_TRUE(seen.informative.contains(QChar(0x2026)));
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_TRUE(selectable);
+        EXPECT_TRUE(readOnly);
+        EXPECT_LE(boxWidth, screenWidth);
+        // Every line of it shows, above the buttons.
+        EXPECT_LE(viewBottom, buttonsTop);
+        if (c.oneLine) {
+            EXPECT_EQ(lines, 1);
+        } else {
+            EXPECT_GT(lines, 1);
         }
     }
 }
@@ -374,13 +398,20 @@ TEST(Boxes, AreDialogsWithACloseButtonOnlyAndShowTheirWholeTitle)
         {"a wait with Cancel alone", QStringLiteral("hotelsim"),
          [](QtOperator& op) { op.WaitForDisk("Insert a disk.", false, "", [] { return false; }); },
          QStringLiteral("hotelsim")},
+        {"a notice that can be cancelled", QStringLiteral("hotelsim"),
+         [](QtOperator& op) { op.ShowNoticeWithCancel("x"); }, QStringLiteral("hotelsim")},
+        {"the choice of a market", QStringLiteral("hotelsim"),
+         [](QtOperator& op) {
+             op.ChooseMarket("Which one?", {"a", "b"});
+         },
+         QStringLiteral("hotelsim")},
         {"the stop question", QStringLiteral("hotelsim"),
          [](QtOperator& op) { WaitBox::AskStop(op.applicationTitle(), QStringLiteral("Firm 1 is initialized.")); },
          QStringLiteral("hotelsim")},
         {"the choice of a disk", QStringLiteral("hotelsim"),
          [](QtOperator& op) {
-             op.ChooseDisk("Which disk is drive a: for firm 2?", [] {
-                 return std::vector<DiskOption>{{"A", "/a"}, {"B", "/b"}};
+             op.ChooseDisk("Which disk is drive a: for firm 2?", "", [] {
+                 return std::vector<DiskOption>{{"A", "/a", "no firm file"}, {"B", "/b", "no firm file"}};
              });
          },
          QStringLiteral("hotelsim")},
@@ -539,7 +570,8 @@ TEST(QtOperatorConfirm, OnlyTheYesButtonIsYes)
 
 TEST(QtOperatorChoose, OffersEveryDiskByLabelAndFolder)
 {
-    const std::vector<DiskOption> options{{"FIRM 1", "/media/ann/FIRM 1"}, {"sdc1", "/media/ann/sdc1"}};
+    const std::vector<DiskOption> options{{"FIRM 1", "/media/ann/FIRM 1", "firm 1 of bay"},
+                                          {"sdc1", "/media/ann/sdc1", "no firm file"}};
     struct Case {
         const char* name;
         std::function<void(QWidget*)> act;
@@ -571,9 +603,9 @@ TEST(QtOperatorChoose, OffersEveryDiskByLabelAndFolder)
             c.act(box);
         }});
         Watchdog watchdog;
-        EXPECT_EQ(op.ChooseDisk("Which disk is drive a:?", [&] { return options; }), c.choice);
-        EXPECT_EQ(items, (QStringList{QStringLiteral("FIRM 1 (/media/ann/FIRM 1)"),
-                                      QStringLiteral("sdc1 (/media/ann/sdc1)")}));
+        EXPECT_EQ(op.ChooseDisk("Which disk is drive a:?", "", [&] { return options; }), c.choice);
+        EXPECT_EQ(items, (QStringList{QStringLiteral("FIRM 1: firm 1 of bay (/media/ann/FIRM 1)"),
+                                      QStringLiteral("sdc1: no firm file (/media/ann/sdc1)")}));
         EXPECT_EQ(label, QStringLiteral("Which disk is drive a:?"));
         EXPECT_EQ(title, QStringLiteral("hotelsim"));
     }
@@ -592,9 +624,9 @@ TEST(QtOperatorChoose, ShowsTheCaptionAsPlainText)
         ClickOk(box);
     }});
     Watchdog watchdog;
-    EXPECT_EQ(op.ChooseDisk("Which disk holds <b>bay</b>?",
+    EXPECT_EQ(op.ChooseDisk("Which disk holds <b>bay</b>?", "",
                             [] {
-                                return std::vector<DiskOption>{{"FIRM 1", "/media/ann/FIRM 1"}};
+                                return std::vector<DiskOption>{{"FIRM 1", "/media/ann/FIRM 1", "no firm file"}};
                             }),
               0u);
     EXPECT_EQ(text, QStringLiteral("Which disk holds <b>bay</b>?"));
@@ -613,29 +645,43 @@ QStringList DefaultButtons(QWidget* box)
     return found;
 }
 
-TEST(QtOperatorWait, EnterAndReturnDoNothing)
+TEST(QtOperatorWait, SpaceEnterAndReturnDoNothing)
 {
-    for (bool offerUse : {false, true}) {
-        SCOPED_TRACE(offerUse ? "with Use this disk" : "Cancel alone");
+    struct Case {
+        const char* name;
+        bool offerUse;
+        std::string stopText;
+    };
+    const Case cases[] = {
+        {"Cancel alone", false, ""},
+        {"with Use this disk", true, ""},
+        {"after a firm was written", false, "Firm 1 has this round's results."},
+        {"with Use this disk, after a firm was written", true, "Firm 1 is initialized; firm 2 is not."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         QtOperator op(QStringLiteral("hotelsim"));
         bool inserted = false;
         QStringList defaults;
+        bool buttonFocused = true;
         bool stillOpen = false;
         ModalScript script({[&](QWidget* box) {
             defaults = DefaultButtons(box);
-            // An Enter meant for the notice before, twice, and Return.
+            buttonFocused = qobject_cast<QPushButton*>(box->focusWidget()) != nullptr;
+            // An Enter meant for the notice before, twice, Return, and Space.
             PressKey(box, Qt::Key_Return);
             PressKey(box, Qt::Key_Enter);
             PressKey(box, Qt::Key_Return);
+            PressKey(box, Qt::Key_Space);
             stillOpen = box->isVisible();
             inserted = true;
         }});
         Watchdog watchdog;
-        EXPECT_EQ(op.WaitForDisk("Insert the disk of firm 2.", offerUse, "Firm 1 has this round's results.",
-                                 [&] { return inserted; }),
+        EXPECT_EQ(op.WaitForDisk("Insert the disk of firm 2.", c.offerUse, c.stopText, [&] { return inserted; }),
                   DiskWaitEnd::Arrived);
         EXPECT_EQ(script.stepsTaken(), 1u);
         EXPECT_EQ(defaults, QStringList());
+        EXPECT_FALSE(buttonFocused);
         EXPECT_TRUE(stillOpen);
     }
 }
@@ -756,7 +802,8 @@ TEST_F(QtDriveTest, TheFirmCheckEndsAtOnceWhenTheRightStickIsIn)
     drive.setDueFirm(2);
     ModalScript script({});
     Watchdog watchdog;
-    EXPECT_TRUE(drive.requireFirmDisk([](const std::string& firmFile) { return WantFirm(firmFile, 2); }, false));
+    EXPECT_TRUE(drive.requireFirmDisk([](const std::string& firmFile) { return WantFirm(firmFile, 2); },
+                                      WrongDiskUse::Never, "Bay"));
     EXPECT_EQ(script.stepsTaken(), 0u);
     EXPECT_EQ(drive.diskFolder(), "media/s2");
 }
@@ -801,16 +848,218 @@ TEST_F(QtDriveTest, TheChoiceNamesTheFirmFollowsTheSticksAndIsAskedOncePerNotice
     Watchdog watchdog;
     EXPECT_EQ(drive.diskFolder(), "media/s3");
     EXPECT_EQ(caption, QStringLiteral("Which disk is drive a: for firm 2?"));
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("FIRM A (media/s1)"), QStringLiteral("FIRM B (media/s2)")}));
-    EXPECT_EQ(afterSwap, (QStringList{QStringLiteral("FIRM A (media/s1)"), QStringLiteral("FIRM B (media/s2)"),
-                                      QStringLiteral("FIRM C (media/s3)")}));
-    EXPECT_EQ(selectedAfterSwap, QStringLiteral("FIRM B (media/s2)"));
-    EXPECT_EQ(afterPull, (QStringList{QStringLiteral("FIRM A (media/s1)"), QStringLiteral("FIRM C (media/s3)")}));
+    const QString a = QStringLiteral("FIRM A: a firm file of no market (media/s1)");
+    const QString b = QStringLiteral("FIRM B: a firm file of no market (media/s2)");
+    const QString c = QStringLiteral("FIRM C: firm 3 of Bay (media/s3)");
+    EXPECT_EQ(opened, (QStringList{a, b}));
+    EXPECT_EQ(afterSwap, (QStringList{a, b, c}));
+    EXPECT_EQ(selectedAfterSwap, b);
+    EXPECT_EQ(afterPull, (QStringList{a, c}));
     EXPECT_EQ(chosen, 1);
     // Until the next notice the answer holds: no second question, even for
     // the next firm's file check.
     EXPECT_EQ(drive.diskFolder(), "media/s3");
     EXPECT_EQ(script.stepsTaken(), 1u);
+}
+
+// "Initialize" with one stick: at firm 2 it holds firm 1, just written.
+// "Use this disk" asks first, and no key but a deliberate "Use it" puts firm
+// 2's files on it: "Keep waiting" and the stop question leave it as it was.
+TEST_F(QtDriveTest, AnotherFirmsStickIsNeverWrittenByAKey)
+{
+    files.files.erase("media/s1/firmfile");
+    volumes.plug("media/s1");
+    GameState state(files, "unused");
+    UseRemovableDrive(state, drive);
+    std::string question;
+    QString questionDefault;
+    std::vector<std::string> seen;
+    const auto note = [&](QWidget* box) { seen.push_back(Summary(box)); };
+    ModalScript script({
+        [&](QWidget* box) { ClickOk(box); },
+        [&](QWidget* box) { Answer(box, QStringLiteral("Bay")); },
+        [&](QWidget* box) { Answer(box, QStringLiteral("2")); },
+        [&](QWidget* box) { ClickOk(box); },
+        [&](QWidget* box) { ClickOk(box); },
+        [&](QWidget* box) { ClickOk(box); },
+        [&](QWidget* box) {
+            note(box);
+            PressKey(box, Qt::Key_Space);
+            PressKey(box, Qt::Key_Return);
+            ClickButton(box, QStringLiteral("Use this disk"));
+        },
+        [&](QWidget* box) {
+            note(box);
+            questionDefault = qobject_cast<QMessageBox*>(box)->defaultButton()->text();
+            PressKey(box, Qt::Key_Return);
+        },
+        [&](QWidget* box) {
+            note(box);
+            PressKey(box, Qt::Key_Escape);
+            // The same box comes again after "Keep waiting".
+            box->setProperty("handledByScript", false);
+        },
+        [&](QWidget* box) {
+            note(box);
+            PressKey(box, Qt::Key_Escape);
+        },
+        [&](QWidget* box) {
+            note(box);
+            PressKey(box, Qt::Key_Escape);
+        },
+        [&](QWidget* box) {
+            note(box);
+            ClickButton(box, QStringLiteral("Stop"));
+        },
+    });
+    Watchdog watchdog;
+    std::string failure;
+    try {
+        InitializeMarket(state, op);
+    } catch (const CommandStopped& stopped) {
+        failure = stopped.message();
+    }
+    state.abandonOpenFiles();
+    EXPECT_EQ(failure, "Stopped by the operator. Firm 1 is initialized; firm 2 is not.");
+    const std::string stop = "other [hotelsim] Firm 1 is initialized; firm 2 is not.\n\nStop here and leave the "
+                             "disks as they are?";
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "notice [hotelsim] This disk holds firm 1 of market Bay. Insert the disk of firm 2.",
+                        "question [hotelsim] s1 holds firm 1 of Bay. Put firm 2's files on it, so that it holds "
+                        "firm 2 from now on?",
+                        "notice [hotelsim] This disk holds firm 1 of market Bay. Insert the disk of firm 2.", stop,
+                        "notice [hotelsim] This disk holds firm 1 of market Bay. Insert the disk of firm 2.", stop}));
+    EXPECT_EQ(questionDefault, QStringLiteral("Keep waiting"));
+    // Firm 1's stick, as firm 1 left it.
+    EXPECT_EQ(files.file("media/s1/firmfile"), "Bay21");
+    EXPECT_FALSE(files.hasFile("media/s1/resultfile2"));
+    EXPECT_TRUE(files.hasFile("media/s1/resultfile1"));
+}
+
+TEST(QtOperatorChoose, EscapeAfterAWrittenFileAsksOnceMore)
+{
+    QtOperator op(QStringLiteral("hotelsim"));
+    const std::vector<DiskOption> options{{"FIRM1", "/m/FIRM1", "firm 1 of bay"}, {"NEW", "/m/NEW", "no firm file"}};
+    std::vector<std::string> seen;
+    ModalScript script({
+        [&](QWidget* box) {
+            PressKey(box, Qt::Key_Escape);
+            // The same box comes again after "Keep waiting".
+            box->setProperty("handledByScript", false);
+        },
+        [&](QWidget* box) {
+            seen.push_back(Summary(box));
+            PressKey(box, Qt::Key_Return);
+        },
+        [&](QWidget* box) { box->close(); },
+        [&](QWidget* box) {
+            seen.push_back(Summary(box));
+            ClickButton(box, QStringLiteral("Stop"));
+        },
+    });
+    Watchdog watchdog;
+    EXPECT_EQ(op.ChooseDisk("Which disk is drive a: for firm 2?", "Firm 1 has this round's results.",
+                            [&] { return options; }),
+              std::nullopt);
+    EXPECT_EQ(script.stepsTaken(), 4u);
+    const std::string stop =
+        "other [hotelsim] Firm 1 has this round's results.\n\nStop here and leave the disks as they are?";
+    EXPECT_EQ(seen, (std::vector<std::string>{stop, stop}));
+}
+
+TEST(QtOperatorChoose, OffersTheDueFirmsDiskAndClosesWhenItComes)
+{
+    QtOperator op(QStringLiteral("hotelsim"));
+    const DiskOption firm1{"FIRM1", "/m/FIRM1", "firm 1 of bay"};
+    const DiskOption old{"OLD", "/m/OLD", "firm 2 of sea", true};
+    const DiskOption due{"FIRM2", "/m/FIRM2", "firm 2 of bay", true};
+    {
+        QString selected;
+        ModalScript script({[&](QWidget* box) {
+            selected = box->findChild<QComboBox*>()->currentText();
+            ClickOk(box);
+        }});
+        Watchdog watchdog;
+        EXPECT_EQ(op.ChooseDisk("Which disk is drive a: for firm 2?", "", [&] { return std::vector{firm1, old}; }), 1u);
+        EXPECT_EQ(selected, QStringLiteral("OLD: firm 2 of sea (/m/OLD)"));
+    }
+    {
+        // The box is left open; the due firm's stick comes in.
+        std::vector<DiskOption> disks{firm1};
+        ModalScript script({[&](QWidget*) { disks.push_back(due); }});
+        Watchdog watchdog;
+        EXPECT_EQ(op.ChooseDisk("Which disk is drive a: for firm 2?", "", [&] { return disks; }), 1u);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+TEST(QtOperatorNoticeWithCancel, EnterGoesOnAndEveryOtherWayOutCancels)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QWidget*)> act;
+        bool goOn;
+    };
+    const Case cases[] = {
+        {"OK", [](QWidget* box) { ClickOk(box); }, true},
+        {"Enter", [](QWidget* box) { PressKey(box, Qt::Key_Return); }, true},
+        {"Cancel", [](QWidget* box) { ClickButton(box, QStringLiteral("Cancel")); }, false},
+        {"Escape", [](QWidget* box) { PressKey(box, Qt::Key_Escape); }, false},
+        {"the close button", [](QWidget* box) { box->close(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QtOperator op(QStringLiteral("hotelsim"));
+        SeenMessageBox seen;
+        ModalScript script({[&](QWidget* box) {
+            seen = Inspect(box);
+            c.act(box);
+        }});
+        Watchdog watchdog;
+        EXPECT_EQ(op.ShowNoticeWithCancel("I am writing the files of students firm 2 again now"), c.goOn);
+        EXPECT_EQ(seen.text, QStringLiteral("I am writing the files of students firm 2 again now"));
+        EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+        EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")}));
+        EXPECT_TRUE(seen.okIsDefault);
+    }
+}
+
+TEST(QtOperatorChooseMarket, ListsTheMarketsAndReturnsTheOneChosen)
+{
+    const std::vector<std::string> markets{"market, started 16 Dec 2026 09:40, 2 rounds played",
+                                           "market, started 16 Dec 2026 10:05, no round played"};
+    struct Case {
+        const char* name;
+        std::function<void(QWidget*)> act;
+        std::optional<std::size_t> chosen;
+    };
+    const Case cases[] = {
+        {"the first", [](QWidget* box) { ClickOk(box); }, 0},
+        {"the second",
+         [](QWidget* box) {
+             box->findChild<QComboBox*>()->setCurrentIndex(1);
+             PressKey(box, Qt::Key_Return);
+         },
+         1},
+        {"Escape", [](QWidget* box) { PressKey(box, Qt::Key_Escape); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QtOperator op(QStringLiteral("hotelsim"));
+        QStringList items;
+        QString label;
+        ModalScript script({[&](QWidget* box) {
+            auto* combo = box->findChild<QComboBox*>();
+            for (int i = 0; i < combo->count(); ++i)
+                items << combo->itemText(i);
+            label = qobject_cast<QInputDialog*>(box)->labelText();
+            c.act(box);
+        }});
+        Watchdog watchdog;
+        EXPECT_EQ(op.ChooseMarket("The record holds 2 markets named 'market'. Which one is it?", markets), c.chosen);
+        EXPECT_EQ(label, QStringLiteral("The record holds 2 markets named 'market'. Which one is it?"));
+        EXPECT_EQ(items, (QStringList{QString::fromStdString(markets[0]), QString::fromStdString(markets[1])}));
+    }
 }
 
 } // namespace

@@ -345,7 +345,8 @@ TEST_F(RecordProgramTest, ARoundThatStoppedIsFinishedWithTheWholeRoundsBytes)
              std::filesystem::remove(disk + "/resultfile2");
              std::filesystem::create_directory(disk + "/resultfile2");
              const ProgramOutcome failed = runOnDisk(RoundOfThree);
-             EXPECT_EQ(failed.err, "I/O error 21.\n  a:resultfile2 is " + disk + "/resultfile2\n");
+             // The number, and the system's own words for it.
+             EXPECT_EQ(failed.err, "I/O error 21.\n  a:resultfile2 is " + disk + "/resultfile2 (Is a directory)\n");
              std::filesystem::remove(disk + "/resultfile2");
          }},
         {"the program killed while it waits at the notice for resultfile 2",
@@ -505,6 +506,26 @@ TEST_F(RecordProgramTest, FinishAndReissueSayWhatTheyDid)
          "",
          {"firmfile", "resultfile2"},
          {{"resultfile2", latest2}}},
+        // A folder whose firm file names another firm and stays so gets
+        // nothing: its students would read firm 2's results.
+        {"another firm's firm file: Keep it",
+         {QStringLiteral("--reissue"), QStringLiteral("2"), QStringLiteral("--disk"), freshArgument},
+         {{"firmfile", "bay33"}},
+         "\n\n",
+         1,
+         notice + "2 again now\nfirmfile on " + fresh + " holds another firm. Replace it?\nReplace/Keep it [Keep it]\n",
+         "Firm 2: nothing written to " + fresh + ", whose firmfile holds firm 3 of bay.\n",
+         {"firmfile"},
+         {{"firmfile", "bay33"}}},
+        {"Escape at the notice",
+         {QStringLiteral("--reissue"), QStringLiteral("2"), QStringLiteral("--disk"), freshArgument},
+         {},
+         "\x1b\n",
+         1,
+         notice + "2 again now\n",
+         "Cancelled: nothing was written.\n",
+         {},
+         {}},
         {"a firm the market does not have",
          {QStringLiteral("--reissue"), QStringLiteral("4"), QStringLiteral("--disk"), freshArgument},
          {},
@@ -570,6 +591,63 @@ TEST_F(RecordProgramTest, FinishAsksBeforeItWritesOverAnotherMarketsResults)
     EXPECT_TRUE(record().describe(commandFolder("02-round"))->complete());
 }
 
+// Two classes that both kept the default name: nothing guesses which one a
+// lost stick belongs to; the folder's name picks one.
+TEST_F(RecordProgramTest, MarketsOfOneNameAreNeverGuessed)
+{
+    // The name box left with Escape keeps "market".
+    const std::string initializeMarket = "1\n\n\x1b\n2\n\n\n\n\n3\n\n";
+    const std::string classA = scratch.makeDirectory("classA");
+    const std::string classB = scratch.makeDirectory("classB");
+    const auto onDisk = [&](const std::string& folder, const std::string& input) {
+        return run({QStringLiteral("--console"), QStringLiteral("--disk"), QString::fromStdString(folder)}, input);
+    };
+    ASSERT_EQ(onDisk(classA, initializeMarket).err, "");
+    ASSERT_EQ(onDisk(classA, "2\n\n\n\n\n\n\n3\n\n").err, "");
+    ASSERT_EQ(onDisk(classB, initializeMarket).err, "");
+    const std::vector<MarketEntry> markets = record().markets();
+    ASSERT_EQ(markets.size(), 2u);
+    const std::string folderA = std::filesystem::path(markets[0].folder).filename().string();
+    const std::string folderB = std::filesystem::path(markets[1].folder).filename().string();
+    const std::string fresh = scratch.makeDirectory("fresh");
+
+    const ProgramOutcome refused =
+        run({QStringLiteral("--reissue"), QStringLiteral("1"), QStringLiteral("--disk"), QString::fromStdString(fresh)},
+            "\n");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    const std::string named = "The record holds 2 markets named 'market': " + folderA;
+    EXPECT_EQ(refused.err.substr(0, named.size()), named);
+    EXPECT_NE(refused.err.find(", 1 round played) and " + folderB + " (started "), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find(", no round played). Pick one with --market and its folder's name.\n"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(FolderFiles(fresh), std::vector<std::string>{});
+    // The name alone picks none either.
+    EXPECT_EQ(run({QStringLiteral("--reissue"), QStringLiteral("1"), QStringLiteral("--market"),
+                   QStringLiteral("market"), QStringLiteral("--disk"), QString::fromStdString(fresh)},
+                  "\n")
+                  .err,
+              refused.err);
+
+    const ProgramOutcome picked =
+        run({QStringLiteral("--reissue"), QStringLiteral("1"), QStringLiteral("--market"),
+             QString::fromStdString(folderA), QStringLiteral("--disk"), QString::fromStdString(fresh)},
+            "\n");
+    EXPECT_EQ(picked.status, 0);
+    EXPECT_EQ(picked.out, "I am writing the files of students firm 1 again now\nFirm 1: parameters, firmfile, "
+                          "resultfile1 (round 1) written to " +
+                              fresh + ".\n");
+    EXPECT_EQ(ReadFileBytes(fresh + "/resultfile1"), ReadFileBytes(classA + "/resultfile1"));
+    // Class A's stick in drive a: says which market it is.
+    std::filesystem::remove_all(fresh);
+    const ProgramOutcome byStick = run(
+        {QStringLiteral("--reissue"), QStringLiteral("2"), QStringLiteral("--disk"), QString::fromStdString(classA)},
+        "\n");
+    EXPECT_EQ(byStick.status, 0) << byStick.err;
+    EXPECT_EQ(byStick.err, "");
+}
+
 TEST_F(RecordProgramTest, TheRecordModesRefuseWhatTheyCannotDo)
 {
     struct Case {
@@ -584,9 +662,10 @@ TEST_F(RecordProgramTest, TheRecordModesRefuseWhatTheyCannotDo)
         {{QStringLiteral("--reissue"), QStringLiteral("1"), QStringLiteral("--round"), QStringLiteral("x")},
          2,
          "hotelsim: --round needs a whole number from 0 up\n"},
-        {{QStringLiteral("--market"), QStringLiteral("bay")},
+        {{QStringLiteral("--market"), QStringLiteral("bay"), QStringLiteral("--replay"), QStringLiteral("x"),
+          QStringLiteral("--disk"), QStringLiteral("d")},
          2,
-         "hotelsim: --market goes with --reissue, --results or --finish, and --round with --reissue or --results\n"},
+         "hotelsim: --market does not go with --replay, and --round goes with --reissue or --results\n"},
         {{QStringLiteral("--replay"), QStringLiteral("x")}, 2, "hotelsim: --replay needs --disk DIR\n"},
         {{QStringLiteral("--results"), QStringLiteral("--reissue"), QStringLiteral("1")},
          2,

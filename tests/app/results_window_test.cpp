@@ -503,7 +503,10 @@ TEST_F(ResultsWindowTest, ExportsTheMarketThroughTheRoundShownUnderTheSuggestedN
               "Could not save folder.csv in " + market.scratch.file("no/such") + ": No such file or directory.");
 }
 
-TEST_F(ResultsWindowTest, WritesTheSelectedFirmsFilesAgain)
+// The selected row's firm is offered in the box that asks which firm's stick
+// is lost, never taken without it (a row is selected by a click, or by Tab
+// alone); Escape at the notice before the write writes nothing.
+TEST_F(ResultsWindowTest, WritesTheSelectedFirmsFilesAgainAfterAsking)
 {
     window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
     std::filesystem::remove_all(market.disk);
@@ -514,13 +517,34 @@ TEST_F(ResultsWindowTest, WritesTheSelectedFirmsFilesAgain)
         ++row;
     window->table->setCurrentCell(row, 3);
 
+    // What the firm's box offers, taken with Enter.
+    const auto offeredThenEnter = [](std::vector<std::string>& seen) {
+        return [&seen](QWidget* box) {
+            seen.push_back("firm offered " + std::to_string(box->findChild<QSpinBox*>()->value()));
+            PressKey(box, Qt::Key_Return);
+        };
+    };
     std::vector<std::string> seen;
-    ModalScript script({NoteAndOk(seen), NoteAndOk(seen)});
-    Watchdog watchdog;
-    window->reissueButton->click();
+    {
+        ModalScript script({offeredThenEnter(seen), NoteAndEscape(seen)});
+        Watchdog watchdog;
+        window->reissueButton->click();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "firm offered 2",
+                        "notice [hotelsim] I am writing the files of students firm 2 again now",
+                    }));
+    EXPECT_TRUE(std::filesystem::is_empty(market.disk));
 
+    seen.clear();
+    {
+        ModalScript script({offeredThenEnter(seen), NoteAndOk(seen), NoteAndOk(seen)});
+        Watchdog watchdog;
+        window->reissueButton->click();
+    }
     // The stick gets what it should hold now, whichever round is shown.
     EXPECT_EQ(seen, (std::vector<std::string>{
+                        "firm offered 2",
                         "notice [hotelsim] I am writing the files of students firm 2 again now",
                         "notice [hotelsim] Firm 2: firmfile, resultfile2 (round 2) written to " + market.disk + ".",
                     }));

@@ -34,11 +34,14 @@ const std::string MenuText = "1 Initialize\n2 Read Students Disks\n3 End\n";
 // program must print next, then acts and answers.
 class TextModeSession {
 public:
+    // The instructor's record goes into the working directory's "data", so
+    // that each test keeps a record of its own.
     TextModeSession(const QStringList& arguments, const std::string& workingDirectory)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(workingDirectory + "/data"));
         process_.setProcessEnvironment(environment);
         process_.setWorkingDirectory(QString::fromStdString(workingDirectory));
         process_.start(QStringLiteral(HOTELSIM_EXECUTABLE), arguments);
@@ -69,6 +72,22 @@ public:
         }
         read_ = wanted;
         return true;
+    }
+
+    // Waits until the program has printed a whole line more, and returns it
+    // without its LF; empty after ten seconds without one.
+    std::string nextLine()
+    {
+        for (int i = 0; i < 100 && output_.find('\n', read_.size()) == std::string::npos; ++i) {
+            process_.waitForReadyRead(100);
+            output_ += process_.readAllStandardOutput().toStdString();
+        }
+        const std::size_t end = output_.find('\n', read_.size());
+        if (end == std::string::npos)
+            return std::string();
+        const std::string line = output_.substr(read_.size(), end - read_.size());
+        read_ = output_.substr(0, end + 1);
+        return line;
     }
 
     // Waits for half a second and says whether the program printed nothing.
@@ -183,6 +202,27 @@ protected:
         plug(in);
     }
 
+    // "Initialize" of Bay with three firms, each on its own stick put in at
+    // its notice, up to the menu; firm 3's stick stays in.
+    bool initializeBay(TextModeSession& program)
+    {
+        if (!StartInitialize(program, "Bay", "3"))
+            return false;
+        plug(1);
+        program.answer("");
+        for (int firm = 1; firm <= 3; ++firm) {
+            if (!program.expect("I am initializing students firm " + std::to_string(firm) + " now\n"))
+                return false;
+            if (firm > 1)
+                swap(firm - 1, firm);
+            program.answer("");
+        }
+        if (!program.expect("Now press the button read students disk\n"))
+            return false;
+        program.answer("");
+        return true;
+    }
+
     ScratchDirectory scratch;
     std::string work = scratch.makeDirectory("work");
     std::vector<std::string> sticks;      // what each stick holds, outside the media folder
@@ -260,49 +300,31 @@ TEST_F(UsbSticksTest, InitializeAndARoundWithThreeSticksSwappedBetweenNotices)
         EXPECT_NE(result.find(OpeningBalanceSection + SeparatorBytes), std::string::npos);
         EXPECT_EQ(result.substr(result.size() - 2), "\r\n");
     }
-    EXPECT_EQ(FilesIn(work), std::vector<std::string>{"balancefile"});
+    EXPECT_EQ(FilesIn(work), (std::vector<std::string>{"balancefile", "data"}));
     EXPECT_EQ(FilesIn(scratch.file("media/s1")), std::vector<std::string>{});
 }
 
-// All three sticks in at once, as on a hub: the operator says once which one
-// holds the parameters, and every firm's stick is then found by its firm
-// file, also while another stick was put in after it.
+// All three sticks in at once, as on a hub: the parameters are read from firm
+// 1's stick without a question, and every firm's stick is found by its firm
+// file, also while another stick was put in after it. With only another
+// firm's stick in, the round waits for firm 1's.
 TEST_F(UsbSticksTest, TheDueFirmsStickIsTakenWhereverItIsAmongTheOthers)
 {
     TextModeSession program(
         {QStringLiteral("--console"), QStringLiteral("--media"), QString::fromStdString(scratch.file("media"))}, work);
-    ASSERT_TRUE(StartInitialize(program, "Bay", "3"));
-    plug(1);
-    program.answer("");
-    for (int firm = 1; firm <= 3; ++firm) {
-        ASSERT_TRUE(program.expect("I am initializing students firm " + std::to_string(firm) + " now\n"));
-        if (firm > 1)
-            swap(firm - 1, firm);
-        program.answer("");
-    }
-    ASSERT_TRUE(program.expect("Now press the button read students disk\n"));
-    plug(1);
-    plug(2);
-    program.answer("");
+    ASSERT_TRUE(initializeBay(program));
     ASSERT_TRUE(program.expect(MenuText));
 
+    // Firm 3's stick alone: the parameters file is on firm 1's.
     program.answer("2");
     ASSERT_TRUE(program.expect("Simulating how to read the students decisions\n"));
     program.answer("");
-    // No stick is new since the notice before: the operator is asked, with
-    // the sticks in the order they were put in.
-    ASSERT_TRUE(program.expect("Which disk is drive a: for the parameters file?\n"
-                               "1 s3 (" +
-                               fs::canonical(mountPoints[2]).string() +
-                               ")\n"
-                               "2 s1 (" +
-                               fs::canonical(mountPoints[0]).string() +
-                               ")\n"
-                               "3 s2 (" +
-                               fs::canonical(mountPoints[1]).string() +
-                               ")\n"
-                               "choice [1]\n"));
-    program.answer("2");
+    ASSERT_TRUE(program.expect(
+        "This disk holds firm 3 of market Bay. Insert the disk of firm 1: it holds the parameters file.\n"));
+    EXPECT_TRUE(program.silent());
+    // The other two go in beside it, firm 1's first: it is taken.
+    plug(1);
+    plug(2);
     for (int firm = 1; firm <= 3; ++firm) {
         ASSERT_TRUE(program.expect("I am reading the decisions of students group " + std::to_string(firm) + " now\n"));
         program.answer("");
@@ -330,6 +352,53 @@ TEST_F(UsbSticksTest, TheDueFirmsStickIsTakenWhereverItIsAmongTheOthers)
         EXPECT_EQ(result.rfind(SeparatorBytes, 0), 0u);
         EXPECT_EQ(ReadFileBytes(sticks[firm - 1] + "/firmfile"), "Bay3" + std::to_string(firm));
     }
+}
+
+// A class on its sticks, and the keys that used to spoil it: "Initialize"
+// with firm 1's stick in asks before its parameters go on it, and a re-issue
+// of firm 2 onto firm 3's stick is refused, "use" included.
+TEST_F(UsbSticksTest, NoKeySpoilsAClassOnItsSticks)
+{
+    {
+        TextModeSession program(
+            {QStringLiteral("--console"), QStringLiteral("--media"), QString::fromStdString(scratch.file("media"))},
+            work);
+        ASSERT_TRUE(initializeBay(program));
+        swap(3, 1);
+        // Another market started by mistake with firm 1's stick in.
+        ASSERT_TRUE(StartInitialize(program, "Oops", "2"));
+        program.answer("");
+        const std::string asked = program.nextLine();
+        const std::string lead = "s1 holds firm 1 of market Bay, initialized ";
+        EXPECT_EQ(asked.substr(0, lead.size()), lead);
+        EXPECT_TRUE(asked.ends_with(". Start a new market on it?")) << asked;
+        ASSERT_TRUE(program.expect("New market/Stop [Stop]\n"));
+        program.answer("");
+        ASSERT_TRUE(ChooseEnd(program));
+        std::string errors;
+        EXPECT_EQ(program.finish(errors), 0);
+        EXPECT_EQ(errors, asked.substr(0, asked.size() - std::string(". Start a new market on it?").size()) +
+                              ": nothing was written.\n");
+        EXPECT_EQ(ReadFileBytes(sticks[0] + "/parameters"), "Bay\r\n3\r\n");
+        EXPECT_EQ(ReadFileBytes(sticks[0] + "/firmfile"), "Bay31");
+    }
+    swap(1, 3);
+    const std::vector<std::string> firm3Files = FilesIn(sticks[2]);
+    const std::string firm3Result = ReadFileBytes(sticks[2] + "/resultfile3");
+    TextModeSession reissue({QStringLiteral("--reissue"), QStringLiteral("2"), QStringLiteral("--media"),
+                             QString::fromStdString(scratch.file("media"))},
+                            work);
+    ASSERT_TRUE(reissue.expect("I am writing the files of students firm 2 again now\n"));
+    reissue.answer("");
+    ASSERT_TRUE(reissue.expect("This disk holds firm 3 of market Bay. Insert the disk of firm 2.\n"));
+    reissue.answer("use");
+    ASSERT_TRUE(reissue.expect("Not understood; still waiting. [Esc then Enter cancels]\n"));
+    std::string errors;
+    EXPECT_EQ(reissue.finish(errors), 1);
+    EXPECT_EQ(errors, "No disk in drive a:.\n");
+    EXPECT_EQ(FilesIn(sticks[2]), firm3Files);
+    EXPECT_EQ(ReadFileBytes(sticks[2] + "/firmfile"), "Bay33");
+    EXPECT_EQ(ReadFileBytes(sticks[2] + "/resultfile3"), firm3Result);
 }
 
 // A fixed folder (--disk) that is a stick's mount point: with the stick

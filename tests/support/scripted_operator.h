@@ -15,14 +15,15 @@
 #include "game/operator.h"
 
 struct OperatorEvent {
-    enum class Kind { Notice, Ask, Wait, Choose, Confirm };
+    enum class Kind { Notice, Ask, Wait, Choose, Confirm, NoticeWithCancel, ChooseMarket };
     Kind kind;
-    std::string text;                // the notice's, the wait's or the question's text, or the caption
-    std::string prompt;              // input box: the prompt; question: the yes button
-    std::string defaultText;         // input box: the default text; question: the no button
-    bool offerUseThisDisk = false;   // wait only
-    std::vector<DiskOption> options; // choice only: the disks it opened with
-    std::string stopText;            // wait only: what stays if the operator stops
+    std::string text;                 // the notice's, the wait's or the question's text, or the caption
+    std::string prompt;               // input box: the prompt; question: the yes button
+    std::string defaultText;          // input box: the default text; question: the no button
+    bool offerUseThisDisk = false;    // wait only
+    std::vector<DiskOption> options;  // choice only: the disks it opened with
+    std::string stopText;             // wait and choice: what stays if the operator stops
+    std::vector<std::string> markets; // choice of a market only
 
     bool operator==(const OperatorEvent&) const = default;
 };
@@ -33,8 +34,10 @@ void PrintTo(const OperatorEvent& event, std::ostream* out);
 OperatorEvent Notice(std::string text);
 OperatorEvent Ask(std::string caption, std::string prompt, std::string defaultText);
 OperatorEvent Wait(std::string text, bool offerUseThisDisk = false, std::string stopText = {});
-OperatorEvent Choose(std::string caption, std::vector<DiskOption> options);
+OperatorEvent Choose(std::string caption, std::vector<DiskOption> options, std::string stopText = {});
 OperatorEvent Question(std::string text, std::string yesButton, std::string noButton);
+OperatorEvent NoticeWithCancel(std::string text);
+OperatorEvent ChooseMarket(std::string caption, std::vector<std::string> markets);
 
 class ScriptedOperator : public Operator {
 public:
@@ -51,9 +54,18 @@ public:
                             const std::function<bool()>& arrived) override;
     // Records the disks it opens with, runs onChoose (the operator swapping
     // disks while it is open), then answers from choices, an index into the
-    // disks as they are then.
-    std::optional<std::size_t> ChooseDisk(const std::string& caption,
+    // disks as they are then. A Cancel where stopText is not empty takes the
+    // next of stopAnswers (none left: "Stop"); on "Keep waiting" the next
+    // choice answers.
+    std::optional<std::size_t> ChooseDisk(const std::string& caption, const std::string& stopText,
                                           const std::function<std::vector<DiskOption>()>& disks) override;
+    // Records it and runs onNotice; answers from noticeCancels, true for
+    // Cancel (none left: OK).
+    bool ShowNoticeWithCancel(const std::string& text) override;
+    // Answers from marketChoices; a question the script has no answer for
+    // fails the test.
+    std::optional<std::size_t> ChooseMarket(const std::string& caption,
+                                            const std::vector<std::string>& markets) override;
     // Answers from confirmations, front first; a question the script has no
     // answer for fails the test.
     bool Confirm(const std::string& text, const std::string& yesButton, const std::string& noButton) override;
@@ -63,6 +75,9 @@ public:
     std::function<void(const std::string& notice)> onNotice;
     // Runs when a wait begins, as the operator acting on it (inserting a disk).
     std::function<std::optional<DiskWaitEnd>(const std::string& text)> onWait;
+    // How the operator ends each wait, in turn, before onWait is asked; a
+    // wait with none left and no onWait fails the test unless its disk is in.
+    std::deque<DiskWaitEnd> waitEnds;
     // Runs while a choice is open.
     std::function<void()> onChoose;
 
@@ -74,4 +89,6 @@ public:
     // How many times the stop question was asked.
     int stopQuestions = 0;
     std::deque<bool> confirmations;
+    std::deque<bool> noticeCancels;
+    std::deque<std::optional<std::size_t>> marketChoices;
 };

@@ -1,0 +1,42 @@
+#include "game/command_stopped.h"
+
+namespace {
+
+std::string MarketName(const std::string& market)
+{
+    return market.empty() ? std::string("(no name)") : market;
+}
+
+} // namespace
+
+CommandStopped::CommandStopped(StoppedCommand stopped)
+    : CommandFailure("Stopped by the operator. " +
+                     WrittenFirmsText(stopped.work, stopped.firmsDone, stopped.firmCount)),
+      stopped_(std::move(stopped))
+{
+}
+
+std::string StoppedText(const StoppedCommand& stopped, std::optional<int> round)
+{
+    const std::string after = " stopped after firm " + std::to_string(stopped.firmsDone);
+    const bool allDone = stopped.firmsDone >= stopped.firmCount;
+    const std::string rest = allDone ? std::string() : FirmsText(stopped.firmsDone + 1, stopped.firmCount);
+    const bool one = stopped.firmsDone + 1 == stopped.firmCount;
+    if (stopped.work == FirmWork::Initialization) {
+        std::string text = "The initialization of " + MarketName(stopped.market) + after;
+        if (!allDone)
+            text += ": " + rest + (one ? " is" : " are") + " not initialized";
+        return text + ". Initialize the market again to give every firm its files.";
+    }
+    std::string text = (round ? "Round " + std::to_string(*round) : std::string("This round")) + " of " +
+                       MarketName(stopped.market) + after;
+    if (!allDone) {
+        std::string earlier = "the last round's results";
+        if (round && *round > 1)
+            earlier = "round " + std::to_string(*round - 1) + "'s results";
+        if (round && *round == 1)
+            earlier = "the initialization's results";
+        text += ": " + rest + (one ? " keeps " : " keep ") + earlier;
+    }
+    return text + ". Finish it with Results > Finish round, or hotelsim --finish.";
+}
