@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "app/command_runner.h"
 #include "game/files/fixed_folder_drive.h"
@@ -48,6 +49,9 @@ private:
     int runResults(const CommandLine& line);
     // --results with --csv or --pdf: the files, without a window.
     int runResultFiles(const CommandLine& line);
+    // Writes a file's bytes for --csv - or --pdf - to standard output, after
+    // what was printed before; throws CommandFailure where it cannot.
+    void writeStandardOutput(const std::string& bytes, const std::string& what);
 
     int& argc_;
     char** argv_;

@@ -139,10 +139,10 @@ int MarketResults::roundCount() const
     return round ? round->round() : 0;
 }
 
-std::string MarketResults::title(const MarketCommand& command) const
+std::string MarketResults::title(const MarketCommand& command, const OutsideForm& form) const
 {
     const std::string which = command.isRound() ? ", round " + std::to_string(command.round()) : ", initialization";
-    return "Market " + shownName() + which + StateSuffix(command);
+    return "Market " + InForm(form, shownName()) + which + StateSuffix(command);
 }
 
 std::string MarketResults::heading(const MarketCommand& command) const
@@ -171,9 +171,9 @@ std::size_t FirstShownMarket(const std::vector<MarketEntry>& markets)
     return markets.size() - 1;
 }
 
-std::string MarketListing(const MarketEntry& market)
+std::string MarketListing(const MarketEntry& market, const OutsideForm& form)
 {
     // When it was made, in the instructor's own time, as the headings say it.
-    return ShownMarketName(market.name) + "  (" + LocalRecordTime(market.initialized).value_or(market.initialized) +
-           ")";
+    return InForm(form, ShownMarketName(market.name)) + "  (" +
+           InForm(form, LocalRecordTime(market.initialized).value_or(market.initialized)) + ")";
 }

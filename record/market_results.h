@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/market_name.h"
+#include "game/outside_text.h"
 #include "record/command_kind.h"
 #include "record/csv.h"
 #include "record/league_table.h"
@@ -105,8 +106,9 @@ public:
     int roundCount() const;
 
     // "Market bay, round 2", "Market bay, initialization (not complete)",
-    // "Market bay, round 3 (interrupted)": the command among the markets.
-    std::string title(const MarketCommand& command) const;
+    // "Market bay, round 3 (interrupted)": the command among the markets, its
+    // name in the form given.
+    std::string title(const MarketCommand& command, const OutsideForm& form = {}) const;
     // The line above its table: "Market NAME, round N, 16 Dec 2026 10:05" or
     // "Market NAME, initialization, 16 Dec 2026 10:05", the market named as
     // the command's description names it and the time in the local time
@@ -124,5 +126,5 @@ private:
 // with one is there. The markets must not be empty.
 std::size_t FirstShownMarket(const std::vector<MarketEntry>& markets);
 // The market in a list of the markets: its name and when it was made, in the
-// local time zone, "bay  (16 Dec 2026 09:40)".
-std::string MarketListing(const MarketEntry& market);
+// local time zone, "bay  (16 Dec 2026 09:40)", both in the form given.
+std::string MarketListing(const MarketEntry& market, const OutsideForm& form = {});

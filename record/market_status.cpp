@@ -47,7 +47,8 @@ std::string MarketStanding(const MarketRecord& record, const MarketEntry& market
     return what + " stopped after firm " + std::to_string(firm);
 }
 
-std::string MarketStatusLine(const MarketRecord& record, const std::vector<DiskHolding>& disks, std::time_t now)
+std::string MarketStatusLine(const MarketRecord& record, const std::vector<DiskHolding>& disks, std::time_t now,
+                             const OutsideForm& form)
 {
     const MarketInPlay inPlay = FindMarketInPlay(record, disks);
     if (!inPlay.market && inPlay.sameName.empty())
@@ -63,10 +64,10 @@ std::string MarketStatusLine(const MarketRecord& record, const std::vector<DiskH
         shown = lastIsOne ? *last : inPlay.sameName.back();
         others = " (one of " + std::to_string(inPlay.sameName.size()) + " markets of this name)";
     }
-    return ShownMarketName(shown->name) + others + ": " + MarketStanding(record, *shown, now);
+    return InForm(form, ShownMarketName(shown->name)) + others + ": " + MarketStanding(record, *shown, now);
 }
 
-std::string MarketStatusLine(const MarketRecord& record, std::time_t now)
+std::string MarketStatusLine(const MarketRecord& record, std::time_t now, const OutsideForm& form)
 {
-    return MarketStatusLine(record, {}, now);
+    return MarketStatusLine(record, {}, now, form);
 }

@@ -11,23 +11,19 @@
 
 #include "app/results/league_header.h"
 #include "app/results/results_settings.h"
+#include "app/window/shown_text.h"
 
 namespace {
 
 const QString ShownColumnsKey = QStringLiteral("results/shownColumns");
 const QString HiddenColumnsKey = QStringLiteral("results/hiddenColumns");
 
-QString FromLocal(const std::string& text)
-{
-    return QString::fromLocal8Bit(text.c_str());
-}
-
 // A cell of the league table: its text as shown ("-1,234"), sorted by its
 // number; an empty cell sorts below every number.
 class LeagueItem : public QTableWidgetItem {
 public:
     LeagueItem(const std::string& text, std::optional<long double> number)
-        : QTableWidgetItem(FromLocal(text)), number_(number)
+        : QTableWidgetItem(ShownText(text)), number_(number)
     {
         setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
@@ -105,7 +101,7 @@ void LeagueTableView::showLeague(const LeagueTable& league)
         auto* title = new QTableWidgetItem(LeagueHeader::titleText(column.title));
         const bool place = column.key == RankKey || column.key == FirmKey;
         title->setToolTip(column.key == RankKey ? QStringLiteral("The place by profit/loss; equal profits share one.")
-                                                : FromLocal(column.key));
+                                                : ShownText(column.key));
         // A figure's first click shows the highest first, as a league does.
         title->setData(Qt::InitialSortOrderRole, place ? Qt::AscendingOrder : Qt::DescendingOrder);
         setHorizontalHeaderItem(static_cast<int>(c), title);
@@ -190,7 +186,7 @@ QMenu* LeagueTableView::columnMenu()
     const std::vector<bool> shown = ShownColumns(columns_, columnChoice_);
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         const std::string key = columns_[c].key;
-        QAction* action = menu->addAction(FromLocal(columns_[c].title));
+        QAction* action = menu->addAction(ShownText(columns_[c].title));
         action->setCheckable(true);
         action->setChecked(shown[c]);
         // Without the firm a row says nothing.

@@ -14,6 +14,7 @@
 #include "app/charts/chart_builder.h"
 #include "app/charts/chart_layout.h"
 #include "app/charts/chart_painter.h"
+#include "app/window/shown_text.h"
 #include "game/files/command_failure.h"
 #include "record/league_columns.h"
 #include "record/market_record.h"
@@ -140,7 +141,7 @@ qreal PaintTable(PagePainter& pages, const ResultsDocument& document, const QRec
 {
     QStringList titles;
     for (const LeagueColumn& column : document.columns)
-        titles << QString::fromLocal8Bit(column.title.c_str());
+        titles << ShownText(column.title);
     std::vector<QStringList> cells;
     for (const LeagueRow& row : document.rows) {
         QStringList line;
@@ -247,7 +248,7 @@ ResultsDocument ReadResultsDocument(const MarketRecord& record, const MarketResu
                                     const MarketCommand& command, ChartFigure figure)
 {
     ResultsDocument document;
-    document.heading = QString::fromLocal8Bit(results.heading(command).c_str());
+    document.heading = ShownText(results.heading(command));
     const CommandFigures* figures = command.figures();
     if (!figures)
         throw CommandFailure("The record in " + command.folder() + " holds no figures");

@@ -20,7 +20,6 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSignalBlocker>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "app/charts/chart_builder.h"
@@ -33,7 +32,9 @@
 #include "app/results/results_settings.h"
 #include "app/window/box_frame.h"
 #include "app/window/qt_operator.h"
+#include "app/window/shown_text.h"
 #include "game/files/file_system.h"
+#include "game/outside_text.h"
 #include "game/state.h"
 #include "record/command_choice.h"
 #include "record/export_file.h"
@@ -51,21 +52,22 @@ constexpr int MarketBoxCharacters = 32;
 
 const QString ExportFolderKey = QStringLiteral("results/exportFolder");
 
+// A file's name as the file dialogs take it, from the system's bytes.
 QString FromLocal(const std::string& text)
 {
     return QString::fromLocal8Bit(text.c_str());
 }
 
+// A line of the record's whose texts from outside are in the window's form
+// already (WindowText), as UTF-8.
+QString FormedText(const std::string& line)
+{
+    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+}
+
 std::string ToLocal(const QString& text)
 {
     return QFile::encodeName(text).toStdString();
-}
-
-// A tooltip shows what looks like markup as markup; a text that holds a market
-// name or a path must show as it is.
-QString PlainToolTip(const QString& text)
-{
-    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text;
 }
 
 // Runs a reading of the record; what went wrong, as the error box would say
@@ -208,7 +210,7 @@ void ResultsWindow::readMarkets()
 {
     // A record that cannot be read is said in the heading; the window stays.
     if (const std::optional<std::string> problem = Attempt([&] { markets_ = record_.markets(); })) {
-        parts_.heading->setText(FromLocal(*problem));
+        parts_.heading->setText(ShownText(*problem));
         offerMarketButtons(false);
         return;
     }
@@ -216,7 +218,7 @@ void ResultsWindow::readMarkets()
     {
         const QSignalBlocker quiet(parts_.marketBox);
         for (auto it = markets_.rbegin(); it != markets_.rend(); ++it)
-            parts_.marketBox->addItem(FromLocal(MarketListing(*it)));
+            parts_.marketBox->addItem(FormedText(MarketListing(*it, WindowText)));
     }
     offerMarketButtons(!markets_.empty());
     if (markets_.empty()) {
@@ -276,7 +278,7 @@ std::optional<std::string> ResultsWindow::choose(const std::optional<std::string
 void ResultsWindow::showChosen(const std::optional<std::string>& market, std::optional<int> round)
 {
     if (const std::optional<std::string> problem = choose(market, round))
-        parts_.heading->setText(FromLocal(WithFullStop(*problem)));
+        parts_.heading->setText(ShownText(WithFullStop(*problem)));
 }
 
 void ResultsWindow::showMarket(int index)
@@ -291,7 +293,7 @@ void ResultsWindow::showMarket(int index)
     const MarketEntry& market = markets_[markets_.size() - 1 - static_cast<std::size_t>(index)];
     resultsProblem_ = Attempt([&] { results_.emplace(record_, market); });
     if (resultsProblem_) {
-        parts_.heading->setText(FromLocal(*resultsProblem_));
+        parts_.heading->setText(ShownText(*resultsProblem_));
         return;
     }
     // A stick is replaced with the market's latest files, whichever command
@@ -302,7 +304,7 @@ void ResultsWindow::showMarket(int index)
     for (std::size_t row = 0; row < commands.size(); ++row) {
         if (commands[row].isRound())
             lastRound = static_cast<int>(row);
-        parts_.commandList->addItem(FromLocal(commands[row].caption()));
+        parts_.commandList->addItem(QString::fromStdString(commands[row].caption()));
     }
     showLineChart();
     // The last round is what the instructor looks at first.
@@ -319,10 +321,10 @@ void ResultsWindow::showCommand(int row)
         return;
     const CommandFigures* figures = nullptr;
     if (const std::optional<std::string> problem = Attempt([&] { figures = command->figures(); })) {
-        parts_.heading->setText(FromLocal(*problem));
+        parts_.heading->setText(ShownText(*problem));
         return;
     }
-    parts_.heading->setText(FromLocal(results_->heading(*command)));
+    parts_.heading->setText(ShownText(results_->heading(*command)));
     if (!figures) {
         parts_.heading->setText(parts_.heading->text() + QStringLiteral(": no figures kept"));
         return;
@@ -344,7 +346,7 @@ void ResultsWindow::offerFinish(int row)
     }
     std::optional<RoundFinish> finish;
     if (const std::optional<std::string> problem = Attempt([&] { finish = PlanRoundFinish(record_, *market); })) {
-        button->setToolTip(PlainToolTip(FromLocal(*problem)));
+        button->setToolTip(PlainToolTip(ShownText(*problem)));
         return;
     }
     button->setEnabled(true);
@@ -414,7 +416,7 @@ std::optional<std::string> ResultsWindow::exportCsv(const QString& path) const
             problem->pop_back();
         return NotSavedLine(file, *problem);
     }
-    if (const std::optional<std::string> why = WriteExportFile(record_.store().system(), file, csv))
+    if (const std::optional<std::string> why = WriteExportFile(record_.store().system(), file, csv, record_.root()))
         return NotSavedLine(file, *why);
     return std::nullopt;
 }
@@ -452,7 +454,7 @@ std::optional<std::string> ResultsWindow::askSavePath(const QString& title, cons
 
 void ResultsWindow::saved(const std::string& path)
 {
-    parts_.statusLine->setText(FromLocal(SavedLine(path)));
+    parts_.statusLine->setText(ShownText(SavedLine(path)));
     parts_.statusLine->setToolTip(PlainToolTip(parts_.statusLine->text()));
     // The next file starts where this one went, not where one failed.
     QSettings settings(SettingsOrganization, SettingsApplication);
@@ -528,14 +530,15 @@ std::optional<std::string> ResultsWindow::saveChart(const QString& path)
     if (!format)
         return std::string("Choose a file name that ends in .png or .svg");
     const MarketCommand* command = currentCommand();
-    const QString title = command ? FromLocal(results_->title(*command)) : QString();
+    const QString title = command ? FormedText(results_->title(*command, WindowText)) : QString();
     const QByteArray bytes = ChartPicture({parts_.barChart->data(), parts_.lineChart->data()}, *format, font(), title);
     if (bytes.isEmpty())
         return std::string("The picture of the charts could not be made");
     const std::string file = QFile::encodeName(path).toStdString();
-    if (const std::optional<std::string> problem = WriteExportFile(state_.files.system(), file, bytes.toStdString()))
+    if (const std::optional<std::string> problem =
+            WriteExportFile(state_.files.system(), file, bytes.toStdString(), record_.root()))
         return NotSavedLine(file, *problem);
-    parts_.statusLine->setText(FromLocal(SavedLine(file)));
+    parts_.statusLine->setText(ShownText(SavedLine(file)));
     parts_.statusLine->setToolTip(PlainToolTip(parts_.statusLine->text()));
     return std::nullopt;
 }
@@ -569,7 +572,7 @@ void ResultsWindow::showToClass()
     QVector<ProjectorPage> pages;
     for (const MarketCommand& command : results_->commands()) {
         ProjectorPage page;
-        page.title = FromLocal(results_->title(command));
+        page.title = FormedText(results_->title(command, WindowText));
         // A command whose figures cannot be read shows as one that kept
         // none; the window's heading says why when it is chosen.
         const CommandFigures* figures = command.readableFigures();

@@ -8,6 +8,7 @@
 
 #include "app/text/terminal_text.h"
 #include "app/text/typed_words.h"
+#include "record/record_limits.h"
 
 namespace {
 
@@ -105,9 +106,9 @@ std::string ConsoleOperator::AskText(const std::string& caption, const std::stri
         return defaultText;
     if (answer.size() == 1 && answer.front() == EscapeCharacter)
         return defaultText;
-    if (answer.size() > MaxAskTextLength)
-        answer.resize(MaxAskTextLength);
-    return answer;
+    // Cut between characters: a name cut inside one would end the
+    // parameters file's first line in a lone byte.
+    return CutOnCharacter(answer, MaxAskTextLength);
 }
 
 bool ConsoleOperator::inputReady(int milliseconds)
