@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -22,7 +21,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScreen>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -788,6 +786,7 @@ void ResultsWindow::showToClass()
 {
     if (commands_.empty())
         return;
+    const QString figure = QString::fromStdString(FigureName(shownFigure()));
     QVector<ProjectorPage> pages;
     for (int row = 0; row < static_cast<int>(commands_.size()); ++row) {
         ProjectorPage page;
@@ -797,25 +796,16 @@ void ResultsWindow::showToClass()
         Attempt([&] { page.rows = ReadLeagueTable(record_, commands_[static_cast<std::size_t>(row)].folder); });
         page.chart = FirmBars(page.rows, shownFigure(), roundOf(row));
         // The view's own title names the market and the round.
-        page.chart.title = QString::fromStdString(FigureName(shownFigure()));
+        page.chart.title = figure;
+        // The class has no round to choose: the table beside shows the
+        // opening balance.
+        if (roundOf(row) == 0 && page.rows)
+            page.chart.emptyText = QStringLiteral("No ") + figure.toLower() + QStringLiteral(" before round 1.");
         pages << page;
     }
     if (projector_)
         projector_->close();
-    projector_ = new ProjectorView(pages, std::max(commandList->currentRow(), 0), this);
-    // Where the computer has a second screen, it is the projector's: the
-    // view goes there and the instructor keeps this window.
-    QScreen* screen = this->screen();
-    for (QScreen* other : QGuiApplication::screens()) {
-        if (other != screen) {
-            screen = other;
-            break;
-        }
-    }
-    projector_->setScreen(screen);
-    projector_->setGeometry(screen->geometry());
-    projector_->showFullScreen();
-    projector_->activateWindow();
+    projector_ = ProjectorView::showFullScreenOn(pages, std::max(commandList->currentRow(), 0), this);
 }
 
 void ResultsWindow::finishRound()

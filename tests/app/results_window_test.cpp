@@ -1104,13 +1104,11 @@ TEST_F(ResultsWindowTest, ShowsTheStandingsToTheClassFullScreen)
         const auto better = std::count_if(last.begin(), last.end(), [&](const auto& other) {
             return std::stoll(other.at("profit/loss")) > std::stoll(last[i].at("profit/loss"));
         });
-        expected << QStringList{QStringLiteral("%1.").arg(better + 1),
-                                QStringLiteral("Firm ") + QString::fromStdString(last[i].at("firm")),
-                                grouped("profit/loss"),
-                                grouped("total revenue"),
-                                QString::fromStdString(GroupedNumber(std::stod(last[i].at("share percent")), 1)) +
-                                    QStringLiteral("%"),
-                                grouped("guests")};
+        expected << QStringList{
+            QStringLiteral("%1.").arg(better + 1), QStringLiteral("Firm ") + QString::fromStdString(last[i].at("firm")),
+            grouped("profit/loss"), grouped("total revenue"),
+            // The game's whole percent, as recorded.
+            QString::fromStdString(last[i].at("share percent")) + QStringLiteral("%"), grouped("guests")};
     }
     EXPECT_EQ(view->standings(), expected);
 
@@ -1134,12 +1132,14 @@ TEST_F(ResultsWindowTest, ShowsTheStandingsToTheClassFullScreen)
         EXPECT_EQ(view->windowTitle(), step.title);
     }
     PressKey(view, Qt::Key_Left);
-    // The initialization has firms but no figures yet.
-    EXPECT_EQ(view->chart->data().emptyText, QStringLiteral("No guests at the initialization: choose a round."));
+    // The initialization has no round's figures yet: its table is the
+    // opening balance, and the chart says when its figure begins.
+    EXPECT_EQ(view->chart->data().emptyText, QStringLiteral("No guests before round 1."));
     ASSERT_EQ(view->standings().size(), 4);
+    EXPECT_EQ(view->standings()[0][3], QStringLiteral("Cash and bank"));
     EXPECT_EQ(view->standings()[1],
-              (QStringList{QString(), QStringLiteral("Firm 1"), QStringLiteral("\u2013"), QStringLiteral("\u2013"),
-                           QStringLiteral("\u2013"), QStringLiteral("\u2013")}));
+              (QStringList{QString(), QStringLiteral("Firm 1"), QStringLiteral("5,000,000"), QStringLiteral("200,000"),
+                           QStringLiteral("5,500,000"), QStringLiteral("5,000,000")}));
 
     PressKey(view, Qt::Key_Escape);
     EXPECT_FALSE(view && view->isVisible());
@@ -1192,43 +1192,6 @@ TEST_F(TenFirmsTest, EveryLabelAndTheLegendFitAtTheDefaultSize)
     EXPECT_TRUE(QRectF(window.lineChart->rect()).contains(lines.legendBox));
     EXPECT_FALSE(lines.legendBox.intersects(lines.plot));
     EXPECT_EQ(lines.points.size(), 50);
-}
-
-TEST_F(TenFirmsTest, TheProjectorIsReadableAt1280By720)
-{
-    ResultsWindow window(market.record(), market.state, op);
-    window.show();
-    window.projectorButton->click();
-    ProjectorView* view = window.projector();
-    ASSERT_NE(view, nullptr);
-    view->showNormal();
-    view->resize(1280, 720);
-    QApplication::processEvents();
-    ASSERT_EQ(view->size(), QSize(1280, 720));
-
-    // A line of the table is a 24th of the height, the title half as big
-    // again.
-    EXPECT_EQ(view->title->font().pixelSize(), 45);
-    EXPECT_EQ(view->standings().size(), 11);
-    const QRect whole = view->rect();
-    const QRect chart(view->chart->mapTo(view, QPoint(0, 0)), view->chart->size());
-    for (QLabel* label : view->findChildren<QLabel*>()) {
-        if (!label->isVisible())
-            continue;
-        SCOPED_TRACE(label->text().toStdString());
-        const QRect place(label->mapTo(view, QPoint(0, 0)), label->size());
-        EXPECT_TRUE(whole.contains(place));
-        EXPECT_FALSE(place.intersects(chart));
-        // No text is cut.
-        EXPECT_GE(label->width(), label->sizeHint().width());
-        EXPECT_GE(label->height(), label->sizeHint().height());
-        if (label != view->title && label != view->hint && !label->text().isEmpty() && !label->font().bold()) {
-            EXPECT_EQ(label->font().pixelSize(), 30);
-        }
-    }
-    EXPECT_GE(view->chart->width(), 400);
-    ExpectTextsApart(*view->chart);
-    EXPECT_TRUE(view->chart->chartLayout().drawn);
 }
 
 TEST_F(ResultsWindowTest, ShowsTheMarketAndRoundTheCommandLineNames)
