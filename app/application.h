@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "app/command_runner.h"
 #include "game/files/fixed_folder_drive.h"
@@ -22,6 +23,8 @@
 
 class MarketRecord;
 class Operator;
+class QApplication;
+class ResultsWindow;
 struct CommandLine;
 
 class Application {
@@ -48,6 +51,10 @@ private:
     int runResults(const CommandLine& line);
     // --results with --csv or --pdf: the files, without a window.
     int runResultFiles(const CommandLine& line);
+    // --results --show: the projector view of the market's round alone, until
+    // it is closed; the window gives it its pages and is never shown.
+    int showToClass(QApplication& application, ResultsWindow& window, const MarketRecord& record,
+                    const std::optional<std::string>& market, std::optional<int> round);
 
     int& argc_;
     char** argv_;

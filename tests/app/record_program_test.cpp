@@ -36,6 +36,12 @@ protected:
     {
         QProcessEnvironment environment = NoDisplay();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(scratch.file("data")));
+        // A folder of the user's own for a window's runtime files, as a
+        // desktop session gives one, so that Qt says nothing of a missing one.
+        const std::string runtime = scratch.file("runtime");
+        std::filesystem::create_directories(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime));
         return RunProgram(arguments, input, scratch.path(), environment);
     }
 
@@ -642,6 +648,14 @@ TEST_F(RecordProgramTest, TheRecordModesRefuseWhatTheyCannotDo)
         {{QStringLiteral("--results"), QStringLiteral("--csv"), QStringLiteral("out.csv")},
          1,
          "The record holds no market yet.\n"},
+        // The projector view alone says why it cannot show before it opens.
+        {{QStringLiteral("--results"), QStringLiteral("--show"), QStringLiteral("--platform"),
+          QStringLiteral("offscreen")},
+         1,
+         "The record holds no market yet.\n"},
+        {{QStringLiteral("--results"), QStringLiteral("--show")},
+         1,
+         "hotelsim: no display found, running in text mode\nThe record holds no market yet.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
