@@ -151,5 +151,7 @@ ProjectorLayout::ProjectorLayout(const QSize& size, const QFont& font, const QSt
         chart = QRect(table.x() + table.width() + gap, body.y(), std::max(1, body.width() - table.width() - gap),
                       body.height());
     }
-    chartFont = Sized(font, std::max(10, std::min(unit * 3 / 5, std::min(chart.width(), chart.height()) / 20)), false);
+    // A plot needs room for its ticks and labels; a sentence only for itself.
+    const int chartRoom = chartDrawn ? std::min(chart.width(), chart.height()) / 20 : chart.height() / 5;
+    chartFont = Sized(font, std::max(10, std::min(unit * 3 / 5, chartRoom)), false);
 }
