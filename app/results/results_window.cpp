@@ -643,13 +643,8 @@ std::optional<std::string> ResultsWindow::askSavePath(const QString& title, cons
     const std::optional<MarketEntry> market = shownMarket();
     if (!market)
         return std::nullopt;
-    QSettings settings(SettingsOrganization, SettingsApplication);
-    QString folder = settings.value(ExportFolderKey).toString();
-    // A folder that has gone since (a stick pulled) is no place to start.
-    const SysResult looked = record_.store().system().stat(ToLocal(folder));
-    if (folder.isEmpty() || !looked.ok() || !S_ISDIR(static_cast<mode_t>(looked.value)))
-        folder = QDir::homePath();
-    const QString suggested = QDir(folder).filePath(FromLocal(ExportFileName(market->name, shownRound(), extension)));
+    const QString suggested =
+        QDir(exportFolder()).filePath(FromLocal(ExportFileName(market->name, shownRound(), extension)));
     QFileDialog dialog(this, title, suggested, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -668,13 +663,29 @@ std::optional<std::string> ResultsWindow::askSavePath(const QString& title, cons
     return path;
 }
 
+QString ResultsWindow::exportFolder() const
+{
+    const QSettings settings(SettingsOrganization, SettingsApplication);
+    const QString folder = settings.value(ExportFolderKey).toString();
+    // A folder that has gone since (a stick pulled) is no place to start.
+    const SysResult looked = record_.store().system().stat(ToLocal(folder));
+    if (folder.isEmpty() || !looked.ok() || !S_ISDIR(static_cast<mode_t>(looked.value)))
+        return QDir::homePath();
+    return folder;
+}
+
+void ResultsWindow::keepExportFolder(const std::string& path)
+{
+    // The next file starts where this one went, not where one failed.
+    QSettings settings(SettingsOrganization, SettingsApplication);
+    settings.setValue(ExportFolderKey, QFileInfo(QFile::decodeName(path.c_str())).absolutePath());
+}
+
 void ResultsWindow::saved(const std::string& path)
 {
     statusLine->setText(FromLocal(SavedLine(path)));
     statusLine->setToolTip(PlainToolTip(statusLine->text()));
-    // The next file starts where this one went, not where one failed.
-    QSettings settings(SettingsOrganization, SettingsApplication);
-    settings.setValue(ExportFolderKey, QFileInfo(QFile::decodeName(path.c_str())).absolutePath());
+    keepExportFolder(path);
 }
 
 void ResultsWindow::saveAsked(const QString& title, const QString& filter, const std::string& extension,
@@ -761,7 +772,7 @@ std::optional<std::string> ResultsWindow::saveChart(const QString& path)
 
 void ResultsWindow::saveChartAsked()
 {
-    QFileDialog box(this, QStringLiteral("Save chart"), chartFolder_);
+    QFileDialog box(this, QStringLiteral("Save chart"), exportFolder());
     box.setAcceptMode(QFileDialog::AcceptSave);
     box.setNameFilters({QStringLiteral("PNG picture (*.png)"), QStringLiteral("SVG picture (*.svg)")});
     // A name typed without an ending gets the chosen kind's.
@@ -779,7 +790,7 @@ void ResultsWindow::saveChartAsked()
         operator_.showError(WithFullStop(*problem));
         return;
     }
-    chartFolder_ = box.directory().absolutePath();
+    keepExportFolder(QFile::encodeName(path).toStdString());
 }
 
 void ResultsWindow::showToClass()

@@ -1013,8 +1013,9 @@ TEST_F(ResultsWindowTest, SavesBothChartsSideBySideAsPngOrSvg)
     EXPECT_EQ(window->saveChart(png), std::nullopt);
     const QImage image(png);
     ASSERT_FALSE(image.isNull());
-    // Two charts of 800 by 500, at twice the pixels.
-    EXPECT_EQ(image.size(), QSize(3200, 1000));
+    // Two charts of 800 by 500 under a line of 48 that names the market
+    // and round, at twice the pixels.
+    EXPECT_EQ(image.size(), QSize(3200, 1096));
     EXPECT_EQ(window->statusLine->text().toStdString(), "Saved charts.png in " + market.scratch.path() + ".");
 
     // The ending decides, in any case.
@@ -1025,6 +1026,8 @@ TEST_F(ResultsWindowTest, SavesBothChartsSideBySideAsPngOrSvg)
     const QStringList texts = SvgTexts(QByteArray::fromStdString(ReadFileBytes(svg.toStdString())), wellFormed, root);
     EXPECT_TRUE(wellFormed);
     EXPECT_EQ(root, QStringLiteral("svg"));
+    // The market and round name the picture's content and head what it shows.
+    EXPECT_EQ(texts.count(QStringLiteral("Market bay, round 2")), 2);
     for (const QString& wanted :
          {QStringLiteral("Market bay, round 2"), QStringLiteral("Profit/loss by firm, round 2"),
           QStringLiteral("Profit/loss over the rounds"), QStringLiteral("Firm 1"), QStringLiteral("Firm 2"),
@@ -1056,23 +1059,45 @@ TEST_F(ResultsWindowTest, SavesBothChartsSideBySideAsPngOrSvg)
 
 TEST_F(ResultsWindowTest, SaveChartAsksForTheFileAndOffersAName)
 {
+    // It starts where the last export went, as the CSV and the PDF do.
+    const std::string exports = market.scratch.makeDirectory("exports");
+    QSettings(QStringLiteral("hotelsim"), QStringLiteral("hotelsim"))
+        .setValue(QStringLiteral("results/exportFolder"), QString::fromStdString(exports));
     window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
-    const QString typed = QString::fromStdString(market.scratch.file("mine"));
+    const std::string slides = market.scratch.makeDirectory("slides");
+    const QString typed = QString::fromStdString(slides + "/mine");
     QString offered;
-    ModalScript script({[&](QWidget* box) {
-        auto* dialog = qobject_cast<QFileDialog*>(box);
-        ASSERT_NE(dialog, nullptr);
-        offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
-        dialog->selectFile(typed);
-        static_cast<QDialog*>(dialog)->accept();
-    }});
-    Watchdog watchdog;
-    window->saveChartButton->click();
+    QString folder;
+    {
+        ModalScript script({[&](QWidget* box) {
+            auto* dialog = qobject_cast<QFileDialog*>(box);
+            ASSERT_NE(dialog, nullptr);
+            offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            folder = dialog->directory().absolutePath();
+            dialog->selectFile(typed);
+            static_cast<QDialog*>(dialog)->accept();
+        }});
+        Watchdog watchdog;
+        window->saveChartButton->click();
+    }
 
     EXPECT_EQ(offered, QStringLiteral("bay-round-2-profit-loss.png"));
+    EXPECT_EQ(folder.toStdString(), exports);
     // A name typed without an ending gets the chosen kind's.
     EXPECT_FALSE(QImage(typed + QStringLiteral(".png")).isNull());
-    EXPECT_EQ(window->statusLine->text().toStdString(), "Saved mine.png in " + market.scratch.path() + ".");
+    EXPECT_EQ(window->statusLine->text().toStdString(), "Saved mine.png in " + slides + ".");
+
+    // The picture's folder is kept for the next window and its next file.
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    {
+        ModalScript script({[&](QWidget* box) {
+            folder = qobject_cast<QFileDialog*>(box)->directory().absolutePath();
+            static_cast<QDialog*>(box)->reject();
+        }});
+        Watchdog watchdog;
+        window->exportButton->click();
+    }
+    EXPECT_EQ(folder.toStdString(), slides);
 }
 
 TEST_F(ResultsWindowTest, ShowsTheStandingsToTheClassFullScreen)
