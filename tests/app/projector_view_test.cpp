@@ -19,6 +19,7 @@
 #include "app/results/projector_view.h"
 #include "app/results/results_window.h"
 #include "app/window/qt_operator.h"
+#include "tests/app/chart_checks.h"
 #include "tests/app/modal_script.h"
 #include "tests/support/recorded_market.h"
 
@@ -56,15 +57,7 @@ void ExpectWholeChart(const FigureChart& chart)
 {
     const ChartLayout layout = chart.chartLayout();
     EXPECT_EQ(layout.drawn, chart.data().hasPoints());
-    const QRectF bounds = QRectF(chart.rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
-    for (int i = 0; i < layout.texts.size(); ++i) {
-        const PlacedText& one = layout.texts[i];
-        EXPECT_TRUE(bounds.contains(one.shape().boundingRect())) << one.text.toStdString();
-        for (int j = i + 1; j < layout.texts.size(); ++j) {
-            EXPECT_FALSE(one.shape().intersects(layout.texts[j].shape()))
-                << one.text.toStdString() << " and " << layout.texts[j].text.toStdString();
-        }
-    }
+    ExpectTextsApart(chart);
     // The bars' firms or the empty text: what the chart has to say is there.
     bool said = false;
     for (const PlacedText& text : layout.texts)
@@ -125,22 +118,31 @@ void ExpectWholeView(const ProjectorView& view, const QSize& screen, const QStri
     ExpectWholeTable(*view.table);
 }
 
-// The view over a market's record as "Show to the class" opens it, shown in
-// a window of each size in turn.
-class ProjectorViewTest : public ::testing::TestWithParam<int> {
-protected:
-    void SetUp() override
+// A market played for some rounds, and the projector view that "Show to the
+// class" opens on it, in a window of its own size rather than full screen.
+struct ProjectedMarket {
+    ProjectedMarket(int firms, int rounds)
     {
-        ASSERT_EQ(market.initialize("bay", GetParam()), "");
-        for (int round = 0; round < rounds(); ++round)
-            ASSERT_EQ(market.playRound(), "");
+        EXPECT_EQ(market.initialize("bay", firms), "");
+        for (int round = 0; round < rounds; ++round)
+            EXPECT_EQ(market.playRound(), "");
         window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
-        window->show();
         window->projectorButton->click();
         view = window->projector();
-        ASSERT_TRUE(view);
-        view->showNormal();
+        if (view)
+            view->showNormal();
     }
+
+    RecordedMarket market;
+    QtOperator op{QStringLiteral("hotelsim")};
+    std::unique_ptr<ResultsWindow> window;
+    QPointer<ProjectorView> view;
+};
+
+// Every round of a small class and of a large one, on every screen.
+class ProjectorViewTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override { ASSERT_TRUE(projected.view); }
 
     // A small class plays a little, a large one longer.
     int rounds() const { return GetParam() < 10 ? 2 : 5; }
@@ -151,10 +153,8 @@ protected:
         QApplication::processEvents();
     }
 
-    RecordedMarket market;
-    QtOperator op{QStringLiteral("hotelsim")};
-    std::unique_ptr<ResultsWindow> window;
-    QPointer<ProjectorView> view;
+    ProjectedMarket projected{GetParam(), rounds()};
+    ProjectorView* view = projected.view;
 };
 
 TEST_P(ProjectorViewTest, FitsEveryScreenAtEveryRound)
@@ -202,21 +202,14 @@ TEST(ProjectorTypeTest, FewerFirmsReadLarger)
 {
     std::map<int, std::map<int, int>> type;
     for (int firms : {3, 10}) {
-        RecordedMarket market;
-        ASSERT_EQ(market.initialize("bay", firms), "");
-        ASSERT_EQ(market.playRound(), "");
-        QtOperator op{QStringLiteral("hotelsim")};
-        ResultsWindow window(market.record(), market.state, op);
-        window.projectorButton->click();
-        ProjectorView* view = window.projector();
-        ASSERT_NE(view, nullptr);
-        view->showNormal();
+        ProjectedMarket projected(firms, 1);
+        ASSERT_TRUE(projected.view);
         for (const Screen& screen : Screens) {
-            view->resize(screen.size);
+            projected.view->resize(screen.size);
             QApplication::processEvents();
-            type[screen.size.width() * 10000 + screen.size.height()][firms] = view->table->font().pixelSize();
+            type[screen.size.width() * 10000 + screen.size.height()][firms] = projected.view->table->font().pixelSize();
         }
-        view->close();
+        projected.view->close();
     }
     for (const auto& [screen, byFirms] : type)
         EXPECT_GT(byFirms.at(3), byFirms.at(10)) << screen;
@@ -280,13 +273,8 @@ QAccessibleInterface* Read(QWidget* part)
 
 TEST(ProjectorAccessibilityTest, ReadsAsTitleTableAndChart)
 {
-    RecordedMarket market;
-    ASSERT_EQ(market.initialize("bay", 3), "");
-    ASSERT_EQ(market.playRound(), "");
-    QtOperator op{QStringLiteral("hotelsim")};
-    ResultsWindow window(market.record(), market.state, op);
-    window.projectorButton->click();
-    ProjectorView* view = window.projector();
+    ProjectedMarket projected(3, 1);
+    ProjectorView* view = projected.view;
     ASSERT_NE(view, nullptr);
 
     QAccessibleInterface* whole = Read(view);

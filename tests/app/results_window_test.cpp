@@ -39,6 +39,7 @@
 #include "record/csv.h"
 #include "record/market_record.h"
 #include "record/record_files.h"
+#include "tests/app/chart_checks.h"
 #include "tests/app/modal_script.h"
 #include "tests/support/recorded_market.h"
 #include "tests/support/scratch_directory.h"
@@ -832,21 +833,6 @@ TEST_F(ResultsWindowTest, AMarketWithoutANameIsNeverChosenOverOneWithAName)
     window->marketBox->setCurrentIndex(0);
     EXPECT_TRUE(window->heading->text().startsWith(QStringLiteral("Market (no name), round 1, ")))
         << window->heading->text().toStdString();
-}
-
-// Every text of the chart lies inside it and clear of every other.
-void ExpectTextsApart(const FigureChart& chart)
-{
-    const ChartLayout layout = chart.chartLayout();
-    const QRectF bounds = QRectF(chart.rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
-    for (int i = 0; i < layout.texts.size(); ++i) {
-        const PlacedText& one = layout.texts[i];
-        EXPECT_TRUE(bounds.contains(one.shape().boundingRect())) << one.text.toStdString();
-        for (int j = i + 1; j < layout.texts.size(); ++j) {
-            EXPECT_FALSE(one.shape().intersects(layout.texts[j].shape()))
-                << one.text.toStdString() << " and " << layout.texts[j].text.toStdString();
-        }
-    }
 }
 
 // The texts of one role, in the order they were placed.
