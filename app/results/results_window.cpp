@@ -808,8 +808,8 @@ void ResultsWindow::showToClass()
         page.chart = FirmBars(page.rows, shownFigure(), roundOf(row));
         // The view's own title names the market and the round.
         page.chart.title = figure;
-        // The class has no round to choose: the table beside shows the
-        // opening balance.
+        // Said to a class, which chooses no round: the opening balance
+        // stands in the table, and the figure begins with round 1.
         if (roundOf(row) == 0 && page.rows)
             page.chart.emptyText = QStringLiteral("No ") + figure.toLower() + QStringLiteral(" before round 1.");
         pages << page;
