@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <memory>
@@ -19,17 +20,20 @@
 #include "app/command_runner.h"
 #include "app/results/results_pdf.h"
 #include "app/results/results_window.h"
+#include "app/runtime_folder.h"
 #include "app/text/console.h"
 #include "app/text/console_operator.h"
 #include "app/text/descriptor_input.h"
 #include "app/text/terminal_text.h"
 #include "app/window/main_window.h"
 #include "app/window/qt_operator.h"
+#include "app/window/shown_text.h"
 #include "app/window_probe.h"
 #include "game/disk_holding.h"
 #include "game/drive_session.h"
 #include "game/drive_status.h"
 #include "game/files/command_failure.h"
+#include "game/files/retry_interrupted.h"
 #include "record/command_choice.h"
 #include "record/export_file.h"
 #include "record/league_table.h"
@@ -102,6 +106,22 @@ void SayTextModeInstead(const CommandLine& line)
                          QStringLiteral(", running in text mode\n"));
 }
 
+// A CSV file's rows as lines for a terminal: each row's CR LF an LF, and
+// every control inside a row escaped.
+std::string ForTerminal(const std::string& csv)
+{
+    std::string text;
+    std::size_t start = 0;
+    while (start < csv.size()) {
+        std::size_t end = csv.find("\r\n", start);
+        if (end == std::string::npos)
+            end = csv.size();
+        text += TerminalText(std::string_view(csv).substr(start, end - start)) + '\n';
+        start = end + 2;
+    }
+    return text;
+}
+
 // The exit status of a record mode that could not do its work.
 constexpr int FailureStatus = 1;
 
@@ -150,6 +170,8 @@ Application::Application(int& argc, char** argv)
 
 int Application::run()
 {
+    // Before anything of Qt asks for it.
+    UsePrivateRuntimeFolder(fileSystem_);
     const std::variant<CommandLine, CommandLineExit> read = ReadCommandLine(argc_, argv_, volumes_, RecordRoot());
     if (const CommandLineExit* exit = std::get_if<CommandLineExit>(&read)) {
         std::cout << exit->out << std::flush;
@@ -226,21 +248,23 @@ int Application::runWindow(const CommandLine& line)
     const MarketRecord record(fileSystem_, RecordRoot());
     std::unique_ptr<ResultsWindow> results;
     ClassView view;
+    // The lines are the window's: every label, name and path in them in
+    // the window's form.
     view.marketLine = [this, &record] {
         try {
-            return MarketStatusLine(record, DisksInDrive(state_, fileSystem_), std::time(nullptr));
+            return MarketStatusLine(record, DisksInDrive(state_, fileSystem_), std::time(nullptr), WindowText);
         } catch (const RecordFailure& failure) {
-            return "The record cannot be read: " + failure.withPath();
+            return "The record cannot be read: " + WindowText(failure.withPath());
         } catch (const std::exception& failure) {
-            return std::string("The record cannot be read: ") + failure.what();
+            return "The record cannot be read: " + WindowText(failure.what());
         }
     };
     const std::optional<std::string> fixedFolder =
         line.disk ? std::optional<std::string>(AbsolutePath(*line.disk)) : std::nullopt;
     view.driveLine = [this, &line, fixedFolder] {
         if (folderDrive_)
-            return FolderDriveStatusLine(fileSystem_, *folderDrive_, AbsolutePath(folderDrive_->root()));
-        return DriveStatusLine(volumes_, fileSystem_, line.media.value_or(std::string()), fixedFolder);
+            return FolderDriveStatusLine(fileSystem_, *folderDrive_, AbsolutePath(folderDrive_->root()), WindowText);
+        return DriveStatusLine(volumes_, fileSystem_, line.media.value_or(std::string()), fixedFolder, WindowText);
     };
     view.mountChanges = volumes_.changeDescriptor();
     // One results window at a time, made afresh when it was closed, so that
@@ -309,8 +333,9 @@ int Application::runReissue(const CommandLine& line)
 int Application::runReplay(const CommandLine& line)
 {
     ReplayOutcome outcome;
-    const std::optional<CommandError> failure = RunCommandReporting(
-        state_, [&] { outcome = ReplayRound(line.replayFolder, state_.files.diskDirectory(), fileSystem_); });
+    const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
+        outcome = ReplayRound(line.replayFolder, state_.files.diskDirectory(), fileSystem_, line.force);
+    });
     if (failure) {
         CommandError named = *failure;
         named.text = line.program + ": " + failure->text;
@@ -354,7 +379,7 @@ int Application::runResults(const CommandLine& line)
             return showToClass(application, window, record, market, line.round);
         if (market || line.round) {
             if (const std::optional<std::string> problem = window.choose(market, line.round))
-                window.heading->setText(QString::fromLocal8Bit(WithFullStop(*problem).c_str()));
+                window.heading->setText(ShownText(WithFullStop(*problem)));
         }
         window.show();
         return application.exec();
@@ -421,14 +446,27 @@ int Application::runResultFiles(const CommandLine& line)
         const std::vector<DiskHolding> disks = DisksInDrive(state_, fileSystem_);
         const MarketEntry market = ChooseRecordedMarket(record, line.market, disks);
         const std::string folder = ChooseRecordedCommand(record, line.market, line.round, disks);
-        if (line.csv) {
+        if (line.csv == StandardOutputName) {
+            const std::string csv = MarketCsv(record, market.folder, RoundNumber(record, market.folder, folder));
+            // At a terminal the rows are for a person to read: one line
+            // each, and no column title a hand-made figures.csv named can
+            // steer it. A pipe or a file gets the file's own bytes.
+            writeStandardOutput(isatty(STDOUT_FILENO) == 1 ? ForTerminal(csv) : csv, "CSV");
+        } else if (line.csv) {
             const std::string path = AbsolutePath(*line.csv);
             const std::string csv = MarketCsv(record, market.folder, RoundNumber(record, market.folder, folder));
-            if (const std::optional<std::string> why = WriteExportFile(fileSystem_, path, csv))
+            if (const std::optional<std::string> why = WriteExportFile(fileSystem_, path, csv, record.root()))
                 throw CommandFailure(NotSavedLine(path, *why));
             saved.push_back(SavedLine(path));
         }
-        if (line.pdf) {
+        if (line.pdf == StandardOutputName) {
+            if (isatty(STDOUT_FILENO) == 1)
+                throw CommandFailure("Standard output is a terminal: --pdf - writes the PDF to a pipe or a file");
+            const std::string pdf = ResultsPdfBytes(record, folder);
+            if (pdf.empty())
+                throw CommandFailure("Could not write the PDF to standard output: the PDF could not be made");
+            writeStandardOutput(pdf, "PDF");
+        } else if (line.pdf) {
             const std::string path = AbsolutePath(*line.pdf);
             if (const std::optional<std::string> why = WriteResultsPdf(fileSystem_, record, folder, path))
                 throw CommandFailure(NotSavedLine(path, *why));
@@ -444,6 +482,13 @@ int Application::runResultFiles(const CommandLine& line)
         return FailureStatus;
     }
     return 0;
+}
+
+void Application::writeStandardOutput(const std::string& bytes, const std::string& what)
+{
+    std::cout << std::flush;
+    if (const int error = WriteAll(fileSystem_, STDOUT_FILENO, bytes.data(), bytes.size()))
+        throw CommandFailure("Could not write the " + what + " to standard output: " + std::strerror(error));
 }
 
 int Application::runFinish(const CommandLine& line)

@@ -55,6 +55,9 @@ private:
     // it is closed; the window gives it its pages and is never shown.
     int showToClass(QApplication& application, ResultsWindow& window, const MarketRecord& record,
                     const std::optional<std::string>& market, std::optional<int> round);
+    // Writes a file's bytes for --csv - or --pdf - to standard output, after
+    // what was printed before; throws CommandFailure where it cannot.
+    void writeStandardOutput(const std::string& bytes, const std::string& what);
 
     int& argc_;
     char** argv_;

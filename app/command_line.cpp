@@ -102,11 +102,12 @@ struct Options {
     QCommandLineOption csv{QStringLiteral("csv"),
                            QStringLiteral("With --results: writes the market's figures from its initialization "
                                           "through the round (see --round) to FILE as CSV, a row per firm and "
-                                          "round, and opens no window."),
+                                          "round, and opens no window; - for standard output."),
                            QStringLiteral("FILE")};
     QCommandLineOption pdf{QStringLiteral("pdf"),
                            QStringLiteral("With --results: writes the round's results to FILE as PDF: the league "
-                                          "page, then a page per firm; opens no window."),
+                                          "page, then a page per firm; opens no window; - for standard output "
+                                          "(a pipe or a file, not a terminal)."),
                            QStringLiteral("FILE")};
     QCommandLineOption show{QStringLiteral("show"),
                             QStringLiteral("With --results: shows the round (see --round) full screen to the class, "
@@ -127,6 +128,10 @@ struct Options {
                                              "its result files to the --disk folder and compares them with "
                                              "the record."),
                               QStringLiteral("FOLDER")};
+    QCommandLineOption force{QStringLiteral("force"),
+                             QStringLiteral("With --replay: writes over result files of the --disk folder that "
+                                            "changed after the round replayed (without it, such a folder is "
+                                            "refused).")};
     QCommandLineOption folders{QStringLiteral("folders"),
                                QStringLiteral("Each firm's disk is a folder of its own in DIR, such as a shared "
                                               "network or cloud folder: drive A: of firm N is DIR/firmN (see "
@@ -189,7 +194,7 @@ std::variant<CommandLine, CommandLineExit> ReadCommandLine(int argc, char** argv
                        "plays its rounds, exchanging text files with the students' disks."));
     const Options o;
     parser.addOptions({o.help, o.version, o.console, o.disk, o.media, o.platform, o.results, o.csv, o.pdf, o.show,
-                       o.reissue, o.finish, o.market, o.round, o.replay});
+                       o.reissue, o.finish, o.market, o.round, o.replay, o.force});
     parser.addOptions({o.folders, o.folderName});
 
     if (!parser.parse(arguments)) {
@@ -275,6 +280,8 @@ std::variant<CommandLine, CommandLineExit> ReadCommandLine(int argc, char** argv
         if (!*value || (*value)->empty())
             return UsageError(line.program, std::string("--") + optionName + " needs a file name");
     }
+    if (line.csv == StandardOutputName && line.pdf == StandardOutputName)
+        return UsageError(line.program, "--csv - and --pdf - cannot both write to standard output");
     if (parser.isSet(o.show) && line.mode != ProgramMode::Results)
         return UsageError(line.program, "--show goes with --results");
     // The view is a window of its own: it writes no file and has no text form.
@@ -294,6 +301,9 @@ std::variant<CommandLine, CommandLineExit> ReadCommandLine(int argc, char** argv
         if (!line.round)
             return UsageError(line.program, "--round needs a whole number from 0 up");
     }
+    if (parser.isSet(o.force) && line.mode != ProgramMode::Replay)
+        return UsageError(line.program, "--force goes with --replay");
+    line.force = parser.isSet(o.force);
     if (line.mode == ProgramMode::Replay) {
         // A replay must never overwrite the disk folder of the class by default.
         if (!line.disk)

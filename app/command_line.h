@@ -34,12 +34,13 @@ struct CommandLine {
     std::optional<int> round;          // --round N
     int firm = 0;                      // --reissue FIRM
     std::string replayFolder;          // --replay FOLDER
+    bool force = false;                // --force, with --replay
     // --folders DIR, the bytes as typed, and the name of each firm's folder
     // in it (--folder-name PATTERN, the bytes as typed).
     std::optional<std::string> folders;
     std::string folderName = DefaultFolderNamePattern;
-    std::optional<std::string> csv; // --csv FILE, the bytes as typed
-    std::optional<std::string> pdf; // --pdf FILE, the bytes as typed
+    std::optional<std::string> csv; // --csv FILE, the bytes as typed; "-" for standard output
+    std::optional<std::string> pdf; // --pdf FILE, the bytes as typed; "-" for standard output
     bool show = false;              // --show: the projector view alone
 };
 
@@ -49,6 +50,9 @@ struct CommandLineExit {
     std::string err;
     int status = 0;
 };
+
+// The name of a file to be written that stands for standard output.
+inline constexpr const char* StandardOutputName = "-";
 
 // The exit status of a command line that cannot be obeyed.
 inline constexpr int UsageStatus = 2;

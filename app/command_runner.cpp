@@ -66,10 +66,13 @@ std::optional<CommandError> RunCommandReporting(GameState& state, const std::fun
         message = failure.message();
         fileName = failure.fileName();
         path = failure.path();
-        // The number alone means nothing to an instructor.
+        // The number alone means nothing to an instructor; where there is
+        // none, what stands at the path ("a link, not a folder") says why.
         if (failure.systemError() != 0) {
             const char* words = strerrordesc_np(failure.systemError());
             why = words != nullptr ? words : "";
+        } else {
+            why = failure.note();
         }
     } catch (const RecordFailure& failure) {
         message = failure.message();

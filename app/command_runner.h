@@ -28,7 +28,8 @@ struct CommandError {
     std::string fileName; // the game's name of the file, such as "a:resultfile3"
     std::string path;     // its path, made absolute
     // The system's own words where the text is a number ("Is a directory"
-    // for "I/O error 21."); the detail ends with them in brackets.
+    // for "I/O error 21."), or what stands at the path where that is why
+    // ("a link, not a folder"); the detail ends with them in brackets.
     std::string why;
     // Where the operator chose "Stop" (at least one firm done), how far the
     // command got: no error then, what stays is told instead.

@@ -1,17 +1,24 @@
 #include "game/disk_holding.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include "game/file_names.h"
+#include "game/files/file_layer.h"
 #include "game/files/file_system.h"
 #include "game/files/integer_text.h"
 #include "game/files/retry_interrupted.h"
 
 DiskFileRead ReadDiskFile(FileSystem& files, const std::string& path, std::size_t limit)
 {
+    return ReadDiskFileAt(files, AT_FDCWD, path, limit);
+}
+
+DiskFileRead ReadDiskFileAt(FileSystem& files, int directory, const std::string& name, std::size_t limit)
+{
     const SysResult opened =
-        RetryInterrupted([&] { return files.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0); });
+        RetryInterrupted([&] { return OpenIn(files, directory, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
     if (!opened.ok())
         return DiskFileRead{std::nullopt, opened.error == ENOENT ? 0 : opened.error};
     const int fd = static_cast<int>(opened.value);
@@ -28,6 +35,20 @@ DiskFileRead ReadDiskFile(FileSystem& files, const std::string& path, std::size_
     if (read.error == 0 && regular && bytes.size() <= limit)
         read.bytes = std::move(bytes);
     return read;
+}
+
+DiskFirmFile ReadDiskFirmFile(FileLayer& layer)
+{
+    std::optional<DiskFile> file = layer.locate(FirmFileName);
+    if (!file)
+        return {};
+    DiskFileRead read = ReadDiskFileAt(layer.system(), file->directory(), file->name, MaxFirmFileBytes);
+    // A folder that fails its close is gone, as one that fails the read.
+    if (read.error == 0)
+        read.error = file->folder.close();
+    if (read.error != 0)
+        layer.recordSystemError(read.error, file->path, FirmFileName);
+    return DiskFirmFile{std::move(read.bytes), file->path};
 }
 
 std::string DiskFilePath(const std::string& folder, const std::string& gameName)
@@ -62,7 +83,7 @@ std::optional<ParametersNames> ParseParameters(const std::string& bytes)
     return ParametersNames{bytes.substr(0, firstEnd), *firms};
 }
 
-std::string FirmFileSummary(FileSystem& files, const std::string& folder)
+std::string FirmFileSummary(FileSystem& files, const std::string& folder, const OutsideForm& form)
 {
     const std::optional<std::string> line = ReadFirmFileIn(files, folder);
     if (!line)
@@ -70,5 +91,5 @@ std::string FirmFileSummary(FileSystem& files, const std::string& folder)
     const std::optional<FirmFileNames> names = ParseFirmFile(*line);
     if (!names)
         return "a firm file of no market";
-    return "firm " + std::to_string(names->firm) + " of " + names->market;
+    return "firm " + std::to_string(names->firm) + " of " + InForm(form, names->market);
 }

@@ -11,7 +11,9 @@
 #include <string>
 
 #include "game/firm_file.h"
+#include "game/outside_text.h"
 
+class FileLayer;
 class FileSystem;
 
 // How much of each file is read: a firm file is one short line, a parameters
@@ -32,6 +34,19 @@ struct DiskFileRead {
 // Reads the file at path, opened without waiting and looked at once open, so
 // that a FIFO or a device put in its place cannot hold the program up.
 DiskFileRead ReadDiskFile(FileSystem& files, const std::string& path, std::size_t limit);
+// The same for a file named as a DiskFile names it (see OpenIn): by name
+// below an open folder, or by its whole path with AT_FDCWD.
+DiskFileRead ReadDiskFileAt(FileSystem& files, int directory, const std::string& name, std::size_t limit);
+
+// The firm file on drive a:, found as a file statement finds it (below the
+// folder drive a:'s locator opened, if it did): its bytes, where it is one,
+// and its path. A disk that is not there, and a call that failed on the way
+// (the folder's close included), are left pending in the layer for CheckIo.
+struct DiskFirmFile {
+    std::optional<std::string> bytes;
+    std::string path;
+};
+DiskFirmFile ReadDiskFirmFile(FileLayer& layer);
 
 // The path of one of the game's disk files ("a:firmfile") in a disk's folder.
 std::string DiskFilePath(const std::string& folder, const std::string& gameName);
@@ -60,5 +75,6 @@ struct ParametersNames {
 std::optional<ParametersNames> ParseParameters(const std::string& bytes);
 
 // "firm 3 of Harbour", "no firm file" or "a firm file of no market": what the
-// disk in the folder holds, as the choice of a disk and the drive's line say.
-std::string FirmFileSummary(FileSystem& files, const std::string& folder);
+// disk in the folder holds, as the choice of a disk and the drive's line say,
+// the market's name in the form given.
+std::string FirmFileSummary(FileSystem& files, const std::string& folder, const OutsideForm& form = {});

@@ -10,6 +10,8 @@
 
 #include "game/disk_holding.h"
 
+#include "game/outside_text.h"
+
 class FileSystem;
 class FolderDrive;
 class VolumeSource;
@@ -18,8 +20,9 @@ struct GameState;
 // "drive a: FIRM2, firm 2 of Seaside", "drive a: no stick", "drive a: 2 sticks:
 // FIRM1 (firm 1 of Seaside), NEW (no firm file)", or with a fixed folder
 // "drive a: /home/t/A, firm 1 of Seaside". mediaFolder: see RemovableDisks.
+// Every label, market name and folder goes into the line in the form given.
 std::string DriveStatusLine(VolumeSource& volumes, FileSystem& files, const std::string& mediaFolder,
-                            const std::optional<std::string>& fixedFolder);
+                            const std::optional<std::string>& fixedFolder, const OutsideForm& form = {});
 
 // "drive a: firm1 to firm10 of Seaside (folders in /srv/class)", with the
 // firms whose folders are missing ("drive a: firm1 to firm10 of Seaside;
@@ -27,7 +30,10 @@ std::string DriveStatusLine(VolumeSource& volumes, FileSystem& files, const std:
 // counts them; or what is wrong with firm 1's folder: "drive a: firm1
 // missing (...)", "... firm1 has no firm file ...", "... firm1 holds firm 3
 // of Seaside ...". shownRoot: the folder of --folders as the operator sees it.
-std::string FolderDriveStatusLine(FileSystem& files, const FolderDrive& drive, const std::string& shownRoot);
+// Every folder name, market name and folder goes into the line in the form
+// given.
+std::string FolderDriveStatusLine(FileSystem& files, const FolderDrive& drive, const std::string& shownRoot,
+                                  const OutsideForm& form = {});
 
 // What the disks in drive a: hold now, each that names a firm: every stick
 // that is in, firm 1's folder of --folders (which holds the parameters file),

@@ -20,6 +20,37 @@ namespace {
 // not give away; the permissions of a class are set on the shared folder.
 constexpr unsigned FirmFolderMode = 0755;
 
+// A firm's folder is opened as a folder, never through a link, without
+// waiting on whatever stands there.
+constexpr int FolderOpen = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
+FirmFolder Absent(int error, std::string note = {})
+{
+    FirmFolder found;
+    found.error = error;
+    found.note = std::move(note);
+    return found;
+}
+
+// What stands at the name below the open folder that is no folder: a link
+// (one that leads to a folder or one that leads nowhere) or anything else.
+// path: the same entry by its path, for where a link leads.
+std::string NotAFolder(FileSystem& files, int directory, const std::string& name, const std::string& path)
+{
+    const SysResult entry =
+        RetryInterrupted([&] { return files.openAt(directory, name, O_PATH | O_NOFOLLOW | O_CLOEXEC, 0); });
+    bool link = false;
+    if (entry.ok()) {
+        const SysResult kind = RetryInterrupted([&] { return files.fstat(static_cast<int>(entry.value)); });
+        link = kind.ok() && S_ISLNK(static_cast<mode_t>(kind.value));
+        CloseOnce(files, static_cast<int>(entry.value));
+    }
+    if (!link)
+        return "not a folder";
+    const SysResult target = RetryInterrupted([&] { return files.stat(path); });
+    return target.ok() ? "a link, not a folder" : "a link that leads nowhere";
+}
+
 } // namespace
 
 FolderDrive::FolderDrive(FileSystem& files, std::string root, std::string pattern)
@@ -31,6 +62,54 @@ void FolderDrive::setDueFirm(int firm, MissingFolder missing)
 {
     dueFirm_ = firm;
     missing_ = missing;
+    opened_.reset();
+}
+
+FirmFolder FolderDrive::openFolder(int firm, MissingFolder missing) const
+{
+    // The folder of --folders is the operator's choice and is followed as
+    // given; only the need to pass through it is asked of it.
+    const SysResult root = RetryInterrupted([&] { return files_->open(root_, O_PATH | O_DIRECTORY | O_CLOEXEC, 0); });
+    if (!root.ok())
+        return Absent(root.error == ENOENT || root.error == ENOTDIR ? 0 : root.error);
+    const int rootFolder = static_cast<int>(root.value);
+    FirmFolder found = openBelow(rootFolder, firm, missing);
+    // A shared folder that fails even its close is gone: that is told.
+    const int closed = CloseOnce(*files_, rootFolder);
+    if (closed != 0 && found.error == 0)
+        return Absent(closed);
+    return found;
+}
+
+FirmFolder FolderDrive::openBelow(int rootFolder, int firm, MissingFolder missing) const
+{
+    const std::string name = nameOf(firm);
+    SysResult opened = RetryInterrupted([&] { return files_->openAt(rootFolder, name, FolderOpen, 0); });
+    if (!opened.ok() && opened.error == ENOENT && missing == MissingFolder::Made) {
+        const SysResult made =
+            RetryInterrupted([&] { return files_->makeDirectoryAt(rootFolder, name, FirmFolderMode); });
+        if (!made.ok() && made.error != EEXIST)
+            return Absent(made.error == ENOENT ? 0 : made.error);
+        // The folder's name must be on the disk before its files are, or a
+        // crash could leave synced files in a folder that is not there.
+        if (made.ok()) {
+            if (const int synced = SyncDirectoryAt(*files_, rootFolder, "."))
+                return Absent(synced);
+        }
+        opened = RetryInterrupted([&] { return files_->openAt(rootFolder, name, FolderOpen, 0); });
+    }
+    if (opened.ok()) {
+        FirmFolder found;
+        found.folder = OwnedDescriptor(*files_, static_cast<int>(opened.value));
+        return found;
+    }
+    if (opened.error == ENOENT)
+        return Absent(0);
+    // Linux says ENOTDIR for a link opened without following it, as for a
+    // file; which of them it is only tells the operator what to put right.
+    if (opened.error == ENOTDIR)
+        return Absent(0, NotAFolder(*files_, rootFolder, name, folderOf(firm)));
+    return Absent(opened.error);
 }
 
 std::string FolderDrive::nameOf(int firm) const
@@ -53,34 +132,17 @@ std::string FolderDrive::dueFolder() const
 std::optional<std::string> FolderDrive::diskFolder()
 {
     absence_ = DiskAbsence{};
+    opened_.reset();
     const std::string folder = dueFolder();
-    const SysResult found = RetryInterrupted([&] { return files_->stat(folder); });
-    if (found.ok()) {
-        if (S_ISDIR(static_cast<mode_t>(found.value)))
-            return folder;
-        // A file in the folder's place: no disk, and nothing is made over it.
-        absence_ = DiskAbsence{folder, 0};
+    FirmFolder found = openFolder(std::max(dueFirm_, 1), missing_);
+    if (!found.folder) {
+        // Any failure is the shared folder's, such as a network folder that
+        // is gone: it is told as it is, never taken for a missing folder.
+        // Nothing is made over a link or a file in the folder's place.
+        absence_ = DiskAbsence{folder, found.error, found.note};
         return std::nullopt;
     }
-    // Any other failure is the shared folder's, such as a network folder
-    // that is gone: it is told as it is, never taken for a missing folder.
-    if (found.error != ENOENT || missing_ == MissingFolder::Refused) {
-        absence_ = DiskAbsence{folder, found.error == ENOENT ? 0 : found.error};
-        return std::nullopt;
-    }
-    const SysResult made = RetryInterrupted([&] { return files_->makeDirectoryAt(AT_FDCWD, folder, FirmFolderMode); });
-    if (!made.ok()) {
-        // ENOENT: the folder of --folders itself is gone.
-        absence_ = DiskAbsence{folder, made.error == ENOENT ? 0 : made.error};
-        return std::nullopt;
-    }
-    // The folder's name must be on the disk before its files are, or a crash
-    // could leave synced files in a folder that is not there.
-    const int synced = SyncDirectory(*files_, FileLayer::containingDirectory(folder));
-    if (synced != 0) {
-        absence_ = DiskAbsence{FileLayer::containingDirectory(folder), synced};
-        return std::nullopt;
-    }
+    opened_ = std::move(found.folder);
     return folder;
 }
 
@@ -89,15 +151,8 @@ void FolderDrive::requireFirmDisk(FileLayer& layer, const RemovableDrive::FirmFi
 {
     // Found as every file statement finds drive a:, so a missing folder or
     // one that cannot be reached fails as theirs would.
-    const std::optional<std::string> path = layer.resolve(FirmFileName);
+    const DiskFirmFile read = ReadDiskFirmFile(layer);
     layer.CheckIo();
-    if (!path)
-        return;
-    const DiskFileRead read = ReadDiskFile(*files_, *path, MaxFirmFileBytes);
-    if (read.error != 0) {
-        layer.recordSystemError(read.error, *path, FirmFileName);
-        layer.CheckIo();
-    }
     if (!read.bytes)
         return;
     const std::optional<FirmFileNames> wrong = rule(*read.bytes);
@@ -112,6 +167,6 @@ void FolderDrive::requireFirmDisk(FileLayer& layer, const RemovableDrive::FirmFi
         return;
     // No other disk can be put in: the folder is the firm's by its name.
     FileFailure failure(FileErrorCode::NoDisk, holds + " It is the folder of firm " + due);
-    failure.setFile(FirmFileName, *path);
+    failure.setFile(FirmFileName, read.path);
     throw failure;
 }

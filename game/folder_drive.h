@@ -1,7 +1,8 @@
 // Drive a: as one folder per firm below a shared folder (--folders DIR): at
-// every file statement it is the folder of the firm whose disk is due, so no
-// folder is chosen by hand and nothing waits. It makes a missing folder only
-// for a command that makes a firm's disk anew; it writes no file itself.
+// every file statement it is the folder of the firm whose disk is due, opened
+// below DIR without following a link, so no folder is chosen by hand, nothing
+// waits and no file of a firm lands outside DIR. It makes a missing folder
+// only for a command that makes a firm's disk anew; it writes no file itself.
 #pragma once
 
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "game/files/disk_locator.h"
 #include "game/files/file_system.h"
+#include "game/files/owned_descriptor.h"
 #include "game/removable_drive.h"
 
 class FileLayer;
@@ -16,6 +18,15 @@ class Operator;
 
 // Whether a firm's folder that does not exist is made when it is due.
 enum class MissingFolder { Refused, Made };
+
+// One firm's folder as a look found it: open, or why it is not.
+struct FirmFolder {
+    OwnedDescriptor folder; // the folder, opened; empty where there is none
+    int error = 0;          // the errno of the call that failed; 0 where none did
+    // What stands in the folder's place, where something does: "a link, not
+    // a folder", "a link that leads nowhere" or "not a folder".
+    std::string note;
+};
 
 class FolderDrive final : public DiskLocator {
 public:
@@ -27,6 +38,11 @@ public:
     // goes to firm 1's folder. Made: a missing folder is made (mode 0755,
     // less the umask) and its name synced into the folder of --folders.
     void setDueFirm(int firm, MissingFolder missing);
+    // Firm N's folder (N from 1), opened below the folder of --folders (which
+    // may be reached through a link, as the operator gave it) with no link
+    // followed: a link, a file, a FIFO in its place is no folder. With Made,
+    // a folder that is missing is made first.
+    FirmFolder openFolder(int firm, MissingFolder missing = MissingFolder::Refused) const;
     int dueFirm() const { return dueFirm_; }
 
     // The folder of --folders, as given.
@@ -40,6 +56,7 @@ public:
 
     std::optional<std::string> diskFolder() override;
     DiskAbsence absence() const override { return absence_; }
+    int takeDiskFolderDescriptor() override { return opened_.release(); }
 
     // The firm-file check of the sticks, for a folder: where the due folder's
     // firm file is one the rule finds wrong, there is no other disk to wait
@@ -59,4 +76,9 @@ private:
     int dueFirm_ = 0;
     MissingFolder missing_ = MissingFolder::Refused;
     DiskAbsence absence_;
+    // The due folder as the last diskFolder opened it, until it is taken.
+    OwnedDescriptor opened_;
+
+    // openFolder's work below the open folder of --folders.
+    FirmFolder openBelow(int rootFolder, int firm, MissingFolder missing) const;
 };

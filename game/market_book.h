@@ -30,6 +30,8 @@ public:
     // folder: the record settles which of its markets the round plays,
     // asking the operator where markets share the name and the disk does not
     // tell them apart. Throws CommandFailure, before the round has written
-    // anything, where it cannot be settled.
+    // anything, where it cannot be settled, and where the record holds
+    // markets of that name but none with firmCount firms ("The parameters
+    // file says 2 firms; market Harbour has 3").
     virtual void roundPlays(const std::string& market, int firmCount, const std::string& diskFolder, Operator& op) = 0;
 };

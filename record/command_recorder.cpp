@@ -192,7 +192,10 @@ void CommandRecorder::begin(const std::string& kind, const GameState& state)
 
 void CommandRecorder::keepInput(const std::string& name, const std::string& bytes)
 {
-    if (bytes.empty() || std::find(inputsKept_.begin(), inputsKept_.end(), name) != inputsKept_.end())
+    // What a replay needs: the parameters and the balance file. A firm file
+    // read to check a disk is no input of the round.
+    const bool input = "a:" + name == ParametersFileName || name == BalanceFileName;
+    if (!input || bytes.empty() || std::find(inputsKept_.begin(), inputsKept_.end(), name) != inputsKept_.end())
         return;
     inputsKept_.push_back(name);
     // A student's hand-made parameters file may be of any size; the record
@@ -282,8 +285,14 @@ std::optional<std::string> CommandRecorder::finish(const GameState& state, const
             if (!already)
                 writer_->keepFile(file);
         }
-        if (round)
+        if (round) {
             writer_->keepSeeds(random_->seeds());
+            for (int firm = 1; firm <= MaxFirms; ++firm) {
+                if (figures_.decisionsPassedOver[firm])
+                    writer_->note("the decisions of firm " + std::to_string(firm) +
+                                  " were passed over: not a regular file");
+            }
+        }
         writer_->finish(failure ? CommandStatus::Incomplete : CommandStatus::Complete, failure.value_or(std::string()),
                         files, FiguresCsv(files, round ? &figures_ : nullptr));
     });

@@ -7,6 +7,7 @@
 // does; what it could not keep is told once, after the command.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>

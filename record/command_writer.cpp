@@ -108,7 +108,7 @@ void CommandWriter::start(const std::string& kind, const std::string& marketName
         const std::string folder = RecordStore::join(marketFolder, TwoDigits(number) + "-" + kind);
         if (!store.makeFolder(folder))
             continue;
-        description_ = CommandDescription{kind, marketName, time, CommandStatus::Running, std::string(), {}};
+        description_ = CommandDescription{kind, marketName, time, CommandStatus::Running, std::string(), {}, {}};
         folder_ = folder;
         writeDescription();
         return;
@@ -142,6 +142,11 @@ void CommandWriter::keepFile(const RecordedFile& file)
 void CommandWriter::keepSeeds(const std::vector<std::uint64_t>& seeds)
 {
     record_->store().replace(RecordStore::join(folder_, MarketRecord::SeedsName), SeedsText(seeds));
+}
+
+void CommandWriter::note(const std::string& text)
+{
+    description_.notes.push_back(text);
 }
 
 void CommandWriter::finish(CommandStatus status, const std::string& failure, const std::vector<RecordedFile>& files,

@@ -35,6 +35,8 @@ public:
     // place of a listing of the same firm's file of that name.
     void keepFile(const RecordedFile& file);
     void keepSeeds(const std::vector<std::uint64_t>& seeds);
+    // A note on the command, written with its description from now on.
+    void note(const std::string& text);
     // The command's end: its figures, then its outcome, then one commit of
     // the whole record to the disk. files replaces the list of files kept, so
     // that the description ends in the command's order.

@@ -9,7 +9,7 @@ const char* const Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "
 
 } // namespace
 
-std::optional<std::tm> LocalRecordParts(const std::string& recorded)
+std::optional<std::time_t> RecordTimeValue(const std::string& recorded)
 {
     std::tm parts{};
     char zone = 0;
@@ -25,11 +25,24 @@ std::optional<std::tm> LocalRecordParts(const std::string& recorded)
         return std::nullopt;
     parts.tm_year -= 1900;
     parts.tm_mon -= 1;
-    const std::time_t when = timegm(&parts);
+    return timegm(&parts);
+}
+
+std::optional<std::tm> LocalRecordParts(const std::string& recorded)
+{
+    const std::optional<std::time_t> when = RecordTimeValue(recorded);
     std::tm local{};
-    if (localtime_r(&when, &local) == nullptr)
+    if (!when || localtime_r(&*when, &local) == nullptr)
         return std::nullopt;
     return local;
+}
+
+std::string LocalTimeText(std::time_t when)
+{
+    std::tm local{};
+    if (localtime_r(&when, &local) == nullptr)
+        return std::string();
+    return LocalTimeText(local, true);
 }
 
 std::string LocalTimeText(const std::tm& local, bool withYear)

@@ -15,5 +15,12 @@ std::optional<std::string> LocalRecordTime(const std::string& recorded);
 // The same as the local calendar time, for a caller that shows less of it.
 std::optional<std::tm> LocalRecordParts(const std::string& recorded);
 
+// The recorded time as seconds since 1970; nothing where the text is no time
+// in the record's form.
+std::optional<std::time_t> RecordTimeValue(const std::string& recorded);
+
+// "16 Dec 2026 10:05" for a time as the system keeps it.
+std::string LocalTimeText(std::time_t when);
+
 // "16 Dec 2026 10:05", or without the year "16 Dec 10:05".
 std::string LocalTimeText(const std::tm& local, bool withYear);

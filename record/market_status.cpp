@@ -62,7 +62,8 @@ std::string MarketStanding(const MarketRecord& record, const MarketEntry& market
     return what + " stopped after firm " + std::to_string(firm);
 }
 
-std::string MarketStatusLine(const MarketRecord& record, const std::vector<DiskHolding>& disks, std::time_t now)
+std::string MarketStatusLine(const MarketRecord& record, const std::vector<DiskHolding>& disks, std::time_t now,
+                             const OutsideForm& form)
 {
     const MarketInPlay inPlay = FindMarketInPlay(record, disks);
     if (!inPlay.market && inPlay.sameName.empty())
@@ -78,11 +79,11 @@ std::string MarketStatusLine(const MarketRecord& record, const std::vector<DiskH
         shown = lastIsOne ? *last : inPlay.sameName.back();
         others = " (one of " + std::to_string(inPlay.sameName.size()) + " markets of this name)";
     }
-    const std::string name = shown->name.empty() ? std::string("(no name)") : shown->name;
+    const std::string name = shown->name.empty() ? std::string("(no name)") : InForm(form, shown->name);
     return name + others + ": " + MarketStanding(record, *shown, now);
 }
 
-std::string MarketStatusLine(const MarketRecord& record, std::time_t now)
+std::string MarketStatusLine(const MarketRecord& record, std::time_t now, const OutsideForm& form)
 {
-    return MarketStatusLine(record, {}, now);
+    return MarketStatusLine(record, {}, now, form);
 }

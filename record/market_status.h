@@ -22,8 +22,10 @@ std::string MarketStanding(const MarketRecord& record, const MarketEntry& market
 // FindMarketInPlay; disks: what the disks in drive a: hold); "(no name)" for
 // a market without a name. Where markets share the name and none is settled,
 // the one played last, with "market (one of 2 markets of this name): ...".
-// "The record holds no market yet." for none. Throws RecordFailure where the
-// record cannot be read.
-std::string MarketStatusLine(const MarketRecord& record, const std::vector<DiskHolding>& disks, std::time_t now);
+// "The record holds no market yet." for none. The market's name goes into the
+// line in the form given. Throws RecordFailure where the record cannot be
+// read.
+std::string MarketStatusLine(const MarketRecord& record, const std::vector<DiskHolding>& disks, std::time_t now,
+                             const OutsideForm& form = {});
 // The same with no disk in drive a:.
-std::string MarketStatusLine(const MarketRecord& record, std::time_t now);
+std::string MarketStatusLine(const MarketRecord& record, std::time_t now, const OutsideForm& form = {});

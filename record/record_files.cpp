@@ -81,6 +81,8 @@ std::string DescriptionText(const CommandDescription& description)
     text += std::string("status ") + StatusWord(description.status) + "\n";
     if (description.status == CommandStatus::Incomplete)
         text += "error " + OneLine(description.failure, RecordLimit::ErrorBytes) + "\n";
+    for (const std::string& note : description.notes)
+        text += "note " + OneLine(note, RecordLimit::ErrorBytes) + "\n";
     for (const ListedFile& file : description.files) {
         text += "file " + std::to_string(file.firm) + " " + OneLine(file.name, RecordLimit::NameBytes) +
                 (file.complete ? " complete" : " incomplete");
@@ -110,6 +112,8 @@ CommandDescription ParseDescription(std::string_view text)
         }
         if (key == "error")
             description.failure = value;
+        if (key == "note")
+            description.notes.emplace_back(value);
         if (key != "file")
             return;
         std::string_view rest = value;

@@ -36,6 +36,8 @@ struct CommandDescription {
     CommandStatus status = CommandStatus::Running;
     std::string failure; // the error text of a command that failed
     std::vector<ListedFile> files;
+    // What the command passed over that the instructor may want to know.
+    std::vector<std::string> notes;
 
     bool complete() const { return status == CommandStatus::Complete; }
     // A command left running by a program that was stopped (or that still

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/files/command_failure.h"
+#include "game/firm_count.h"
 #include "game/operator.h"
 #include "record/command_choice.h"
 #include "record/command_recorder.h"
@@ -11,6 +12,7 @@
 #include "record/market_status.h"
 #include "record/record_failure.h"
 #include "record/record_files.h"
+#include "record/stick_files.h"
 
 RecordMarketBook::RecordMarketBook(const MarketRecord& record, CommandRecorder* recorder,
                                    std::optional<std::string> chosen)
@@ -66,11 +68,22 @@ void RecordMarketBook::roundPlays(const std::string& market, int firmCount, cons
         held && held->names.market == market && held->names.firmCount == firmCount)
         disk = *held;
     std::vector<MarketEntry> candidates;
+    int recordedFirms = 0;
     try {
         candidates = MarketsOfDisk(*record_, markets, disk);
+        // No market of the name has as many firms: the round would play the
+        // newest of them with firms dropped or added.
+        for (auto it = markets.rbegin(); candidates.empty() && it != markets.rend(); ++it) {
+            if (it->name == KeptName(market)) {
+                recordedFirms = MarketFirmCount(*record_, it->folder);
+                break;
+            }
+        }
     } catch (const RecordFailure&) {
         return;
     }
+    if (recordedFirms != 0 && recordedFirms != firmCount)
+        RefuseOtherFirmCount(market, firmCount, recordedFirms);
     // The command line's choice, where it is one of them.
     if (chosen_ && candidates.size() > 1) {
         std::optional<MarketEntry> named;

@@ -39,36 +39,6 @@ const char* const NotAFolder = "Not a regular folder";
 
 } // namespace
 
-// An open folder of the store, closed when it goes; empty where the folder
-// does not exist.
-class RecordStore::Descriptor {
-public:
-    Descriptor() = default;
-    Descriptor(FileSystem& system, int fd) : system_(&system), fd_(fd) {}
-    Descriptor(Descriptor&& other) noexcept : system_(other.system_), fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept
-    {
-        std::swap(system_, other.system_);
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            system_->close(fd_);
-    }
-
-    explicit operator bool() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
-    // Gives the descriptor up to be closed by the caller, who wants to know
-    // how the close went.
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    FileSystem* system_ = nullptr;
-    int fd_ = -1;
-};
-
 RecordStore::RecordStore(FileSystem& system, std::string base) : system_(&system), base_(std::move(base))
 {
     while (base_.size() > 1 && base_.back() == '/')
@@ -106,16 +76,16 @@ std::vector<std::string> RecordStore::namesBelow(const std::string& path) const
     return names;
 }
 
-RecordStore::Descriptor RecordStore::openFolder(const std::vector<std::string>& names, std::size_t count) const
+OwnedDescriptor RecordStore::openFolder(const std::vector<std::string>& names, std::size_t count) const
 {
     const SysResult opened =
         RetryInterrupted([&] { return system_->open(base_, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
     if (!opened.ok()) {
         if (opened.error == ENOENT)
-            return Descriptor();
+            return OwnedDescriptor();
         throw RecordFailure(opened.error == ENOTDIR ? NotAFolder : SystemText(opened.error), base_);
     }
-    Descriptor folder(*system_, static_cast<int>(opened.value));
+    OwnedDescriptor folder(*system_, static_cast<int>(opened.value));
     std::string path = base_;
     for (std::size_t i = 0; i < count; ++i) {
         path = join(path, names[i]);
@@ -123,12 +93,12 @@ RecordStore::Descriptor RecordStore::openFolder(const std::vector<std::string>& 
             RetryInterrupted([&] { return system_->openAt(folder.fd(), names[i], O_RDONLY | O_DIRECTORY | Below, 0); });
         if (!next.ok()) {
             if (next.error == ENOENT)
-                return Descriptor();
+                return OwnedDescriptor();
             if (next.error == ELOOP || next.error == ENOTDIR)
                 throw RecordFailure(NotAFolder, path);
             throw RecordFailure(SystemText(next.error), path);
         }
-        folder = Descriptor(*system_, static_cast<int>(next.value));
+        folder = OwnedDescriptor(*system_, static_cast<int>(next.value));
     }
     return folder;
 }
@@ -138,7 +108,7 @@ std::optional<std::string> RecordStore::read(const std::string& path, std::size_
     const std::vector<std::string> names = namesBelow(path);
     if (names.empty())
         throw RecordFailure(NotARegularFile, path);
-    const Descriptor folder = openFolder(names, names.size() - 1);
+    const OwnedDescriptor folder = openFolder(names, names.size() - 1);
     if (!folder)
         return std::nullopt;
     const SysResult opened =
@@ -152,7 +122,7 @@ std::optional<std::string> RecordStore::read(const std::string& path, std::size_
             throw RecordFailure(NotARegularFile, path);
         throw RecordFailure(SystemText(opened.error), path);
     }
-    const Descriptor file(*system_, static_cast<int>(opened.value));
+    const OwnedDescriptor file(*system_, static_cast<int>(opened.value));
     const SysResult status = RetryInterrupted([&] { return system_->fstat(file.fd()); });
     if (!status.ok())
         throw RecordFailure(SystemText(status.error), path);
@@ -184,7 +154,7 @@ std::optional<std::string> RecordStore::read(const std::string& path, std::size_
 std::vector<std::string> RecordStore::folders(const std::string& path) const
 {
     const std::vector<std::string> names = namesBelow(path);
-    const Descriptor folder = openFolder(names, names.size());
+    const OwnedDescriptor folder = openFolder(names, names.size());
     std::vector<std::string> found;
     if (!folder)
         return found;
@@ -225,7 +195,7 @@ bool RecordStore::makeFolder(const std::string& path) const
     const std::vector<std::string> names = namesBelow(path);
     if (names.empty())
         return false;
-    const Descriptor parent = openFolder(names, names.size() - 1);
+    const OwnedDescriptor parent = openFolder(names, names.size() - 1);
     if (!parent)
         throw WriteFailure("cannot make the folder", path, ENOENT);
     const SysResult made = system_->makeDirectoryAt(parent.fd(), names.back(), FolderMode);
@@ -241,7 +211,7 @@ void RecordStore::replace(const std::string& path, const std::string& bytes) con
     const std::vector<std::string> names = namesBelow(path);
     if (names.empty())
         throw RecordFailure(NotARegularFile, path);
-    const Descriptor parent = openFolder(names, names.size() - 1);
+    const OwnedDescriptor parent = openFolder(names, names.size() - 1);
     if (!parent)
         throw WriteFailure("cannot write", path, ENOENT);
     const std::string& name = names.back();
@@ -253,7 +223,7 @@ void RecordStore::replace(const std::string& path, const std::string& bytes) con
         [&] { return system_->openAt(parent.fd(), fresh, O_WRONLY | O_CREAT | O_EXCL | Below, FileMode); });
     if (!opened.ok())
         throw WriteFailure("cannot write", path, opened.error);
-    Descriptor file(*system_, static_cast<int>(opened.value));
+    OwnedDescriptor file(*system_, static_cast<int>(opened.value));
     int error = WriteAll(*system_, file.fd(), bytes.data(), bytes.size());
     // A close that fails may have lost what was written (a full disk seen
     // late); EINTR has released the descriptor and lost nothing.
@@ -273,10 +243,26 @@ void RecordStore::replace(const std::string& path, const std::string& bytes) con
 
 void RecordStore::syncAll() const
 {
-    const Descriptor base = openFolder({}, 0);
+    const OwnedDescriptor base = openFolder({}, 0);
     if (!base)
         return;
     const SysResult synced = RetryInterrupted([&] { return system_->syncFileSystem(base.fd()); });
     if (!synced.ok())
         throw WriteFailure("cannot commit to the disk", base_, synced.error);
+}
+
+std::optional<OwnedDescriptor> RecordStore::lockFolder(const std::string& path) const
+{
+    OwnedDescriptor folder = openFolder(namesBelow(path), namesBelow(path).size());
+    if (!folder)
+        throw RecordFailure(NotAFolder, path);
+    const SysResult locked = RetryInterrupted([&] { return system_->lock(folder.fd()); });
+    if (locked.ok())
+        return folder;
+    if (locked.error == EWOULDBLOCK)
+        return std::nullopt;
+    // A network folder without locks is locked as well as it can be: not at all.
+    if (locked.error == ENOLCK || locked.error == EINVAL || locked.error == EOPNOTSUPP)
+        return folder;
+    throw RecordFailure(SystemText(locked.error), path);
 }

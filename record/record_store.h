@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-class FileSystem;
+#include "game/files/owned_descriptor.h"
 
 class RecordStore {
 public:
@@ -48,16 +48,19 @@ public:
     void replace(const std::string& path, const std::string& bytes) const;
     // Commits everything written to the file system that holds the record.
     void syncAll() const;
+    // Takes the exclusive lock of the folder at path, held until the
+    // descriptor goes (or the program ends): nothing where another program
+    // holds it. A file system that has no locks gives the folder unlocked.
+    // Throws RecordFailure where the folder cannot be opened.
+    std::optional<OwnedDescriptor> lockFolder(const std::string& path) const;
 
 private:
-    class Descriptor;
-
     FileSystem* system_;
     std::string base_;
 
     // The names from the base down to path; throws where path is not below it.
     std::vector<std::string> namesBelow(const std::string& path) const;
-    // Opens the base and walks down count of the names; an empty Descriptor
+    // Opens the base and walks down count of the names; an empty descriptor
     // where one of them does not exist.
-    Descriptor openFolder(const std::vector<std::string>& names, std::size_t count) const;
+    OwnedDescriptor openFolder(const std::vector<std::string>& names, std::size_t count) const;
 };

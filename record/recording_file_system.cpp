@@ -33,15 +33,19 @@ CapturedFile* RecordingFileSystem::followed(int fd)
     return &files_[found->second];
 }
 
-SysResult RecordingFileSystem::open(const std::string& path, int flags, unsigned mode)
+template <typename Open>
+SysResult RecordingFileSystem::follow(const std::string& path, int flags, Open open)
 {
     const bool writing = (flags & O_ACCMODE) != O_RDONLY;
-    // Directories are opened only to sync them; they hold no bytes of a file.
-    const bool followable = capturing_ && (flags & O_DIRECTORY) == 0;
+    // Directories are opened only to sync them; they hold no bytes of a
+    // file. A file is followed where it is read or created: the open of an
+    // existing file for writing without creating it is the file layer's look
+    // at it, which writes nothing.
+    const bool followable = capturing_ && (flags & O_DIRECTORY) == 0 && (!writing || (flags & O_CREAT) != 0);
     const std::optional<std::string> replaced = ReplacedPath(path);
     if (followable && writing && watcher_.beforeWriting)
         watcher_.beforeWriting(replaced.value_or(path));
-    const SysResult result = ForwardingFileSystem::open(path, flags, mode);
+    const SysResult result = open();
     if (!followable || !result.ok())
         return result;
     CapturedFile file;
@@ -51,6 +55,16 @@ SysResult RecordingFileSystem::open(const std::string& path, int flags, unsigned
     files_.push_back(std::move(file));
     openFiles_[static_cast<int>(result.value)] = files_.size() - 1;
     return result;
+}
+
+SysResult RecordingFileSystem::open(const std::string& path, int flags, unsigned mode)
+{
+    return follow(path, flags, [&] { return ForwardingFileSystem::open(path, flags, mode); });
+}
+
+SysResult RecordingFileSystem::openAt(int directory, const std::string& name, int flags, unsigned mode)
+{
+    return follow(name, flags, [&] { return ForwardingFileSystem::openAt(directory, name, flags, mode); });
 }
 
 SysResult RecordingFileSystem::read(int fd, char* buffer, std::size_t size)

@@ -11,8 +11,9 @@
 
 #include "game/files/forwarding_file_system.h"
 
-// One file opened during a capture: its path (a file written under its
-// replacement's name carries the name it replaces), whether it was opened for
+// One file opened during a capture: its path, or its name where it was opened
+// below an open folder (a file written under its replacement's name carries
+// the name it replaces), whether it was opened for
 // writing, the bytes that were written to it (or read from it), and how far it
 // got: closed with no write or close failing on the way, and, for a file
 // written under a replacement's name, renamed into its place.
@@ -54,6 +55,7 @@ public:
     void cutShortOpenFiles();
 
     SysResult open(const std::string& path, int flags, unsigned mode) override;
+    SysResult openAt(int directory, const std::string& name, int flags, unsigned mode) override;
     SysResult read(int fd, char* buffer, std::size_t size) override;
     SysResult write(int fd, const char* data, std::size_t size) override;
     SysResult sync(int fd) override;
@@ -68,4 +70,7 @@ private:
     std::map<std::string, std::size_t> waiting_; // replacement path -> index, closed and not yet in place
 
     CapturedFile* followed(int fd);
+    // Opens a file through open and follows it where it is read or created.
+    template <typename Open>
+    SysResult follow(const std::string& path, int flags, Open open);
 };

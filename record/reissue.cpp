@@ -16,6 +16,7 @@
 #include "record/command_choice.h"
 #include "record/market_in_play.h"
 #include "record/market_record.h"
+#include "record/replace_question.h"
 #include "record/stick_files.h"
 
 namespace {
@@ -39,49 +40,14 @@ struct Planned {
     int round = 0;
 };
 
-// What the question says a file of the disk holds instead.
-std::string OtherContents(const std::string& name)
-{
-    if (IsResultFile(name))
-        return "other results";
-    if ("a:" + name == FirmFileName)
-        return "another firm";
-    return "other parameters";
-}
-
-// Whether the disk's file of that name holds other bytes than these: a regular
-// file that differs, or that cannot be read. Where there is no such file, or
-// one that is no regular file (whose write then fails with its own text),
-// there is nothing to ask.
-bool HoldsOtherBytes(GameState& state, const std::string& name, const std::string& bytes)
-{
-    const std::optional<std::string> path = state.files.resolve("a:" + name);
-    state.files.CheckIo();
-    FileSystem& system = state.files.system();
-    const SysResult kind = RetryInterrupted([&] { return system.stat(*path); });
-    if (!kind.ok() || !S_ISREG(static_cast<mode_t>(kind.value)))
-        return false;
-    const SysResult opened =
-        RetryInterrupted([&] { return system.open(*path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0); });
-    if (!opened.ok())
-        return true;
-    const int fd = static_cast<int>(opened.value);
-    // One byte more than the copy is enough to tell a longer file.
-    std::string held;
-    const bool failed = ReadUpTo(system, fd, bytes.size(), held) != 0;
-    system.close(fd);
-    return failed || held != bytes;
-}
-
 // The firm the disk's firm file names, where that is another firm than this
 // one of the market (or a firm of another market).
 std::optional<FirmFileNames> OtherFirmOnDisk(GameState& state, const std::string& marketName, int firm)
 {
-    const std::optional<std::string> path = state.files.resolve(FirmFileName);
+    // Found as a file statement finds it: below the firm's folder, no link.
+    const DiskFirmFile firmFile = ReadDiskFirmFile(state.files);
     state.files.CheckIo();
-    const std::optional<std::string> bytes =
-        ReadFirmFileIn(state.files.system(), FileLayer::containingDirectory(*path));
-    const std::optional<FirmFileNames> names = bytes ? ParseFirmFile(*bytes) : std::nullopt;
+    const std::optional<FirmFileNames> names = firmFile.bytes ? ParseFirmFile(*firmFile.bytes) : std::nullopt;
     if (names && (names->market != marketName || names->firm != firm))
         return names;
     return std::nullopt;
@@ -119,11 +85,8 @@ ReissueOutcome WritePlanned(GameState& state, Operator& commandOperator, const s
     bool firmFileReplaced = false;
     for (const Planned& one : planned) {
         bool write = true;
-        if (ask && HoldsOtherBytes(state, one.name, one.bytes)) {
-            write =
-                op.Confirm(one.name + " on " + op.diskName() + " holds " + OtherContents(one.name) + ". Replace it?",
-                           "Replace", "Keep it");
-        }
+        if (ask && HoldsOtherBytes(state, one.name, one.bytes))
+            write = ReplaceConfirmed(op, one.name);
         outcome.files.push_back(ReissuedFile{one.name, one.round, write});
         const bool isFirmFile = "a:" + one.name == FirmFileName;
         firmFileReplaced = firmFileReplaced || (isFirmFile && write);

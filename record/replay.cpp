@@ -1,14 +1,18 @@
 #include "record/replay.h"
 
+#include <ctime>
+#include <fcntl.h>
 #include <map>
 
 #include "game/file_names.h"
 #include "game/files/command_failure.h"
+#include "game/files/file_compare.h"
 #include "game/silent_operator.h"
 #include "game/state.h"
 #include "record/command_recorder.h"
 #include "record/input_overlay_file_system.h"
 #include "record/listed_seed_random.h"
+#include "record/local_time.h"
 #include "record/market_record.h"
 #include "record/recording_file_system.h"
 #include "round/round_driver.h"
@@ -23,9 +27,52 @@ std::string RecordedInput(const MarketRecord& record, const std::string& folder,
     return *bytes;
 }
 
+// How much later than the round's end a file it wrote may seem: a FAT disk
+// keeps times to two seconds.
+constexpr long long TimeSlack = 2;
+
+// When the round ended: its command.txt is what it wrote last (at a finish
+// too); where that cannot be looked at, when it started.
+std::optional<long long> RoundEnd(FileSystem& system, const std::string& commandFolder,
+                                  const CommandDescription& description)
+{
+    FileStatus described;
+    const std::string path = RecordStore::join(commandFolder, MarketRecord::DescriptionName);
+    if (system.statAt(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, described).ok())
+        return described.modified;
+    const std::optional<std::time_t> started = RecordTimeValue(description.time);
+    if (!started)
+        return std::nullopt;
+    return static_cast<long long>(*started);
+}
+
+// A result file of the disk folder changed after the round ended, and not to
+// the record's bytes, is no copy of it: a later round's or a student's, which
+// the replay would replace.
+void RefuseNewerResultFiles(FileSystem& system, const MarketRecord& record, const std::string& commandFolder,
+                            const CommandDescription& description, FileLayer& disk)
+{
+    const std::optional<long long> ended = RoundEnd(system, commandFolder, description);
+    if (!ended)
+        return;
+    for (int firm = 1; firm <= MaxFirms; ++firm) {
+        const std::string path = disk.resolve(ResultFileName(firm)).value();
+        FileStatus status;
+        if (!system.statAt(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, status).ok() || status.modified <= *ended + TimeSlack)
+            continue;
+        const std::string kept = record.fileBytes(commandFolder, firm, ResultFileName(firm).substr(2)).value_or("");
+        if (!HoldsOtherBytesAt(system, AT_FDCWD, path, kept).value_or(false))
+            continue;
+        throw CommandFailure(path + " was changed after the round replayed (" +
+                             LocalTimeText(static_cast<std::time_t>(*ended)) +
+                             ") and holds other results: nothing was written; --force writes over it");
+    }
+}
+
 } // namespace
 
-ReplayOutcome ReplayRound(const std::string& commandFolder, const std::string& diskDirectory, FileSystem& system)
+ReplayOutcome ReplayRound(const std::string& commandFolder, const std::string& diskDirectory, FileSystem& system,
+                          bool force)
 {
     // The folder is the user's choice; below it the record is outside input.
     const MarketRecord record(system, commandFolder);
@@ -36,6 +83,8 @@ ReplayOutcome ReplayRound(const std::string& commandFolder, const std::string& d
     // The names as the file layer resolves them for this disk: a fixed
     // folder, which always resolves.
     FileLayer names(system, diskDirectory);
+    if (!force)
+        RefuseNewerResultFiles(system, record, commandFolder, *description, names);
     std::map<std::string, std::string> inputs;
     inputs[names.resolve(ParametersFileName).value()] = RecordedInput(record, commandFolder, "parameters");
     inputs[names.resolve(BalanceFileName).value()] = RecordedInput(record, commandFolder, BalanceFileName);

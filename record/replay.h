@@ -22,5 +22,8 @@ struct ReplayOutcome {
 };
 
 // Throws CommandFailure when the folder is not a recorded round or lacks what
-// a replay needs.
-ReplayOutcome ReplayRound(const std::string& commandFolder, const std::string& diskDirectory, FileSystem& system);
+// a replay needs, and, unless force is given, before anything is written
+// where the disk folder holds a result file changed after the round ended
+// (a later round's, a student's), which the replay would replace.
+ReplayOutcome ReplayRound(const std::string& commandFolder, const std::string& diskDirectory, FileSystem& system,
+                          bool force = false);

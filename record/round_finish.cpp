@@ -1,5 +1,6 @@
 #include "record/round_finish.h"
 
+#include "game/disk_holding.h"
 #include "game/drive_session.h"
 #include "game/file_names.h"
 #include "game/files/command_failure.h"
@@ -12,6 +13,7 @@
 #include "record/listed_seed_random.h"
 #include "record/market_record.h"
 #include "record/record_failure.h"
+#include "record/replace_question.h"
 #include "round/round_driver.h"
 
 namespace {
@@ -147,6 +149,16 @@ std::string PartwayQuestion(const RoundFinish& finish)
 RoundFinishOutcome FinishRound(GameState& state, Operator& commandOperator, const MarketRecord& record,
                                const RoundFinish& finish)
 {
+    // One finish of a round at a time: two would write each result file
+    // under the same hidden name, and one would remove the other's.
+    const std::optional<OwnedDescriptor> finishing = record.store().lockFolder(finish.commandFolder);
+    if (!finishing)
+        throw CommandFailure("Another hotelsim is finishing this round");
+    // Planned before the lock was held: a finish that ran meanwhile may have
+    // completed the round.
+    const std::optional<CommandDescription> now = record.describe(finish.commandFolder);
+    if (now && now->complete())
+        throw CommandFailure(finish.title + " is complete: there is nothing to finish");
     // The round's market, as the round itself would have read it: the stop
     // question and its answer name it.
     state.marketName = finish.marketName;
@@ -184,6 +196,18 @@ RoundFinishOutcome FinishRound(GameState& state, Operator& commandOperator, cons
                 return std::nullopt;
             },
             WrongDiskUse::Never, finish.marketName);
+        // A disk that is not this market's by its firm file (the one folder
+        // of --disk, a stick or folder without one) may hold another
+        // market's results: they go only when the operator says so, as a
+        // re-issue asks.
+        const std::string name = DiskName(ResultFileName(firm));
+        const DiskFirmFile firmFile = ReadDiskFirmFile(state.files);
+        state.files.CheckIo();
+        const std::optional<FirmFileNames> names = firmFile.bytes ? ParseFirmFile(*firmFile.bytes) : std::nullopt;
+        const bool thisMarket = names && names->market == finish.marketName;
+        if (!thisMarket && HoldsOtherBytes(state, name, bytes) && !ReplaceConfirmed(op, name))
+            throw CommandFailure(finish.title + " is not finished: " + name + " on " + op.diskName() +
+                                 " was kept as it was");
         file.CreateForWriting(ResultFileName(firm));
         state.files.CheckIo();
         file.WriteText(bytes);

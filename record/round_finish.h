@@ -59,7 +59,9 @@ struct RoundFinishOutcome {
 // Writes the remaining result files to drive a:, each after the round's
 // notice ("Computing and writing students resultfile N now") and the round's
 // check of the disk's firm file, and keeps each copy in the record as soon as
-// it is in place; then completes the command: the list of all result files,
+// it is in place. On a disk whose firm file names no firm of this market it
+// asks before it writes over a result file that holds other bytes, as a
+// re-issue does; "Keep it" ends it there; then completes the command: the list of all result files,
 // figures.csv for every firm and "status complete". A failure on a disk ends
 // it with the files written so far kept and listed, so it can be run again;
 // so does "Stop" after a cancelled wait (CommandStopped). The game state takes

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/balance_sheet.h"
+#include "game/disk_holding.h"
 #include "game/drive_session.h"
 #include "game/file_names.h"
 #include "game/firm_count.h"
@@ -65,18 +66,37 @@ void SettleRecordedMarket(GameState& state, Operator& op)
     state.marketBook->roundPlays(state.marketName, state.firmCount, FileLayer::containingDirectory(*path), op);
 }
 
+// The round plays the market it was initialized as: a parameters file whose
+// number of firms was changed (firm 1's students hold it) would drop firms
+// from the round, or add some, and still end as computed. The firm file
+// beside it, where it names this market, must say the same number (the
+// record's market is held to it as the round's market is settled).
+void RequireFirmFileCount(GameState& state)
+{
+    const DiskFirmFile read = ReadDiskFirmFile(state.files);
+    state.files.CheckIo();
+    const std::optional<FirmFileNames> names = read.bytes ? ParseFirmFile(*read.bytes) : std::nullopt;
+    if (names && names->market == state.marketName && names->firmCount != state.firmCount)
+        RefuseOtherFirmCount(state.marketName, state.firmCount, names->firmCount);
+}
+
 // Opens the firm's decisions file read-only, so its contents stay as the
 // students left them. Returns whether it is open: the decisions are drawn,
-// not read, so a disk without a decisions file is passed over. A missing disk
-// directory is a different code and fails like any other open.
-bool OpenDecisionsFile(GameState& state)
+// not read, so a disk without a decisions file is passed over, and so is one
+// whose decisions entry is no regular file (the round would never read it);
+// figures note the latter. A missing disk directory is a different code and
+// fails like any other open.
+bool OpenDecisionsFile(GameState& state, RoundFigures& figures)
 {
     state.decisionsFile.OpenForReading(DecisionsFileName);
-    const bool missing = state.files.errorCode() == FileErrorCode::FileNotFound;
-    if (missing)
+    const bool missing = state.files.pending(FileErrorCode::FileNotFound);
+    const bool notRegular = state.files.pending(FileErrorCode::NotARegularFile);
+    if (missing || notRegular)
         state.files.clearError();
+    if (notRegular)
+        figures.decisionsPassedOver[state.currentFirm] = true;
     state.files.CheckIo();
-    return !missing;
+    return !missing && !notRegular;
 }
 
 // Before a firm's files on drive a: are touched: a disk whose firm file names
@@ -98,13 +118,14 @@ void RequireFirmDisk(GameState& state, DriveSession& drive)
 // Whether a round opens the students' decisions files, or only draws.
 enum class DecisionsFiles { Opened, NotOpened };
 
-void ReadFirmDecisions(GameState& state, DriveSession& op, RandomSource& random, DecisionsFiles files)
+void ReadFirmDecisions(GameState& state, DriveSession& op, RandomSource& random, RoundFigures& figures,
+                       DecisionsFiles files)
 {
     const std::string firmNumber = std::to_string(state.currentFirm);
     bool decisionsOpen = false;
     if (files == DecisionsFiles::Opened) {
         RequireFirmDisk(state, op);
-        decisionsOpen = OpenDecisionsFile(state);
+        decisionsOpen = OpenDecisionsFile(state, figures);
     }
     op.ShowNotice("I am reading the decisions of students group " + firmNumber + " now");
     SimulateDecisions(state, random);
@@ -164,9 +185,13 @@ void PlayRound(GameState& state, Operator& commandOperator, RandomSource& random
     // A hand-edited parameters file must not make the round reach past the
     // firm table; refused before any disk is touched.
     RefuseTooManyFirms(state.firmCount);
+    // Where the students' disks are not at hand, the parameters come from
+    // the record, which keeps what the round read.
+    if (decisionsFiles == DecisionsFiles::Opened)
+        RequireFirmFileCount(state);
     SettleRecordedMarket(state, op);
 
-    ForEachFirm(state, [&](int) { ReadFirmDecisions(state, op, random, decisionsFiles); });
+    ForEachFirm(state, [&](int) { ReadFirmDecisions(state, op, random, figures, decisionsFiles); });
     AllocateMarket(state, figures, random);
     CheckBalanceFile(state);
     ForEachFirm(state, [&](int) {

@@ -1,5 +1,5 @@
 // The figures of one round that belong to the round driver's run alone: each
-// firm's share, guests and revenues. The game state keeps none of them; the
+// firm's share, guests and revenues, and what the run passed over. The game state keeps none of them; the
 // driver makes them zero-filled and drops them when it returns.
 #pragma once
 
@@ -19,4 +19,8 @@ struct RoundFigures {
     PerFirm<std::int32_t> revenueIndividuals;
     PerFirm<std::int32_t> revenueGroups;
     PerFirm<std::int32_t> revenueALaCarte;
+    // The firms whose decisions entry was no regular file (a FIFO, a socket,
+    // a device) and was passed over as if there were none: the round never
+    // reads it, and the instructor's record notes it.
+    PerFirm<bool> decisionsPassedOver;
 };

@@ -69,7 +69,7 @@ TEST(DriveStatus, SaysWhatTheFirmsFoldersHold)
     const Case cases[] = {
         {"no folder yet", [](MemoryFileSystem&) {}, "drive a: group1 missing (folders in /srv/class)"},
         {"a file where firm 1's folder should be", [](MemoryFileSystem& memory) { memory.setFile("class/group1", ""); },
-         "drive a: group1 missing (folders in /srv/class)"},
+         "drive a: group1 is not a folder (folders in /srv/class)"},
         {"made by hand, not initialized", [](MemoryFileSystem& memory) { memory.addDirectory("class/group1"); },
          "drive a: group1 has no firm file (folders in /srv/class)"},
         {"a firm file of no market",

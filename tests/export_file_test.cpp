@@ -101,12 +101,15 @@ TEST(ExportFile, WritesTheFileWholeOrLeavesTheOldOne)
     ScratchDirectory scratch;
     PosixFileSystem posix;
     const std::string path = scratch.file("seaside-round-2.csv");
+    // The instructor's record, where no export goes.
+    scratch.makeDirectory("data");
+    const std::string record = scratch.makeDirectory("data/hotelsim");
 
-    EXPECT_EQ(WriteExportFile(posix, path, "round,firm\r\n"), std::nullopt);
+    EXPECT_EQ(WriteExportFile(posix, path, "round,firm\r\n", record), std::nullopt);
     EXPECT_EQ(ReadFileBytes(path), "round,firm\r\n");
     // Written again, with the file's own permissions kept.
     ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
-    EXPECT_EQ(WriteExportFile(posix, path, "new\r\n"), std::nullopt);
+    EXPECT_EQ(WriteExportFile(posix, path, "new\r\n", record), std::nullopt);
     EXPECT_EQ(ReadFileBytes(path), "new\r\n");
     struct stat status {};
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
@@ -127,17 +130,41 @@ TEST(ExportFile, WritesTheFileWholeOrLeavesTheOldOne)
         SCOPED_TRACE(c.what);
         FailingFileSystem failing(posix);
         failing.failEvery(c.failing, c.error);
-        EXPECT_EQ(WriteExportFile(failing, path, "lost\r\n"), c.why);
+        EXPECT_EQ(WriteExportFile(failing, path, "lost\r\n", record), c.why);
         EXPECT_EQ(ReadFileBytes(path), "new\r\n");
-        EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 1);
+        EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 2);
     }
 
-    EXPECT_EQ(WriteExportFile(posix, scratch.file("no/such/folder.csv"), "x"), "No such file or directory");
     const std::string fifo = scratch.file("pipe.csv");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    EXPECT_EQ(WriteExportFile(posix, fifo, "x"), "Not a regular file");
     fs::create_directory(scratch.file("folder.csv"));
-    EXPECT_EQ(WriteExportFile(posix, scratch.file("folder.csv"), "x"), "Is a directory");
+    fs::create_directories(record + "/bay/02-round");
+    fs::create_directory_symlink(record + "/bay", scratch.file("results"));
+    struct Refusal {
+        const char* what;
+        std::string path;
+        std::string why;
+    };
+    const Refusal refusals[] = {
+        {"a folder that is not there", scratch.file("no/such/folder.csv"), "No such file or directory"},
+        {"a FIFO", fifo, "Not a regular file"},
+        {"a folder", scratch.file("folder.csv"), "Is a directory"},
+        {"a name that ends in a slash", scratch.file("seaside.csv/"), "a name that ends in \"/\" names a folder"},
+        {"a folder that is not there, with a slash", scratch.file("no/such/"),
+         "a name that ends in \"/\" names a folder"},
+        {"the record's own folder", record + "/x.csv", "it is in the instructor's record"},
+        {"a command's figures.csv", record + "/bay/02-round/figures.csv", "it is in the instructor's record"},
+        {"the record through a link", scratch.file("results/x.csv"), "it is in the instructor's record"},
+        {"the record by way of ..", scratch.file("folder.csv/../data/hotelsim/x.csv"),
+         "it is in the instructor's record"},
+    };
+    for (const Refusal& c : refusals) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(WriteExportFile(posix, c.path, "x", record), c.why);
+    }
+    EXPECT_TRUE(fs::is_empty(record + "/bay/02-round"));
+    // Beside the record, not in it: written.
+    EXPECT_EQ(WriteExportFile(posix, scratch.file("data/x.csv"), "x", record), std::nullopt);
 }
 
 TEST(ExportFile, SaysWhereTheFileWentOrWhyNot)
@@ -146,6 +173,8 @@ TEST(ExportFile, SaysWhereTheFileWentOrWhyNot)
     EXPECT_EQ(SavedLine("/seaside.csv"), "Saved seaside.csv in /.");
     EXPECT_EQ(NotSavedLine("/home/t/seaside.csv", "Permission denied"),
               "Could not save seaside.csv in /home/t: Permission denied.");
+    // A name that ends in "/" is named without it.
+    EXPECT_EQ(NotSavedLine("/home/t/seaside.csv//", "why"), "Could not save seaside.csv in /home/t: why.");
 }
 
 class MarketCsvTest : public ::testing::Test {

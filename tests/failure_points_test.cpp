@@ -99,6 +99,11 @@ public:
         return before(), inner_.listDirectory(directory, names);
     }
     SysResult syncFileSystem(int fd) override { return before(), inner_.syncFileSystem(fd); }
+    SysResult statAt(int directory, const std::string& name, int flags, FileStatus& status) override
+    {
+        return before(), inner_.statAt(directory, name, flags, status);
+    }
+    SysResult lock(int fd) override { return before(), inner_.lock(fd); }
 
 private:
     FileSystem& inner_;
@@ -321,6 +326,14 @@ public:
     SysResult syncFileSystem(int fd) override
     {
         return pass([&] { return inner_.syncFileSystem(fd); });
+    }
+    SysResult statAt(int directory, const std::string& name, int flags, FileStatus& status) override
+    {
+        return pass([&] { return inner_.statAt(directory, name, flags, status); });
+    }
+    SysResult lock(int fd) override
+    {
+        return pass([&] { return inner_.lock(fd); });
     }
 
 private:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "game/files/command_failure.h"
@@ -59,8 +61,9 @@ TEST_F(ReplayTest, OtherSeedsGiveOtherFilesAndTooFewSeedsFail)
     EXPECT_FALSE(other.same);
     EXPECT_EQ(other.comparisons.front(), "resultfile1: differs from the record");
 
+    // The folder holds the first replay's other files now: forced.
     WriteFileBytes(round + "/seeds.txt", seeds.substr(0, seeds.find('\n') + 1));
-    const ReplayOutcome tooFew = ReplayRound(round, replayDisk, posix);
+    const ReplayOutcome tooFew = ReplayRound(round, replayDisk, posix, true);
     EXPECT_EQ(tooFew.failure, "The record holds fewer seeds than the round draws");
     EXPECT_FALSE(tooFew.same);
 }
@@ -77,6 +80,54 @@ TEST_F(ReplayTest, ACopyCutShortIsNoProof)
     EXPECT_FALSE(outcome.same);
     EXPECT_EQ(outcome.comparisons.at(1), "resultfile2: the same bytes as the record");
     EXPECT_EQ(outcome.comparisons.at(2), "resultfile3: the record holds only part of it");
+}
+
+// A result file in the folder changed after the round ended, with other bytes
+// than the record's, is a later round's or a student's: the replay writes
+// nothing unless forced. An older file, or one of the record's own bytes (an
+// earlier replay's), is no loss.
+TEST_F(ReplayTest, RefusesAFolderWithNewerResultsUnlessForced)
+{
+    namespace fs = std::filesystem;
+    const std::string file = replayDisk + "/resultfile2";
+    const std::string kept = market.record().fileBytes(round, 2, "resultfile2").value();
+    const fs::file_time_type ended = fs::last_write_time(round + "/command.txt");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        fs::file_time_type changed;
+        bool force;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"newer, other results", "a student's", ended + std::chrono::hours(1), false, true},
+        {"newer, forced", "a student's", ended + std::chrono::hours(1), true, false},
+        {"newer, the record's own results", kept, ended + std::chrono::hours(1), false, false},
+        {"a second later, as a FAT disk keeps the round's own", "old", ended + std::chrono::seconds(1), false, false},
+        {"older, other results", "old", ended - std::chrono::hours(1), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(file, c.bytes);
+        fs::last_write_time(file, c.changed);
+        try {
+            const ReplayOutcome outcome = ReplayRound(round, replayDisk, posix, c.force);
+            EXPECT_FALSE(c.refused);
+            EXPECT_TRUE(outcome.same);
+            EXPECT_EQ(ReadFileBytes(file), kept);
+        } catch (const CommandFailure& failure) {
+            EXPECT_TRUE(c.refused);
+            EXPECT_TRUE(failure.message().starts_with(file + " was changed after the round replayed ("))
+                << failure.message();
+            EXPECT_TRUE(failure.message().ends_with(") and holds other results: nothing was written; --force writes "
+                                                    "over it"))
+                << failure.message();
+            EXPECT_EQ(ReadFileBytes(file), c.bytes);
+            EXPECT_FALSE(PathExists(replayDisk + "/resultfile1"));
+        }
+        fs::remove_all(replayDisk);
+        fs::create_directory(replayDisk);
+    }
 }
 
 TEST_F(ReplayTest, RefusesWhatIsNoRecordedRound)

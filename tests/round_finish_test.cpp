@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 #include "game/drive_session.h"
 #include "game/files/command_failure.h"
@@ -165,8 +169,16 @@ TEST_F(RoundFinishTest, SaysWhyItCannotFinishAndTouchesNothing)
         std::function<void()> spoil;
         std::string text;
     };
+    // The lock another program finishing the round holds, where a case takes it.
+    int held = -1;
     const Case cases[] = {
         {"a round that ended", -1, [] {}, "Round 2 of market 'bay' is complete: there is nothing to finish"},
+        {"another program finishing it", 1,
+         [&] {
+             held = ::open(round.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+             ASSERT_EQ(::flock(held, LOCK_EX), 0);
+         },
+         "Another hotelsim is finishing this round"},
         {"a round that ended with a failure before its decisions", -1,
          [&] {
              edit(round + "/command.txt", [](std::string& text) {
@@ -215,6 +227,8 @@ TEST_F(RoundFinishTest, SaysWhyItCannotFinishAndTouchesNothing)
 
         RoundFinishOutcome outcome;
         EXPECT_EQ(attempt(outcome), c.text);
+        if (held >= 0)
+            ::close(std::exchange(held, -1));
 
         EXPECT_TRUE(market.op.events.empty());
         for (int firm = 1; firm <= Firms; ++firm)

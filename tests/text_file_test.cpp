@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -202,6 +199,9 @@ TEST_F(TextFileTest, WhateverIsAtTheReplacementsNameIsRemovedNeverFollowed)
         {"a link to a file outside", [&] { std::filesystem::create_symlink(outside, replacement); }},
         {"a link to a missing file outside", [&] { std::filesystem::create_symlink(missing, replacement); }},
         {"an empty file", [&] { WriteFileBytes(replacement, ""); }},
+        {"an empty folder", [&] { std::filesystem::create_directory(replacement); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(replacement.c_str(), 0644), 0); }},
+        {"a link to a folder outside", [&] { std::filesystem::create_directory_symlink(scratch.path(), replacement); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,6 +214,24 @@ TEST_F(TextFileTest, WhateverIsAtTheReplacementsNameIsRemovedNeverFollowed)
         EXPECT_EQ(ReadFileBytes(outside), "outside bytes");
         EXPECT_FALSE(PathExists(missing));
     }
+
+    // A folder that holds anything is no leftover of the program's: it stays,
+    // and the failure names it, not the file it is in the way of.
+    std::filesystem::create_directory(replacement);
+    WriteFileBytes(replacement + "/notes", "a student's");
+    handle.CreateForWriting("a:resultfile1");
+    try {
+        layer.CheckIo();
+        ADD_FAILURE() << "a folder in the way was passed over";
+    } catch (const FileFailure& failure) {
+        EXPECT_EQ(failure.message(), "A folder is in the way of the file to be written: remove it");
+        EXPECT_EQ(failure.fileName(), "");
+        EXPECT_EQ(failure.path(), replacement);
+    }
+    EXPECT_FALSE(handle.isOpen());
+    EXPECT_EQ(ReadFileBytes(diskFile("resultfile1")), "new results");
+    EXPECT_EQ(ReadFileBytes(replacement + "/notes"), "a student's");
+    std::filesystem::remove_all(replacement);
 
     // A link that appears between the removal and the creation is refused,
     // not followed: the old file stays, the link's target is not written.
@@ -523,14 +541,7 @@ TEST_F(TextFileTest, OnlyRegularFilesAreOpened)
 {
     const std::string fifo = diskFile("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    const std::string socketPath = diskFile("socket");
-    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(listening, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
-    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
-    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    MakeSocket(diskFile("socket"));
     std::filesystem::create_symlink("/dev/zero", diskFile("zero"));
     std::filesystem::create_symlink("/dev/null", diskFile("null"));
     std::filesystem::create_directory(diskFile("folder"));
@@ -577,7 +588,6 @@ TEST_F(TextFileTest, OnlyRegularFilesAreOpened)
         const int failedOpens = system.calls(SysCall::Open) - system.calls(SysCall::Fstat);
         EXPECT_EQ(system.calls(SysCall::Close), system.calls(SysCall::Open) - failedOpens);
     }
-    ::close(listening);
     EXPECT_EQ(ReadFileBytes(scratch.file("elsewhere")), "3\r\n");
 }
 

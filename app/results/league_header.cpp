@@ -4,6 +4,8 @@
 
 #include <QStyle>
 
+#include "app/window/shown_text.h"
+
 LeagueHeader::LeagueHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
 {
     // As a table's own header is: a click sorts, and the selected row's
@@ -14,7 +16,8 @@ LeagueHeader::LeagueHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent
 
 QString LeagueHeader::titleText(const std::string& title)
 {
-    QString text = QString::fromLocal8Bit(title.c_str());
+    // A title the program does not know is figures.csv's, and so outside text.
+    QString text = ShownText(title);
     if (text.size() < LongTitle)
         return text;
     qsizetype best = -1;

@@ -14,6 +14,7 @@
 #include "app/charts/chart_builder.h"
 #include "app/charts/chart_layout.h"
 #include "app/charts/chart_painter.h"
+#include "app/window/shown_text.h"
 #include "game/files/command_failure.h"
 #include "record/command_choice.h"
 #include "record/league_columns.h"
@@ -140,7 +141,7 @@ qreal PaintTable(PagePainter& pages, const ResultsDocument& document, const QRec
 {
     QStringList titles;
     for (const LeagueColumn& column : document.columns)
-        titles << QString::fromLocal8Bit(column.title.c_str());
+        titles << ShownText(column.title);
     std::vector<QStringList> cells;
     for (const LeagueRow& row : document.rows) {
         QStringList line;
@@ -249,7 +250,7 @@ ResultsDocument ReadResultsDocument(const MarketRecord& record, const std::strin
     const int round = RoundNumber(commands, commandFolder);
 
     ResultsDocument document;
-    document.heading = QString::fromLocal8Bit(ResultsHeading(record, commandFolder).c_str());
+    document.heading = ShownText(ResultsHeading(record, commandFolder));
     const std::optional<LeagueTable> league = ReadRankedTable(record, commandFolder);
     if (!league)
         throw CommandFailure("The record in " + commandFolder + " holds no figures");

@@ -2,13 +2,19 @@
 
 #include "app/results/results_document.h"
 #include "record/export_file.h"
+#include "record/market_record.h"
 
 std::optional<std::string> WriteResultsPdf(FileSystem& system, const MarketRecord& record,
                                            const std::string& commandFolder, const std::string& path)
 {
-    const ResultsDocument document = ReadResultsDocument(record, commandFolder, ChartFigure::ProfitLoss);
-    const QByteArray pdf = ResultsPdf(document, document.heading);
-    if (pdf.isEmpty())
+    const std::string pdf = ResultsPdfBytes(record, commandFolder);
+    if (pdf.empty())
         return std::string("the PDF could not be made");
-    return WriteExportFile(system, path, pdf.toStdString());
+    return WriteExportFile(system, path, pdf, record.root());
+}
+
+std::string ResultsPdfBytes(const MarketRecord& record, const std::string& commandFolder)
+{
+    const ResultsDocument document = ReadResultsDocument(record, commandFolder, ChartFigure::ProfitLoss);
+    return ResultsPdf(document, document.heading).toStdString();
 }

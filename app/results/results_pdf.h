@@ -15,3 +15,7 @@ class MarketRecord;
 // or CommandFailure where the record cannot give the results.
 std::optional<std::string> WriteResultsPdf(FileSystem& system, const MarketRecord& record,
                                            const std::string& commandFolder, const std::string& path);
+
+// The same PDF as bytes, for a caller that writes it elsewhere; empty where
+// it could not be made. Throws as WriteResultsPdf does.
+std::string ResultsPdfBytes(const MarketRecord& record, const std::string& commandFolder);

@@ -35,6 +35,7 @@
 #include "app/results/results_pdf.h"
 #include "app/window/box_frame.h"
 #include "app/window/qt_operator.h"
+#include "app/window/shown_text.h"
 #include "game/files/file_system.h"
 #include "game/state.h"
 #include "record/command_choice.h"
@@ -53,6 +54,7 @@ namespace {
 // The width of the market box, in characters: a name and its time.
 constexpr int MarketBoxCharacters = 32;
 
+// A file's name as the file dialogs take it, from the system's bytes.
 QString FromLocal(const std::string& text)
 {
     return QString::fromLocal8Bit(text.c_str());
@@ -68,7 +70,7 @@ std::string ToLocal(const QString& text)
 class LeagueItem : public QTableWidgetItem {
 public:
     LeagueItem(const std::string& text, std::optional<long double> number)
-        : QTableWidgetItem(FromLocal(text)), number_(number)
+        : QTableWidgetItem(ShownText(text)), number_(number)
     {
         setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
@@ -110,13 +112,6 @@ QStringList KeyList(const std::set<std::string>& keys)
     for (const std::string& key : keys)
         list << QString::fromStdString(key);
     return list;
-}
-
-// A tooltip shows what looks like markup as markup; a text that holds a market
-// name or a path must show as it is.
-QString PlainToolTip(const QString& text)
-{
-    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text;
 }
 
 QString CommandCaption(const CommandEntry& command, int round)
@@ -265,7 +260,7 @@ ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOpe
 
     // A record that cannot be read is said in the heading; the window stays.
     if (const std::optional<std::string> problem = Attempt([&] { markets_ = record_.markets(); })) {
-        heading->setText(FromLocal(*problem));
+        heading->setText(ShownText(*problem));
         exportButton->setEnabled(false);
         pdfButton->setEnabled(false);
         printButton->setEnabled(false);
@@ -285,8 +280,9 @@ ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOpe
             if (preferred < 0 && !it->name.empty())
                 preferred = marketBox->count();
             // When it was made, in the instructor's own time, as the heading says it.
-            marketBox->addItem(
-                FromLocal(name + "  (" + LocalRecordTime(it->initialized).value_or(it->initialized) + ")"));
+            marketBox->addItem(ShownText(name) + QStringLiteral("  (") +
+                               ShownText(LocalRecordTime(it->initialized).value_or(it->initialized)) +
+                               QLatin1Char(')'));
         }
     }
     if (markets_.empty())
@@ -351,7 +347,7 @@ void ResultsWindow::showMarket(int index)
         return;
     const MarketEntry& market = markets_[markets_.size() - 1 - static_cast<std::size_t>(index)];
     if (const std::optional<std::string> problem = Attempt([&] { commands_ = record_.commands(market.folder); })) {
-        heading->setText(FromLocal(*problem));
+        heading->setText(ShownText(*problem));
         return;
     }
     // A stick is replaced with the market's latest files, whichever command
@@ -390,10 +386,10 @@ void ResultsWindow::showCommand(int row)
             rows = ReadLeagueTable(record_, folder);
             league = ReadRankedTable(record_, folder);
         })) {
-        heading->setText(FromLocal(*problem));
+        heading->setText(ShownText(*problem));
         return;
     }
-    heading->setText(FromLocal(title));
+    heading->setText(ShownText(title));
     if (!rows || !league) {
         heading->setText(heading->text() + QStringLiteral(": no figures kept"));
         return;
@@ -418,7 +414,7 @@ void ResultsWindow::showTable(const LeagueTable& league)
         auto* title = new QTableWidgetItem(LeagueHeader::titleText(column.title));
         const bool place = column.key == RankKey || column.key == FirmKey;
         title->setToolTip(column.key == RankKey ? QStringLiteral("The place by profit/loss; equal profits share one.")
-                                                : FromLocal(column.key));
+                                                : ShownText(column.key));
         // A figure's first click shows the highest first, as a league does.
         title->setData(Qt::InitialSortOrderRole, place ? Qt::AscendingOrder : Qt::DescendingOrder);
         table->setHorizontalHeaderItem(static_cast<int>(c), title);
@@ -483,7 +479,7 @@ QMenu* ResultsWindow::columnMenu()
     const std::vector<bool> shown = ShownColumns(columns_, columnChoice_);
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         const std::string key = columns_[c].key;
-        QAction* action = menu->addAction(FromLocal(columns_[c].title));
+        QAction* action = menu->addAction(ShownText(columns_[c].title));
         action->setCheckable(true);
         action->setChecked(shown[c]);
         // Without the firm a row says nothing.
@@ -521,7 +517,7 @@ void ResultsWindow::offerFinish(int row)
     }
     std::optional<RoundFinish> finish;
     if (const std::optional<std::string> problem = Attempt([&] { finish = PlanRoundFinish(record_, *market); })) {
-        finishButton->setToolTip(PlainToolTip(FromLocal(*problem)));
+        finishButton->setToolTip(PlainToolTip(ShownText(*problem)));
         return;
     }
     finishButton->setEnabled(true);
@@ -559,7 +555,7 @@ QString ResultsWindow::commandTitle(int row) const
     if (!market || row < 0 || row >= static_cast<int>(commands_.size()))
         return QString();
     const CommandEntry& command = commands_[static_cast<std::size_t>(row)];
-    QString title = QStringLiteral("Market ") + FromLocal(market->name.empty() ? "(no name)" : market->name);
+    QString title = QStringLiteral("Market ") + ShownText(market->name.empty() ? "(no name)" : market->name);
     const int round = roundOf(row);
     title += command.kind == "round" ? QStringLiteral(", round %1").arg(round) : QStringLiteral(", initialization");
     if (command.interrupted)
@@ -632,7 +628,7 @@ std::optional<std::string> ResultsWindow::exportCsv(const QString& path) const
             problem->pop_back();
         return NotSavedLine(file, *problem);
     }
-    if (const std::optional<std::string> why = WriteExportFile(record_.store().system(), file, csv))
+    if (const std::optional<std::string> why = WriteExportFile(record_.store().system(), file, csv, record_.root()))
         return NotSavedLine(file, *why);
     return std::nullopt;
 }
@@ -683,7 +679,7 @@ void ResultsWindow::keepExportFolder(const std::string& path)
 
 void ResultsWindow::saved(const std::string& path)
 {
-    statusLine->setText(FromLocal(SavedLine(path)));
+    statusLine->setText(ShownText(SavedLine(path)));
     statusLine->setToolTip(PlainToolTip(statusLine->text()));
     keepExportFolder(path);
 }
@@ -763,9 +759,10 @@ std::optional<std::string> ResultsWindow::saveChart(const QString& path)
     if (bytes.isEmpty())
         return std::string("The picture of the charts could not be made");
     const std::string file = QFile::encodeName(path).toStdString();
-    if (const std::optional<std::string> problem = WriteExportFile(state_.files.system(), file, bytes.toStdString()))
+    if (const std::optional<std::string> problem =
+            WriteExportFile(state_.files.system(), file, bytes.toStdString(), record_.root()))
         return NotSavedLine(file, *problem);
-    statusLine->setText(FromLocal(SavedLine(file)));
+    statusLine->setText(ShownText(SavedLine(file)));
     statusLine->setToolTip(PlainToolTip(statusLine->text()));
     return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include <poll.h>
 
 #include "app/text/terminal_text.h"
+#include "record/record_limits.h"
 
 namespace {
 
@@ -125,9 +126,9 @@ std::string ConsoleOperator::AskText(const std::string& caption, const std::stri
         return defaultText;
     if (answer.size() == 1 && answer.front() == EscapeCharacter)
         return defaultText;
-    if (answer.size() > MaxAskTextLength)
-        answer.resize(MaxAskTextLength);
-    return answer;
+    // Cut between characters: a name cut inside one would end the
+    // parameters file's first line in a lone byte.
+    return CutOnCharacter(answer, MaxAskTextLength);
 }
 
 bool ConsoleOperator::inputReady(int milliseconds)

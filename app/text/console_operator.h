@@ -35,7 +35,7 @@ public:
     bool ShowNoticeWithCancel(const std::string& text) override;
 
     // Prints the caption, then the prompt with the default text in brackets,
-    // and reads one line: the answer as typed, cut to 255 characters. A line
+    // and reads one line: the answer as typed, cut to 255 bytes between two characters. A line
     // holding only the escape character, or the end of input, is Cancel. At a
     // terminal the prompt ends in ": " and the answer is typed on its line.
     std::string AskText(const std::string& caption, const std::string& prompt, const std::string& defaultText) override;

@@ -10,6 +10,7 @@
 
 #include "app/command_runner.h"
 #include "app/window/qt_operator.h"
+#include "app/window/shown_text.h"
 #include "game/state.h"
 
 namespace {
@@ -54,19 +55,22 @@ constexpr int ResultsHeight = 44;
 QLabel* MakeStatusLine(int top, QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    // The lines name markets and sticks as their owners wrote them.
+    // The lines name markets and sticks as their owners wrote them: plain
+    // text, one line, cut short rather than wrapped.
     label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(false);
     label->setGeometry(StatusLeft, top, StatusWidth, StatusLineHeight);
     return label;
 }
 
-// The line as it fits the label, the whole of it in the tooltip.
+// The line as it fits the label, the whole of it in the tooltip. The line is
+// the window's form already: it holds no line end and no direction control.
 void ShowLine(QLabel& label, const std::string& line)
 {
-    const QString text = QString::fromLocal8Bit(line.c_str());
+    const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
     const QString shown = label.fontMetrics().elidedText(text, Qt::ElideRight, label.width());
     label.setText(shown);
-    label.setToolTip(shown == text ? QString() : text);
+    label.setToolTip(shown == text ? QString() : PlainToolTip(text));
 }
 
 } // namespace

@@ -24,6 +24,9 @@ struct GameState;
 
 // What the window shows of where the class stands, and the way to the
 // results. Each part may be left empty: the window then shows nothing of it.
+// The lines are UTF-8 with every text from outside in them already in the
+// window's form (WindowText), so that no label or name can break a line or
+// turn the words around it.
 struct ClassView {
     // The market and its last command, from the record.
     std::function<std::string()> marketLine;

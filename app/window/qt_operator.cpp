@@ -18,6 +18,7 @@
 #include "app/window/box_frame.h"
 #include "app/window/error_box.h"
 #include "app/window/input_box.h"
+#include "app/window/shown_text.h"
 #include "app/window/wait_box.h"
 
 namespace {
@@ -39,7 +40,8 @@ std::string ToGameText(const QString& text)
 // True on "OK".
 bool ShowBox(const QString& title, const std::string& text, bool cancel = false)
 {
-    QMessageBox box(QMessageBox::NoIcon, title, FromGameText(text), QMessageBox::NoButton);
+    // The text names markets, sticks and paths as their owners wrote them.
+    QMessageBox box(QMessageBox::NoIcon, title, ShownText(text), QMessageBox::NoButton);
     // Texts come from files and from what the operator typed; never markup.
     box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
@@ -60,9 +62,8 @@ QStringList Items(const std::vector<DiskOption>& options)
 {
     QStringList items;
     for (const DiskOption& option : options)
-        items << QString::fromLocal8Bit(option.label.c_str()) + QStringLiteral(": ") +
-                     QString::fromLocal8Bit(option.holds.c_str()) + QStringLiteral(" (") +
-                     QString::fromLocal8Bit(option.folder.c_str()) + QStringLiteral(")");
+        items << ShownText(option.label) + QStringLiteral(": ") + ShownText(option.holds) + QStringLiteral(" (") +
+                     ShownText(option.folder) + QStringLiteral(")");
     return items;
 }
 
@@ -121,7 +122,7 @@ std::string QtOperator::AskText(const std::string& caption, const std::string& p
 void QtOperator::showError(const std::string& text, const std::string& detail)
 {
     // The detail names a path, which is in the system's own encoding.
-    ErrorBox box(applicationTitle_, FromGameText(text), QString::fromLocal8Bit(detail), QString());
+    ErrorBox box(applicationTitle_, ShownText(text), ShownText(detail), QString());
     box.exec();
 }
 
@@ -134,10 +135,10 @@ void QtOperator::showError(const CommandError& failure)
     // "a:resultfile1 is", then the path on lines of its own, with the
     // system's words for a number after it.
     const QString name = failure.fileName.empty() ? QString() : FromGameText(failure.fileName) + QStringLiteral(" is");
-    QString path = QString::fromLocal8Bit(failure.path);
+    QString path = ShownText(failure.path);
     if (!failure.why.empty())
-        path += QStringLiteral(" (") + QString::fromLocal8Bit(failure.why) + QLatin1Char(')');
-    ErrorBox box(applicationTitle_, FromGameText(failure.text), name, path);
+        path += QStringLiteral(" (") + ShownText(failure.why) + QLatin1Char(')');
+    ErrorBox box(applicationTitle_, ShownText(failure.text), name, path);
     box.exec();
 }
 
@@ -146,13 +147,13 @@ DiskWaitEnd QtOperator::WaitForDisk(const std::string& text, bool offerUseThisDi
 {
     if (arrived())
         return DiskWaitEnd::Arrived;
-    WaitBox box(applicationTitle_, FromGameText(text), offerUseThisDisk, FromGameText(stopText), arrived);
+    WaitBox box(applicationTitle_, ShownText(text), offerUseThisDisk, ShownText(stopText), arrived);
     return box.run();
 }
 
 bool QtOperator::Confirm(const std::string& text, const std::string& yesButton, const std::string& noButton)
 {
-    QMessageBox box(QMessageBox::Question, applicationTitle_, FromGameText(text), QMessageBox::NoButton);
+    QMessageBox box(QMessageBox::Question, applicationTitle_, ShownText(text), QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     QPushButton* yes = box.addButton(FromGameText(yesButton), QMessageBox::AcceptRole);
     QPushButton* no = box.addButton(FromGameText(noButton), QMessageBox::RejectRole);
@@ -170,7 +171,7 @@ std::optional<std::size_t> QtOperator::ChooseDisk(const std::string& caption, co
 {
     std::vector<DiskOption> shown = disks();
     QInputDialog box;
-    MakeChoiceBox(box, applicationTitle_, FromGameText(caption), Items(shown));
+    MakeChoiceBox(box, applicationTitle_, ShownText(caption), Items(shown));
     box.setTextValue(Items(shown).value(FirstDue(shown)));
     auto* combo = box.findChild<QComboBox*>();
     auto* buttons = box.findChild<QDialogButtonBox*>();
@@ -213,7 +214,7 @@ std::optional<std::size_t> QtOperator::ChooseDisk(const std::string& caption, co
         // Cancel after files were written: the command stops only on a second
         // word, as at a wait.
         asking = true;
-        const bool stop = WaitBox::AskStop(applicationTitle_, FromGameText(stopText));
+        const bool stop = WaitBox::AskStop(applicationTitle_, ShownText(stopText));
         asking = false;
         if (stop)
             return std::nullopt;
@@ -231,10 +232,10 @@ std::optional<std::size_t> QtOperator::ChooseMarket(const std::string& caption, 
 {
     QStringList items;
     for (const std::string& market : markets)
-        items << QString::fromLocal8Bit(market.c_str());
+        items << ShownText(market);
     QInputDialog box;
     // Nothing is preselected by a guess: the first is only where the list starts.
-    MakeChoiceBox(box, applicationTitle_, QString::fromLocal8Bit(caption.c_str()), items);
+    MakeChoiceBox(box, applicationTitle_, ShownText(caption), items);
     auto* combo = box.findChild<QComboBox*>();
     if (box.exec() != QDialog::Accepted || combo == nullptr)
         return std::nullopt;

@@ -1,8 +1,9 @@
 // The operator as the window shows it: the notice, the input box, the wait
 // for a disk with its stop question, the choice of a disk and the error box,
 // each modal and centred, all but the input box under the application title.
-// The game's texts are single bytes, shown as Latin-1. It runs no command and
-// catches nothing; the window does that.
+// Every text a box shows that may hold outside text (a market name, a label,
+// a path) goes through ShownText; the input box's text is single bytes,
+// edited as Latin-1. It runs no command and catches nothing; the window does.
 #pragma once
 
 #include <QString>

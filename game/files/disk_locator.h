@@ -9,10 +9,12 @@
 
 // Why diskFolder found no disk: the folder it looked for, where it looked for
 // one, and the errno of the system call that failed on that folder (0 when
-// the folder is simply not there).
+// the folder is simply not there, or is no folder); note, where it helps,
+// says what is in the folder's place ("a link, not a folder").
 struct DiskAbsence {
     std::string folder;
     int error = 0;
+    std::string note;
 };
 
 class DiskLocator {
@@ -25,4 +27,9 @@ public:
     // After diskFolder gave nothing: why. A locator that looks for no folder
     // of its own has nothing more to say than that there is no disk.
     virtual DiskAbsence absence() const { return {}; }
+    // The folder the last diskFolder gave, opened, for the caller to take and
+    // close: the file statement then opens its file by name below it, so that
+    // no link on the way to the folder is followed and the folder cannot be
+    // swapped between two calls. -1 where the folder is reached by its path.
+    virtual int takeDiskFolderDescriptor() { return -1; }
 };

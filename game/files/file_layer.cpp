@@ -26,11 +26,20 @@ std::string FileFailure::messageFor(int code)
         return "Invalid numeric input";
     case FileErrorCode::NotARegularFile:
         return "Not a regular file";
+    case FileErrorCode::FolderInTheWay:
+        return "A folder is in the way of the file to be written: remove it";
     case FileErrorCode::NoDisk:
         return "No disk in drive a:";
     default:
         return "I/O error " + std::to_string(code);
     }
+}
+
+SysResult OpenIn(FileSystem& system, int directory, const std::string& name, int flags, unsigned mode)
+{
+    if (directory == AT_FDCWD)
+        return system.open(name, flags, mode);
+    return system.openAt(directory, name, flags, mode);
 }
 
 FileLayer::FileLayer(FileSystem& system, std::string diskDirectory)
@@ -40,9 +49,27 @@ FileLayer::FileLayer(FileSystem& system, std::string diskDirectory)
 
 std::optional<std::string> FileLayer::resolve(const std::string& name)
 {
+    std::optional<DiskFile> located = locate(name);
+    if (!located)
+        return std::nullopt;
+    // The folder the locator opened is not needed for a path; one that fails
+    // even its close is gone, and that is told as a file's failure would be.
+    if (const int error = located->folder.close()) {
+        recordSystemError(error, containingDirectory(located->path));
+        return std::nullopt;
+    }
+    return std::move(located->path);
+}
+
+std::optional<DiskFile> FileLayer::locate(const std::string& name)
+{
     bool onDisk = name.size() >= 2 && (name[0] == 'a' || name[0] == 'A') && name[1] == ':';
-    if (!onDisk)
-        return name;
+    DiskFile file;
+    if (!onDisk) {
+        file.name = name;
+        file.path = name;
+        return file;
+    }
     std::string rest = name.substr(2);
     std::string directory = diskDirectory_;
     if (locator_ != nullptr) {
@@ -54,16 +81,22 @@ std::optional<std::string> FileLayer::resolve(const std::string& name)
             if (why.error != 0)
                 recordSystemError(why.error, why.folder);
             else
-                record(FileErrorCode::NoDisk, {}, why.folder);
+                record(FileErrorCode::NoDisk, {}, why.folder, why.note);
             return std::nullopt;
         }
         directory = std::move(*located);
+        const int opened = locator_->takeDiskFolderDescriptor();
+        if (opened >= 0)
+            file.folder = OwnedDescriptor(*system_, opened);
     }
     if (directory.empty())
-        return rest;
-    if (directory.back() == '/')
-        return directory + rest;
-    return directory + "/" + rest;
+        file.path = rest;
+    else if (directory.back() == '/')
+        file.path = directory + rest;
+    else
+        file.path = directory + "/" + rest;
+    file.name = file.folder ? rest : file.path;
+    return file;
 }
 
 void FileLayer::recordSystemError(int error, const std::string& path, const std::string& name)
@@ -73,6 +106,7 @@ void FileLayer::recordSystemError(int error, const std::string& path, const std:
     errorIsSystemNumber_ = condition == 0;
     errorName_ = name;
     errorPath_ = path;
+    errorNote_.clear();
 }
 
 void FileLayer::raisePending()
@@ -82,7 +116,7 @@ void FileLayer::raisePending()
     FileFailure failure = systemNumber ? FileFailure(code, "I/O error " + std::to_string(code)) : FileFailure(code);
     if (systemNumber)
         failure.setSystemError(code);
-    failure.setFile(std::move(errorName_), std::move(errorPath_));
+    failure.setFile(std::move(errorName_), std::move(errorPath_), std::move(errorNote_));
     clearError();
     throw failure;
 }

@@ -3,12 +3,14 @@
 // CheckIo reports. It opens no file itself; TextFileHandle does that.
 #pragma once
 
+#include <fcntl.h>
 #include <optional>
 #include <string>
 
 #include "game/files/command_failure.h"
 #include "game/files/disk_locator.h"
 #include "game/files/file_system.h"
+#include "game/files/owned_descriptor.h"
 
 // The layer's own error codes, beside the operating system's numbers.
 namespace FileErrorCode {
@@ -23,6 +25,9 @@ inline constexpr int InvalidNumericInput = 106;
 // The name is a FIFO, a device or a socket: the game reads and writes only
 // regular files, and one of those could block a command or never end.
 inline constexpr int NotARegularFile = 107;
+// A folder that is not empty stands where a file is written anew first: it
+// is no leftover of the program's, and only the operator may remove it.
+inline constexpr int FolderInTheWay = 108;
 // Drive a: holds no disk: none was mounted, or the operator gave up waiting.
 inline constexpr int NoDisk = 152;
 } // namespace FileErrorCode
@@ -46,10 +51,14 @@ public:
     // failure concerns no file the layer knows of.
     const std::string& fileName() const { return fileName_; }
     const std::string& path() const { return path_; }
-    void setFile(std::string name, std::string path)
+    // What is wrong at the path, where that says more than the text ("a link,
+    // not a folder"); empty otherwise.
+    const std::string& note() const { return note_; }
+    void setFile(std::string name, std::string path, std::string note = {})
     {
         fileName_ = std::move(name);
         path_ = std::move(path);
+        note_ = std::move(note);
     }
 
     // "File not found", "Invalid filename", ..., "Not a regular file", or
@@ -61,7 +70,24 @@ private:
     int systemError_ = 0;
     std::string fileName_;
     std::string path_;
+    std::string note_;
 };
+
+// One of the system's file names as it is opened: by name below an open
+// folder where drive a:'s locator opened one, otherwise by its whole path
+// from the working directory. The folder is closed with this.
+struct DiskFile {
+    OwnedDescriptor folder;
+    std::string name; // below folder, or the whole path where there is none
+    std::string path; // the path the operator is told
+
+    int directory() const { return folder ? folder.fd() : AT_FDCWD; }
+};
+
+// Opens a file named as a DiskFile names it: by name below an open folder, or
+// by its whole path with open, as every file of the game was opened before
+// folders were, so that the seams that follow the files see the same calls.
+SysResult OpenIn(FileSystem& system, int directory, const std::string& name, int flags, unsigned mode = 0);
 
 class FileLayer {
 public:
@@ -79,22 +105,30 @@ public:
     void setDiskLocator(DiskLocator* locator) { locator_ = locator; }
     DiskLocator* diskLocator() const { return locator_; }
 
-    // The path handed to the operating system for one of the system's file
-    // names. Nothing when the name is on drive a: and the drive has no disk;
-    // the code NoDisk, or the errno of the locator's failed look at its
-    // folder, is then pending with that folder as its path.
+    // The path of one of the system's file names, as the operator is told it
+    // (a file of the game is opened through locate). Nothing when the name is
+    // on drive a: and the drive has no disk; the code NoDisk, or the errno of
+    // the locator's failed look at its folder, is then pending with that
+    // folder as its path.
     std::optional<std::string> resolve(const std::string& name);
+    // The same, with the folder the locator opened for it, if any: the name
+    // is then opened below that folder, never by its path.
+    std::optional<DiskFile> locate(const std::string& name);
 
     // The pending file error code, 0 when none is pending.
     int errorCode() const { return errorCode_; }
+    // Whether the pending failure is the layer's own code, not an errno of
+    // the same number.
+    bool pending(int code) const { return errorCode_ == code && !errorIsSystemNumber_; }
     // Records one of the layer's codes; a later failure overwrites an earlier
     // one. The name and the path say which file it concerns, if any.
-    void record(int code, const std::string& name = {}, const std::string& path = {})
+    void record(int code, const std::string& name = {}, const std::string& path = {}, const std::string& note = {})
     {
         errorCode_ = code;
         errorIsSystemNumber_ = false;
         errorName_ = name;
         errorPath_ = path;
+        errorNote_ = note;
     }
     // Records a failed system call on the given path: under 2 to 5 for the
     // conditions that have their own text, under Linux's errno otherwise. The
@@ -122,6 +156,7 @@ private:
     bool errorIsSystemNumber_ = false; // errorCode_ is an errno shown as "I/O error %d"
     std::string errorName_;            // the file the pending code concerns, if any
     std::string errorPath_;
+    std::string errorNote_;
 
     [[noreturn]] void raisePending();
 

@@ -18,8 +18,19 @@ struct SysResult {
     bool ok() const { return error == 0; }
 };
 
+// What statAt tells of a file: its st_mode, when it was last changed (whole
+// seconds since 1970, UTC), the device and inode that tell two names of one
+// file apart from two files, and the user who owns it.
+struct FileStatus {
+    unsigned mode = 0;
+    long long modified = 0;
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    unsigned owner = 0;
+};
+
 // The kinds of call, so that a test can fail every call of one kind. openAt
-// counts as an Open.
+// counts as an Open, statAt as a Stat.
 enum class SysCall {
     Open,
     Read,
@@ -34,9 +45,10 @@ enum class SysCall {
     Unlink,
     ListDirectory,
     SyncFileSystem,
+    Lock,
 };
 
-inline constexpr std::size_t SysCallKinds = static_cast<std::size_t>(SysCall::SyncFileSystem) + 1;
+inline constexpr std::size_t SysCallKinds = static_cast<std::size_t>(SysCall::Lock) + 1;
 
 class FileSystem {
 public:
@@ -70,4 +82,11 @@ public:
     virtual SysResult listDirectory(int directory, std::vector<std::string>& names) = 0;
     // Commits everything of the file system that holds the open file (syncfs).
     virtual SysResult syncFileSystem(int fd) = 0;
+    // Looks at a file as fstatat does: flags 0 follows a link at the name,
+    // AT_SYMLINK_NOFOLLOW looks at the link itself.
+    virtual SysResult statAt(int directory, const std::string& name, int flags, FileStatus& status) = 0;
+    // Takes the open file's exclusive lock without waiting (flock with
+    // LOCK_EX | LOCK_NB): EWOULDBLOCK where another open file holds it. The
+    // lock goes with the last close of the descriptor, or of the process.
+    virtual SysResult lock(int fd) = 0;
 };

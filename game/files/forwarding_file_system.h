@@ -44,6 +44,11 @@ public:
         return inner_->listDirectory(directory, names);
     }
     SysResult syncFileSystem(int fd) override { return inner_->syncFileSystem(fd); }
+    SysResult statAt(int directory, const std::string& name, int flags, FileStatus& status) override
+    {
+        return inner_->statAt(directory, name, flags, status);
+    }
+    SysResult lock(int fd) override { return inner_->lock(fd); }
 
 private:
     FileSystem* inner_;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 
 #include "game/files/file_layer.h"
@@ -100,7 +101,7 @@ SysResult MemoryFileSystem::open(const std::string& path, int flags, unsigned)
     int parentError = checkParent(normalized);
     if (parentError != 0)
         return {-1, parentError};
-    flags &= ~(O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+    flags &= ~(O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_PATH);
     bool isDirectory = directories.contains(normalized);
     bool isFile = files.contains(normalized);
 
@@ -341,5 +342,32 @@ SysResult MemoryFileSystem::syncFileSystem(int fd)
 {
     if (!descriptors_.contains(fd))
         return {-1, EBADF};
+    return {0, 0};
+}
+
+SysResult MemoryFileSystem::statAt(int directory, const std::string& name, int, FileStatus& status)
+{
+    const std::optional<std::string> path = pathAt(directory, name);
+    if (!path)
+        return {-1, EBADF};
+    const SysResult found = stat(*path);
+    if (!found.ok())
+        return found;
+    status = FileStatus{};
+    status.mode = static_cast<unsigned>(found.value);
+    status.inode = std::hash<std::string>{}(*path);
+    return {0, 0};
+}
+
+SysResult MemoryFileSystem::lock(int fd)
+{
+    const auto found = descriptors_.find(fd);
+    if (found == descriptors_.end())
+        return {-1, EBADF};
+    for (const auto& [other, descriptor] : descriptors_) {
+        if (other != fd && descriptor.locked && descriptor.path == found->second.path)
+            return {-1, EWOULDBLOCK};
+    }
+    found->second.locked = true;
     return {0, 0};
 }

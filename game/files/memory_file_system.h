@@ -35,7 +35,8 @@ public:
 
     // Open flags understood: O_RDONLY, O_WRONLY, O_WRONLY|O_CREAT with or
     // without O_TRUNC and O_EXCL, O_RDONLY|O_DIRECTORY (O_CLOEXEC, O_NONBLOCK,
-    // O_NOCTTY and O_NOFOLLOW are ignored: there are no links); others fail
+    // O_NOCTTY and O_NOFOLLOW are ignored: there are no links; O_PATH opens
+    // as O_RDONLY does); others fail
     // with EINVAL. The *at calls take AT_FDCWD or a descriptor of a directory.
     SysResult open(const std::string& path, int flags, unsigned mode) override;
     SysResult read(int fd, char* buffer, std::size_t size) override;
@@ -51,6 +52,11 @@ public:
     SysResult unlinkAt(int directory, const std::string& name, int flags) override;
     SysResult listDirectory(int directory, std::vector<std::string>& names) override;
     SysResult syncFileSystem(int fd) override;
+    // Every file and folder was last changed at time 0; the inode is the
+    // path's own number, so that two names of one path are one file.
+    SysResult statAt(int directory, const std::string& name, int flags, FileStatus& status) override;
+    // One lock per path, among the descriptors open on it.
+    SysResult lock(int fd) override;
 
     std::map<std::string, std::string> files; // normalized path -> bytes
     std::set<std::string> directories;        // normalized paths
@@ -60,6 +66,7 @@ private:
         std::string path;
         bool writable = false;
         bool directory = false;
+        bool locked = false;
         std::size_t offset = 0;
     };
     std::map<int, Descriptor> descriptors_;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,4 +121,22 @@ SysResult PosixFileSystem::listDirectory(int directory, std::vector<std::string>
 SysResult PosixFileSystem::syncFileSystem(int fd)
 {
     return FromReturn(::syncfs(fd));
+}
+
+SysResult PosixFileSystem::statAt(int directory, const std::string& name, int flags, FileStatus& status)
+{
+    struct stat info {};
+    if (::fstatat(directory, name.c_str(), &info, flags) < 0)
+        return {-1, errno};
+    status.mode = static_cast<unsigned>(info.st_mode);
+    status.modified = static_cast<long long>(info.st_mtim.tv_sec);
+    status.device = static_cast<unsigned long long>(info.st_dev);
+    status.inode = static_cast<unsigned long long>(info.st_ino);
+    status.owner = static_cast<unsigned>(info.st_uid);
+    return {0, 0};
+}
+
+SysResult PosixFileSystem::lock(int fd)
+{
+    return FromReturn(::flock(fd, LOCK_EX | LOCK_NB));
 }

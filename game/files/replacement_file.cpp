@@ -28,13 +28,13 @@ bool SyncUnsupported(int error)
     return error == EINVAL;
 }
 
-// Removes a replacement; 0 when it is gone or was never there.
-int RemoveReplacement(FileSystem& system, const std::string& replacement)
+// Syncs the folder of a file: the open folder itself, or the folder of a
+// whole path.
+int SyncFolderOf(FileSystem& system, int directory, const std::string& name)
 {
-    SysResult removed = RetryInterrupted([&] { return system.unlinkAt(AT_FDCWD, replacement, 0); });
-    if (removed.ok() || removed.error == ENOENT)
-        return 0;
-    return removed.error;
+    if (directory == AT_FDCWD)
+        return SyncDirectory(system, FileLayer::containingDirectory(name));
+    return SyncOpenDirectory(system, directory);
 }
 
 ReplacementStart Failed(int error)
@@ -55,27 +55,58 @@ ReplacementStart NotRegular()
 
 int SyncDirectory(FileSystem& system, const std::string& directory)
 {
-    SysResult opened =
-        RetryInterrupted([&] { return system.open(directory, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC, 0); });
+    return SyncDirectoryAt(system, AT_FDCWD, directory);
+}
+
+int SyncDirectoryAt(FileSystem& system, int directory, const std::string& name)
+{
+    SysResult opened = RetryInterrupted(
+        [&] { return OpenIn(system, directory, name, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC); });
     if (!opened.ok())
         return opened.error;
     int fd = static_cast<int>(opened.value);
-    SysResult synced = RetryInterrupted([&] { return system.sync(fd); });
+    const int synced = SyncOpenDirectory(system, fd);
     int closeError = CloseOnce(system, fd);
-    if (!synced.ok() && !SyncUnsupported(synced.error))
-        return synced.error;
-    return closeError;
+    return synced != 0 ? synced : closeError;
 }
 
-ReplacementStart StartReplacement(FileSystem& system, const std::string& path)
+int SyncOpenDirectory(FileSystem& system, int fd)
+{
+    SysResult synced = RetryInterrupted([&] { return system.sync(fd); });
+    if (!synced.ok() && !SyncUnsupported(synced.error))
+        return synced.error;
+    return 0;
+}
+
+int RemoveLeftover(FileSystem& system, int directory, const std::string& name)
+{
+    SysResult removed = RetryInterrupted([&] { return system.unlinkAt(directory, name, 0); });
+    if (removed.ok() || removed.error == ENOENT)
+        return 0;
+    // Linux says EISDIR for a folder (POSIX allows EPERM); an empty one is
+    // removed as a folder, one that holds anything stays.
+    if (removed.error != EISDIR && removed.error != EPERM)
+        return removed.error;
+    removed = RetryInterrupted([&] { return system.unlinkAt(directory, name, AT_REMOVEDIR); });
+    if (removed.ok() || removed.error == ENOENT)
+        return 0;
+    if (removed.error == EEXIST)
+        return ENOTEMPTY;
+    // EPERM from unlink with no folder there is the refusal to unlink.
+    if (removed.error == ENOTDIR)
+        return EPERM;
+    return removed.error;
+}
+
+ReplacementStart StartReplacement(FileSystem& system, int directory, const std::string& name)
 {
     // The look at the file opens it for writing but without O_CREAT, so that
     // it fails exactly as writing it would (a directory, a write-protected
     // file, a missing folder) and creates nothing. It goes through openAt:
     // it writes no byte, and a seam that follows the files opened for writing
-    // with open sees only the replacement, which receives the bytes.
+    // follows only those it creates, the replacement, which receives the bytes.
     unsigned mode = NewFileMode;
-    SysResult looked = RetryInterrupted([&] { return system.openAt(AT_FDCWD, path, O_WRONLY | QuietOpen, 0); });
+    SysResult looked = RetryInterrupted([&] { return system.openAt(directory, name, O_WRONLY | QuietOpen, 0); });
     // ENXIO from an open means a FIFO opened for writing with no reader, a
     // device that is not there, or a socket: never a regular file.
     if (!looked.ok() && looked.error == ENXIO)
@@ -95,14 +126,19 @@ ReplacementStart StartReplacement(FileSystem& system, const std::string& path)
         mode = static_cast<unsigned>(status.value) & 0777;
     }
 
-    // A replacement left by a run that was killed, or planted there, goes
-    // first; O_EXCL and O_NOFOLLOW then make sure that what is written to is
-    // a new file of this run, not whatever a link at that name points to.
-    const std::string replacement = ReplacementPath(path);
-    if (int error = RemoveReplacement(system, replacement))
-        return Failed(error);
-    SysResult created = RetryInterrupted(
-        [&] { return system.open(replacement, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | QuietOpen, mode); });
+    // Whatever a run that was killed left at the replacement's name, or
+    // anyone planted there, goes first; O_EXCL and O_NOFOLLOW then make sure
+    // that what is written to is a new file of this run, not whatever a link
+    // at that name points to.
+    const std::string replacement = ReplacementPath(name);
+    if (int error = RemoveLeftover(system, directory, replacement)) {
+        ReplacementStart start = Failed(error);
+        start.folderInTheWay = error == ENOTEMPTY;
+        return start;
+    }
+    SysResult created = RetryInterrupted([&] {
+        return OpenIn(system, directory, replacement, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | QuietOpen, mode);
+    });
     if (!created.ok())
         return Failed(created.error);
     ReplacementStart start;
@@ -110,7 +146,7 @@ ReplacementStart StartReplacement(FileSystem& system, const std::string& path)
     return start;
 }
 
-ReplacementEnd FinishReplacement(FileSystem& system, int fd, const std::string& path, int earlierError)
+ReplacementEnd FinishReplacement(FileSystem& system, int fd, int directory, const std::string& name, int earlierError)
 {
     // The first failure is the one reported: it is the cause, what follows is
     // its consequence. A replacement that lost bytes is never synced, as it
@@ -125,25 +161,25 @@ ReplacementEnd FinishReplacement(FileSystem& system, int fd, const std::string& 
     const int closeError = CloseOnce(system, fd);
     if (end.error == 0)
         end.error = closeError;
-    const std::string replacement = ReplacementPath(path);
+    const std::string replacement = ReplacementPath(name);
     if (end.error != 0) {
-        RemoveReplacement(system, replacement);
+        RemoveLeftover(system, directory, replacement);
         return end;
     }
-    SysResult renamed = RetryInterrupted([&] { return system.renameAt(AT_FDCWD, replacement, AT_FDCWD, path); });
+    SysResult renamed = RetryInterrupted([&] { return system.renameAt(directory, replacement, directory, name); });
     if (!renamed.ok()) {
         end.error = renamed.error;
-        RemoveReplacement(system, replacement);
+        RemoveLeftover(system, directory, replacement);
         return end;
     }
     // The new name is on the disk only once its folder is synced, before the
     // next notice invites the operator to pull the disk.
-    end.directoryError = SyncDirectory(system, FileLayer::containingDirectory(path));
+    end.directoryError = SyncFolderOf(system, directory, name);
     return end;
 }
 
-void DiscardReplacement(FileSystem& system, int fd, const std::string& path)
+void DiscardReplacement(FileSystem& system, int fd, int directory, const std::string& name)
 {
     CloseOnce(system, fd);
-    RemoveReplacement(system, ReplacementPath(path));
+    RemoveLeftover(system, directory, ReplacementPath(name));
 }

@@ -1,7 +1,8 @@
 // A file written anew goes to its replacement (ReplacementPath), synced and
 // renamed over it only when whole: a failure or a kill leaves the old file or
-// the new one, and at most the replacement, which the next write removes. Paths
-// and errnos only: buffer, names and texts are TextFileHandle's.
+// the new one, and at most the replacement, which the next write removes.
+// Each file is named by a folder's descriptor and a name below it, or by
+// AT_FDCWD and its whole path. Errnos only: buffer and texts are the callers'.
 #pragma once
 
 #include <string>
@@ -14,17 +15,21 @@ struct ReplacementStart {
     int fd = -1;
     int error = 0;           // the errno of the call that failed
     bool notRegular = false; // the file to be replaced is a FIFO, a device or a socket
+    // A folder that is not empty stands at the replacement's name; error is
+    // then the errno that refused to remove it.
+    bool folderInTheWay = false;
 
     bool ok() const { return fd >= 0; }
 };
 
-// Looks at the file at path as an open for writing would, without creating
-// it, so that it fails as that open fails and refuses anything but a regular
-// file; removes a replacement an earlier run left behind; and creates the
+// Looks at the file as an open for writing would, without creating it, so
+// that it fails as that open fails and refuses anything but a regular file;
+// removes whatever an earlier run or anyone else left at the replacement's
+// name (a file, a link, a FIFO, a socket, an empty folder); and creates the
 // replacement afresh with the permission bits of the file it replaces (0644
-// for a new file, the umask applying to both). A link or a file planted at the
-// replacement's name is removed, never followed.
-ReplacementStart StartReplacement(FileSystem& system, const std::string& path);
+// for a new file, the umask applying to both). A link at the replacement's
+// name is removed, never followed; a folder that is not empty stays.
+ReplacementStart StartReplacement(FileSystem& system, int directory, const std::string& name);
 
 // What FinishReplacement gave: error is the first failure up to and including
 // the rename, after which the old file is still in place; directoryError is
@@ -35,17 +40,28 @@ struct ReplacementEnd {
     int directoryError = 0;
 };
 
-// Ends the replacement fd of path once the caller has written its last bytes
-// (earlierError: the errno of a write that lost bytes of it, or 0): syncs and
-// closes it, renames it over path and syncs the folder. Any failure before the
-// rename, or the rename's own, removes the replacement.
-ReplacementEnd FinishReplacement(FileSystem& system, int fd, const std::string& path, int earlierError);
+// Ends the replacement fd of the file once the caller has written its last
+// bytes (earlierError: the errno of a write that lost bytes of it, or 0):
+// syncs and closes it, renames it over the file and syncs the folder. Any
+// failure before the rename, or the rename's own, removes the replacement.
+ReplacementEnd FinishReplacement(FileSystem& system, int fd, int directory, const std::string& name, int earlierError);
 
-// Gives up the replacement fd of path: closes and removes it, all errors
+// Gives up the replacement fd of the file: closes and removes it, all errors
 // ignored. The old file stays as it was.
-void DiscardReplacement(FileSystem& system, int fd, const std::string& path);
+void DiscardReplacement(FileSystem& system, int fd, int directory, const std::string& name);
 
 // Syncs a folder so that a name just made or changed in it is on the disk
 // too: 0, or the errno of the first call that failed. A file system that
 // cannot sync a folder (EINVAL) has nothing to wait for, so that is no failure.
 int SyncDirectory(FileSystem& system, const std::string& directory);
+// The same for the folder of that name below an open folder ("." for the open
+// folder itself), named as a DiskFile names a file (see OpenIn).
+int SyncDirectoryAt(FileSystem& system, int directory, const std::string& name);
+// The same for a folder that is open already.
+int SyncOpenDirectory(FileSystem& system, int fd);
+
+// Removes whatever stands at a name that only the program writes (a
+// replacement's): a file, a link (never followed), a FIFO, a socket, or an
+// empty folder. 0 when it is gone or was never there, else the errno of the
+// removal that failed (ENOTEMPTY for a folder that holds anything).
+int RemoveLeftover(FileSystem& system, int directory, const std::string& name);

@@ -13,6 +13,7 @@
 
 #include "game/files/integer_text.h"
 #include "game/files/replacement_file.h"
+#include "game/files/replacement_path.h"
 #include "game/files/retry_interrupted.h"
 #include "game/files/value_forms.h"
 
@@ -28,14 +29,21 @@ void TextFileHandle::CreateForWriting(const std::string& name)
     if (!prepare(name))
         return;
     // Every failure is recorded against the file of the game's name: the
-    // replacement is a detail of how it is written.
-    ReplacementStart started = StartReplacement(layer_->system(), path_);
+    // replacement is a detail of how it is written. Only a folder in the
+    // replacement's way is named itself, as it is what must go.
+    ReplacementStart started = StartReplacement(layer_->system(), file_.directory(), file_.name);
+    if (!started.ok())
+        file_.folder.reset();
     if (started.notRegular) {
-        layer_->record(FileErrorCode::NotARegularFile, name_, path_);
+        layer_->record(FileErrorCode::NotARegularFile, name_, file_.path);
+        return;
+    }
+    if (started.folderInTheWay) {
+        layer_->record(FileErrorCode::FolderInTheWay, {}, ReplacementPath(file_.path));
         return;
     }
     if (!started.ok()) {
-        layer_->recordSystemError(started.error, path_, name_);
+        layer_->recordSystemError(started.error, file_.path, name_);
         return;
     }
     fd_ = started.fd;
@@ -50,23 +58,34 @@ void TextFileHandle::OpenForReading(const std::string& name)
     // O_NONBLOCK so that a FIFO without a writer cannot hold the open for
     // ever; O_NOCTTY so that a terminal named here never becomes the process's
     // controlling terminal. Neither changes anything for a regular file.
-    SysResult opened =
-        RetryInterrupted([&] { return layer_->system().open(path_, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0); });
+    SysResult opened = RetryInterrupted([&] {
+        return OpenIn(layer_->system(), file_.directory(), file_.name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    });
     if (!opened.ok()) {
         // ENXIO from an open means a device that is not there or a socket:
         // never a regular file.
-        if (opened.error == ENXIO) {
-            layer_->record(FileErrorCode::NotARegularFile, name_, path_);
-            return;
-        }
-        layer_->recordSystemError(opened.error, path_, name_);
+        if (opened.error == ENXIO)
+            layer_->record(FileErrorCode::NotARegularFile, name_, file_.path);
+        else
+            layer_->recordSystemError(opened.error, file_.path, name_);
+        releaseFolder();
         return;
     }
     const int fd = static_cast<int>(opened.value);
-    if (!acceptReading(fd))
+    if (!acceptReading(fd)) {
+        releaseFolder();
         return;
+    }
     fd_ = fd;
     mode_ = Mode::Reading;
+}
+
+void TextFileHandle::releaseFolder()
+{
+    // A missing file or one that is no regular file may be passed over by the
+    // caller; a folder that fails even its close is gone, and that is told.
+    if (const int error = file_.folder.close())
+        layer_->recordSystemError(error, FileLayer::containingDirectory(file_.path));
 }
 
 bool TextFileHandle::prepare(const std::string& name)
@@ -74,13 +93,13 @@ bool TextFileHandle::prepare(const std::string& name)
     // A handle that a failed command left open gives up its old file first.
     abandon();
     name_ = name;
-    std::optional<std::string> path = layer_->resolve(name);
+    std::optional<DiskFile> located = layer_->locate(name);
     // No disk in drive a:: the layer has recorded it, and nothing is opened.
-    if (!path) {
-        path_.clear();
+    if (!located) {
+        file_ = DiskFile{};
         return false;
     }
-    path_ = std::move(*path);
+    file_ = std::move(*located);
     position_ = 0;
     end_ = 0;
     atEnd_ = false;
@@ -95,7 +114,7 @@ bool TextFileHandle::acceptReading(int fd)
     SysResult status = RetryInterrupted([&] { return system.fstat(fd); });
     if (!status.ok()) {
         CloseOnce(system, fd);
-        layer_->recordSystemError(status.error, path_, name_);
+        layer_->recordSystemError(status.error, file_.path, name_);
         return false;
     }
     const auto type = static_cast<mode_t>(status.value);
@@ -104,7 +123,7 @@ bool TextFileHandle::acceptReading(int fd)
     // name passes the round as before.
     if (!S_ISREG(type) && !S_ISDIR(type)) {
         CloseOnce(system, fd);
-        layer_->record(FileErrorCode::NotARegularFile, name_, path_);
+        layer_->record(FileErrorCode::NotARegularFile, name_, file_.path);
         return false;
     }
     return true;
@@ -114,7 +133,7 @@ bool TextFileHandle::requireWriting()
 {
     if (mode_ == Mode::Writing)
         return true;
-    layer_->record(FileErrorCode::NotOpenForWriting, name_, path_);
+    layer_->record(FileErrorCode::NotOpenForWriting, name_, file_.path);
     return false;
 }
 
@@ -135,7 +154,7 @@ void TextFileHandle::append(std::string_view bytes)
         // The file has lost bytes: Close must not put it in place.
         if (lostWrite_ == 0)
             lostWrite_ = error;
-        layer_->recordSystemError(error, path_, name_);
+        layer_->recordSystemError(error, file_.path, name_);
     }
 }
 
@@ -183,7 +202,7 @@ bool TextFileHandle::fill()
     SysResult got = RetryInterrupted([&] { return layer_->system().read(fd_, buffer_.data(), BufferSize); });
     if (!got.ok()) {
         // A failed read is recorded and then behaves as the end of the file.
-        layer_->recordSystemError(got.error, path_, name_);
+        layer_->recordSystemError(got.error, file_.path, name_);
         atEnd_ = true;
         return false;
     }
@@ -207,7 +226,7 @@ std::string TextFileHandle::ReadLineText()
 {
     std::string line;
     if (mode_ != Mode::Reading) {
-        layer_->record(FileErrorCode::NotOpenForReading, name_, path_);
+        layer_->record(FileErrorCode::NotOpenForReading, name_, file_.path);
         return line;
     }
     while (peekByte() >= 0) {
@@ -225,7 +244,7 @@ std::string TextFileHandle::ReadLineText()
 std::int32_t TextFileHandle::ReadInt32()
 {
     if (mode_ != Mode::Reading) {
-        layer_->record(FileErrorCode::NotOpenForReading, name_, path_);
+        layer_->record(FileErrorCode::NotOpenForReading, name_, file_.path);
         return 0;
     }
     int byte = peekByte();
@@ -244,7 +263,7 @@ std::int32_t TextFileHandle::ReadInt32()
     }
     std::optional<std::int32_t> value = ParseInt32(token);
     if (!value) {
-        layer_->record(FileErrorCode::InvalidNumericInput, name_, path_);
+        layer_->record(FileErrorCode::InvalidNumericInput, name_, file_.path);
         return 0;
     }
     return *value;
@@ -253,7 +272,7 @@ std::int32_t TextFileHandle::ReadInt32()
 void TextFileHandle::SkipLine()
 {
     if (mode_ != Mode::Reading) {
-        layer_->record(FileErrorCode::NotOpenForReading, name_, path_);
+        layer_->record(FileErrorCode::NotOpenForReading, name_, file_.path);
         return;
     }
     for (int byte = peekByte(); byte >= 0; byte = peekByte()) {
@@ -268,7 +287,7 @@ void TextFileHandle::SkipLine()
 void TextFileHandle::Close()
 {
     if (mode_ == Mode::Closed) {
-        layer_->record(FileErrorCode::NotOpen, name_, path_);
+        layer_->record(FileErrorCode::NotOpen, name_, file_.path);
         return;
     }
     if (mode_ == Mode::Writing) {
@@ -280,8 +299,13 @@ void TextFileHandle::Close()
     const int fd = fd_;
     release();
     int error = CloseOnce(layer_->system(), fd);
+    // The folder it was opened below goes too; a folder that fails its close
+    // is a folder that is gone, as a file's is.
+    const int folderError = file_.folder.close();
+    if (error == 0)
+        error = folderError;
     if (error != 0)
-        layer_->recordSystemError(error, path_, name_);
+        layer_->recordSystemError(error, file_.path, name_);
 }
 
 void TextFileHandle::closeWriting()
@@ -291,14 +315,17 @@ void TextFileHandle::closeWriting()
     int error = lostWrite_ != 0 ? lostWrite_ : writeOut();
     const int fd = fd_;
     release();
-    ReplacementEnd ended = FinishReplacement(layer_->system(), fd, path_, error);
+    ReplacementEnd ended = FinishReplacement(layer_->system(), fd, file_.directory(), file_.name, error);
+    const int folderError = file_.folder.close();
+    if (ended.directoryError == 0)
+        ended.directoryError = folderError;
     if (ended.error != 0) {
-        layer_->recordSystemError(ended.error, path_, name_);
+        layer_->recordSystemError(ended.error, file_.path, name_);
         return;
     }
     // The directory is no file of the game: only its path is known.
     if (ended.directoryError != 0)
-        layer_->recordSystemError(ended.directoryError, FileLayer::containingDirectory(path_));
+        layer_->recordSystemError(ended.directoryError, FileLayer::containingDirectory(file_.path));
 }
 
 void TextFileHandle::abandon()
@@ -308,11 +335,11 @@ void TextFileHandle::abandon()
     const int fd = fd_;
     const bool writing = mode_ == Mode::Writing;
     release();
-    if (writing) {
-        DiscardReplacement(layer_->system(), fd, path_);
-        return;
-    }
-    CloseOnce(layer_->system(), fd);
+    if (writing)
+        DiscardReplacement(layer_->system(), fd, file_.directory(), file_.name);
+    else
+        CloseOnce(layer_->system(), fd);
+    file_.folder.reset();
 }
 
 void TextFileHandle::release()

@@ -109,7 +109,7 @@ private:
     std::string name_;
     Mode mode_ = Mode::Closed;
     int fd_ = -1;       // writing: the replacement's descriptor
-    std::string path_;  // the name as handed to the operating system
+    DiskFile file_;     // where the name was found: its folder, name and path
     int lostWrite_ = 0; // writing: the errno of the first write-out that lost a buffer
     std::vector<char> buffer_;
     std::size_t position_ = 0; // writing: bytes buffered; reading: next byte
@@ -124,6 +124,8 @@ private:
     // and returns false.
     bool acceptReading(int fd);
     bool requireWriting();
+    // Closes the folder of a file that could not be opened.
+    void releaseFolder();
     void append(std::string_view bytes);
     int writeOut();      // 0, or the errno of the failed write-out
     void closeWriting(); // the Close of a written file

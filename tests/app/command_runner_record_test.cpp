@@ -136,10 +136,10 @@ TEST(RecordedCommand, AResultFileLeftOpenByAFailureIsCutShort)
     ASSERT_EQ(TextOf(room.run(GameCommand::Initialize, true).failure), std::nullopt);
     // The round reads the balance file once before any result file, then again
     // for each firm after its income statement: the opens are the parameters,
-    // three decisions files, that first read, the look at firm 1's result file
-    // and the creation of its replacement, and then firm 1's read of the
-    // balance file, which finds it gone.
-    room.failing.failCall(SysCall::Open, room.failing.calls(SysCall::Open) + 8, ENOENT);
+    // the firm file beside them, three decisions files, that first read, the
+    // look at firm 1's result file and the creation of its replacement, and
+    // then firm 1's read of the balance file, which finds it gone.
+    room.failing.failCall(SysCall::Open, room.failing.calls(SysCall::Open) + 9, ENOENT);
 
     EXPECT_EQ(TextOf(room.run(GameCommand::ReadStudentsDisks, true).failure), "File not found.");
 

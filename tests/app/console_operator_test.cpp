@@ -20,6 +20,14 @@ struct AskCase {
     std::string left; // what the box leaves unread
 };
 
+std::string Repeated(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 TEST(ConsoleOperatorAskText, ReadsOneLineAsTypedAndTreatsEscapeAndEndAsCancel)
 {
     const AskCase cases[] = {
@@ -36,6 +44,9 @@ TEST(ConsoleOperatorAskText, ReadsOneLineAsTypedAndTreatsEscapeAndEndAsCancel)
         {"single bytes", "H\xf4tel\n", "H\xf4tel", ""},
         {"255 kept", std::string(255, 'x') + "\n", std::string(255, 'x'), ""},
         {"300 cut", std::string(300, 'x') + "\nnext\n", std::string(255, 'x'), "next\n"},
+        // 200 two-byte characters: cut before the character that would pass
+        // the 255th byte, never inside it.
+        {"cut between characters", Repeated("\xc3\xa9", 200) + "\n", Repeated("\xc3\xa9", 127), ""},
     };
     for (const AskCase& c : cases) {
         SCOPED_TRACE(c.name);

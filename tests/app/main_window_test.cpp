@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
@@ -18,10 +19,14 @@
 #include "game/drive_status.h"
 #include "game/files/posix_file_system.h"
 #include "game/files/system_volumes.h"
+#include "game/outside_text.h"
 #include "game/state.h"
+#include "record/market_record.h"
+#include "record/market_status.h"
 #include "tests/app/modal_script.h"
 #include "tests/support/fake_volumes.h"
 #include "tests/support/fixed_seed_random.h"
+#include "tests/support/recorded_market.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -235,6 +240,71 @@ TEST(MainWindowClassView, FollowsTheSticksAndTheRecord)
     EXPECT_EQ(TabOrder(&form), (std::vector<QString>{"Button1", "Button2", "Button3", "resultsButton"}));
     EXPECT_EQ(form.GroupBox1->geometry(), QRect(88, 72, 289, 225));
     EXPECT_GE(form.marketStatus->y(), 72 + 225);
+}
+
+// A stick's label and a market's name are their owners' texts: whatever they
+// hold, each line stays one line in its place, cut short where it is long,
+// and shows the program's own words in their order.
+TEST(MainWindowClassView, HostileLabelsAndNamesKeepEachLineOneLine)
+{
+    RecordedMarket market;
+    const std::string override = "\xe2\x80\xae";
+    const std::string shalom = "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d";
+    ASSERT_EQ(market.initialize("bay" + override + "\x1b[2J", 2), "");
+    struct Case {
+        const char* what;
+        std::string label;
+        QString shown; // the drive's line, where it fits
+    };
+    const Case cases[] = {
+        {"a line feed", "FIRM\n2\r", QStringLiteral("drive a: FIRM\\x0a2\\x0d, firm 2 of bay")},
+        {"a right-to-left override", "FIRM2.exe" + override + "3 mrif",
+         QStringLiteral("drive a: FIRM2.exe\\xe2\\x80\\xae3 mrif, firm 2 of bay")},
+        {"an escape sequence", "\x1b[31mFIRM2", QStringLiteral("drive a: \\x1b[31mFIRM2, firm 2 of bay")},
+        {"a right-to-left name", shalom,
+         QStringLiteral("drive a: ") + QString::fromUtf8("\u2068" + shalom + "\u2069") +
+             QStringLiteral(", firm 2 of bay")},
+        {"a line separator",
+         "a\xe2\x80\xa8"
+         "b",
+         QStringLiteral("drive a: a\\xe2\\x80\\xa8b, firm 2 of bay")},
+        {"a long label", std::string(400, 'W'), QString()},
+    };
+    ScratchDirectory scratch;
+    PosixFileSystem posix;
+    GameState state(posix, scratch.file("A"));
+    FixedSeedRandom random(1);
+    QtOperator op(QStringLiteral("hotelsim"));
+    const std::string stick = scratch.makeDirectory("stick");
+    WriteFileBytes(stick + "/firmfile", "bay22");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeVolumes volumes;
+        volumes.plug(stick, c.label);
+        const MarketRecord record = market.record();
+        ClassView view;
+        view.marketLine = [&] { return MarketStatusLine(record, std::time(nullptr), WindowText); };
+        view.driveLine = [&] { return DriveStatusLine(volumes, posix, std::string(), std::nullopt, WindowText); };
+        TForm1 form(state, op, random, nullptr, nullptr, view);
+        form.show();
+        QCoreApplication::processEvents();
+
+        for (QLabel* line : {form.marketStatus, form.driveStatus}) {
+            const QString text = line->text();
+            for (const QChar breaking : {QChar(u'\n'), QChar(u'\r'), QChar(0x2028), QChar(0x2029), QChar(0x202e)})
+                EXPECT_FALSE(text.contains(breaking)) << text.toStdString();
+            EXPECT_FALSE(line->wordWrap());
+            // One line, however tall another script's font makes it.
+            EXPECT_LT(line->sizeHint().height(), 2 * line->fontMetrics().lineSpacing());
+            EXPECT_LE(line->fontMetrics().horizontalAdvance(text), line->width()) << text.toStdString();
+        }
+        EXPECT_TRUE(form.marketStatus->text().startsWith(QStringLiteral("bay\\xe2\\x80\\xae\\x1b[2J: initialized")))
+            << form.marketStatus->text().toStdString();
+        if (!c.shown.isEmpty())
+            EXPECT_EQ(form.driveStatus->text(), c.shown);
+        else
+            EXPECT_TRUE(form.driveStatus->text().endsWith(QChar(0x2026)));
+    }
 }
 
 // The drive's line follows a real mount and unmount at once, told by the

@@ -171,6 +171,9 @@ TEST(QtOperatorError, ShowsTheWholePathOnLinesOfItsOwn)
         {"a number, with the system's words",
          error("I/O error 21.", "a:resultfile2", "/media/teacher/FIRM2/resultfile2", "Is a directory"),
          QStringLiteral("a:resultfile2 is"), QStringLiteral("/media/teacher/FIRM2/resultfile2 (Is a directory)"), true},
+        {"a folder that is a link, with what stands there",
+         error("No disk in drive a:.", "", "/srv/class/firm3", "a link, not a folder"), QString(),
+         QStringLiteral("/srv/class/firm3 (a link, not a folder)"), true},
         // Wider than the screen: wrapped, never cut or shortened.
         {"a path wider than the screen", error("File not found.", "a:resultfile1", longPath),
          QStringLiteral("a:resultfile1 is"), QString::fromStdString(longPath), false},

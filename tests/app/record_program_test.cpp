@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdlib.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QProcess>
@@ -36,12 +37,6 @@ protected:
     {
         QProcessEnvironment environment = NoDisplay();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(scratch.file("data")));
-        // A folder of the user's own for a window's runtime files, as a
-        // desktop session gives one, so that Qt says nothing of a missing one.
-        const std::string runtime = scratch.file("runtime");
-        std::filesystem::create_directories(runtime);
-        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime));
         return RunProgram(arguments, input, scratch.path(), environment);
     }
 
@@ -559,6 +554,43 @@ TEST_F(RecordProgramTest, FinishAndReissueSayWhatTheyDid)
     }
 }
 
+// A finish writes where drive a: is; a --disk folder of another market holds
+// that market's results, which go only when the operator says so, as with
+// --reissue. "Keep it" leaves the round to be finished later.
+TEST_F(RecordProgramTest, FinishAsksBeforeItWritesOverAnotherMarketsResults)
+{
+    ASSERT_EQ(runOnDisk(InitializeThree).err, "");
+    // The round stops at firm 2: a folder that holds a file is in the way of
+    // its result file.
+    std::filesystem::create_directories(disk + "/.resultfile2.hotelsim-new/work");
+    ASSERT_EQ(runOnDisk(RoundOfThree).err, "A folder is in the way of the file to be written: remove it.\n  " + disk +
+                                               "/.resultfile2.hotelsim-new\n");
+    const std::string sea = scratch.makeDirectory("sea");
+    const QStringList finish = {QStringLiteral("--finish"), QStringLiteral("--disk"), QString::fromStdString(sea)};
+    const std::string notice = "Computing and writing students resultfile ";
+    const std::string question = " on " + sea + " holds other results. Replace it?\nReplace/Keep it [Keep it]\n";
+    WriteFileBytes(sea + "/firmfile", "sea32");
+    WriteFileBytes(sea + "/resultfile2", "sea's firm 2");
+    WriteFileBytes(sea + "/resultfile3", "sea's firm 3");
+
+    const ProgramOutcome kept = run(finish, "\n\n");
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_EQ(kept.out, notice + "2 now\nresultfile2" + question);
+    EXPECT_EQ(kept.err, "Round 1 of market 'bay' is not finished: resultfile2 on " + sea + " was kept as it was.\n");
+    EXPECT_EQ(ReadFileBytes(sea + "/resultfile2"), "sea's firm 2");
+    EXPECT_EQ(ReadFileBytes(sea + "/resultfile3"), "sea's firm 3");
+    EXPECT_FALSE(record().describe(commandFolder("02-round"))->complete());
+
+    const ProgramOutcome replaced = run(finish, "\nreplace\n\nreplace\n");
+    EXPECT_EQ(replaced.status, 0);
+    EXPECT_EQ(replaced.err, "");
+    EXPECT_EQ(replaced.out, notice + "2 now\nresultfile2" + question + notice + "3 now\nresultfile3" + question +
+                                "Round 1 of market 'bay' is finished: resultfile2, resultfile3 written; resultfile1 "
+                                "was written before.\n");
+    EXPECT_EQ(ReadFileBytes(sea + "/resultfile2"), *record().fileBytes(commandFolder("02-round"), 2, "resultfile2"));
+    EXPECT_TRUE(record().describe(commandFolder("02-round"))->complete());
+}
+
 // Two classes that both kept the default name: nothing guesses which one a
 // lost stick belongs to; the folder's name picks one.
 TEST_F(RecordProgramTest, MarketsOfOneNameAreNeverGuessed)
@@ -648,6 +680,11 @@ TEST_F(RecordProgramTest, TheRecordModesRefuseWhatTheyCannotDo)
         {{QStringLiteral("--results"), QStringLiteral("--csv"), QStringLiteral("out.csv")},
          1,
          "The record holds no market yet.\n"},
+        {{QStringLiteral("--results"), QStringLiteral("--csv"), QStringLiteral("-"), QStringLiteral("--pdf"),
+          QStringLiteral("-")},
+         2,
+         "hotelsim: --csv - and --pdf - cannot both write to standard output\n"},
+        {{QStringLiteral("--finish"), QStringLiteral("--force")}, 2, "hotelsim: --force goes with --replay\n"},
         // The projector view alone says why it cannot show before it opens.
         {{QStringLiteral("--results"), QStringLiteral("--show"), QStringLiteral("--platform"),
           QStringLiteral("offscreen")},
@@ -803,7 +840,18 @@ TEST_F(RecordProgramTest, TheResultsForAScript)
          {QStringLiteral("--results"), QStringLiteral("--csv"), QString::fromStdString(csv), QStringLiteral("--round"),
           QStringLiteral("3")},
          "The record of market 'bay' holds no round 3.\n"},
+        {"a name that ends in a slash",
+         {QStringLiteral("--results"), QStringLiteral("--csv"), QStringLiteral("seaside.csv/")},
+         "Could not save seaside.csv in " + scratch.path() + ": a name that ends in \"/\" names a folder.\n"},
+        {"the record's own figures.csv",
+         {QStringLiteral("--results"), QStringLiteral("--csv"), QString::fromStdString(round + "/figures.csv")},
+         "Could not save figures.csv in " + round + ": it is in the instructor's record.\n"},
+        {"a PDF in the record, reached through a link",
+         {QStringLiteral("--results"), QStringLiteral("--pdf"), QStringLiteral("to-market/x.pdf")},
+         "Could not save x.pdf in " + scratch.file("to-market") + ": it is in the instructor's record.\n"},
     };
+    std::filesystem::create_directory_symlink(market, scratch.file("to-market"));
+    const std::string figures = ReadFileBytes(round + "/figures.csv");
     const std::string before = ReadFileBytes(csv);
     for (const Case& c : failures) {
         SCOPED_TRACE(c.what);
@@ -813,6 +861,55 @@ TEST_F(RecordProgramTest, TheResultsForAScript)
         EXPECT_EQ(outcome.err, c.err);
     }
     EXPECT_EQ(ReadFileBytes(csv), before);
+    EXPECT_EQ(ReadFileBytes(round + "/figures.csv"), figures);
+    EXPECT_FALSE(PathExists(market + "/x.pdf"));
+
+    // "-" is standard output: the file's own bytes, and nothing else.
+    const ProgramOutcome csvOut = run({QStringLiteral("--results"), QStringLiteral("--csv"), QStringLiteral("-"),
+                                       QStringLiteral("--round"), QStringLiteral("1")},
+                                      "");
+    EXPECT_EQ(csvOut.status, 0);
+    EXPECT_EQ(csvOut.err, "");
+    EXPECT_EQ(csvOut.out, MarketCsv(record(), market, 1));
+    EXPECT_FALSE(PathExists(scratch.file("-")));
+    const ProgramOutcome pdfOut = run({QStringLiteral("--results"), QStringLiteral("--pdf"), QStringLiteral("-")}, "");
+    EXPECT_EQ(pdfOut.status, 0);
+    EXPECT_EQ(pdfOut.err, "");
+    EXPECT_TRUE(pdfOut.out.starts_with("%PDF-")) << pdfOut.out.substr(0, 16);
+    EXPECT_TRUE(pdfOut.out.find("%%EOF") != std::string::npos);
+    EXPECT_FALSE(PathExists(scratch.file("-")));
+
+    // Started without a runtime folder (from cron, say), it makes the user's
+    // own private one instead of Qt's line about it, and takes it again the
+    // next time.
+    QProcessEnvironment withoutRuntime = NoDisplay();
+    withoutRuntime.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    withoutRuntime.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(scratch.file("data")));
+    const std::string temporary = scratch.makeDirectory("tmp");
+    withoutRuntime.insert(QStringLiteral("TMPDIR"), QString::fromStdString(temporary));
+    const ProgramOutcome quiet =
+        RunProgram({QStringLiteral("--results"), QStringLiteral("--pdf"), QStringLiteral("bay.pdf")}, "",
+                   scratch.path(), withoutRuntime);
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.out, "Saved bay.pdf in " + scratch.path() + ".\n");
+    const std::string runtime = temporary + "/hotelsim-runtime-" + std::to_string(::getuid());
+    struct stat status {};
+    ASSERT_EQ(::lstat(runtime.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    const ProgramOutcome again =
+        RunProgram({QStringLiteral("--results"), QStringLiteral("--pdf"), QStringLiteral("bay.pdf")}, "",
+                   scratch.path(), withoutRuntime);
+    EXPECT_EQ(again.err, "");
+    // A folder of that name that others may enter is not taken: Qt's own
+    // line is back.
+    ASSERT_EQ(::chmod(runtime.c_str(), 0755), 0);
+    const ProgramOutcome shared =
+        RunProgram({QStringLiteral("--results"), QStringLiteral("--pdf"), QStringLiteral("bay.pdf")}, "",
+                   scratch.path(), withoutRuntime);
+    EXPECT_EQ(shared.status, 0);
+    EXPECT_NE(shared.err.find("XDG_RUNTIME_DIR"), std::string::npos) << shared.err;
 }
 
 } // namespace

@@ -158,3 +158,17 @@ SysResult FailingFileSystem::syncFileSystem(int fd)
         return {-1, error};
     return inner_->syncFileSystem(fd);
 }
+
+SysResult FailingFileSystem::statAt(int directory, const std::string& name, int flags, FileStatus& status)
+{
+    if (int error = count(SysCall::Stat))
+        return {-1, error};
+    return inner_->statAt(directory, name, flags, status);
+}
+
+SysResult FailingFileSystem::lock(int fd)
+{
+    if (int error = count(SysCall::Lock))
+        return {-1, error};
+    return inner_->lock(fd);
+}

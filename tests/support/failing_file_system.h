@@ -51,6 +51,8 @@ public:
     SysResult unlinkAt(int directory, const std::string& name, int flags) override;
     SysResult listDirectory(int directory, std::vector<std::string>& names) override;
     SysResult syncFileSystem(int fd) override;
+    SysResult statAt(int directory, const std::string& name, int flags, FileStatus& status) override;
+    SysResult lock(int fd) override;
 
 private:
     struct PlannedFailure {

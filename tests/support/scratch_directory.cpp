@@ -10,7 +10,10 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <vector>
 
 ScratchDirectory::ScratchDirectory()
@@ -72,4 +75,20 @@ bool PathExists(const std::string& path)
 {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
+}
+
+void MakeSocket(const std::string& path)
+{
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const bool fits = path.size() < sizeof(address.sun_path);
+    if (fits)
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const bool bound =
+        listening >= 0 && fits && ::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    if (listening >= 0)
+        ::close(listening);
+    if (!bound)
+        throw std::runtime_error("cannot make a socket at " + path);
 }

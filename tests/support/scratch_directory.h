@@ -29,3 +29,6 @@ std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 // Whether anything (file or directory) exists at path.
 bool PathExists(const std::string& path);
+// Makes a socket's name at path, bound and then closed (the name stays, with
+// nothing listening behind it); throws on failure.
+void MakeSocket(const std::string& path);

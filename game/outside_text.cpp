@@ -1,0 +1,196 @@
+#include "game/outside_text.h"
+
+#include <cstddef>
+
+namespace {
+
+constexpr unsigned char Tab = 0x09;
+constexpr unsigned char FirstPrintable = 0x20;
+constexpr unsigned char Delete = 0x7f;
+constexpr unsigned char LastC1 = 0x9f;
+// The lead byte of U+0080-U+00BF, whose second byte is 0x80-0x9F for a C1
+// control.
+constexpr unsigned char C1Lead = 0xc2;
+
+// U+2068 FIRST STRONG ISOLATE and U+2069 POP DIRECTIONAL ISOLATE in UTF-8.
+constexpr std::string_view FirstStrongIsolate = "\xe2\x81\xa8";
+constexpr std::string_view PopDirectionalIsolate = "\xe2\x81\xa9";
+
+unsigned char ByteAt(std::string_view text, std::size_t index)
+{
+    return static_cast<unsigned char>(text[index]);
+}
+
+bool IsContinuation(unsigned char byte)
+{
+    return byte >= 0x80 && byte <= 0xbf;
+}
+
+// The length of the valid UTF-8 sequence of two or more bytes that starts at
+// index, or 0 where none does (a stray continuation byte, a lead byte that no
+// valid sequence has, an overlong form, a surrogate, a code point above
+// U+10FFFF, or a sequence cut short).
+std::size_t SequenceLength(std::string_view text, std::size_t index)
+{
+    const unsigned char lead = ByteAt(text, index);
+    std::size_t length = 0;
+    // The range of the second byte narrows for the leads whose shortest or
+    // longest forms would otherwise be reachable.
+    unsigned char secondLow = 0x80;
+    unsigned char secondHigh = 0xbf;
+    if (lead >= 0xc2 && lead <= 0xdf)
+        length = 2;
+    if (lead >= 0xe0 && lead <= 0xef)
+        length = 3;
+    if (lead >= 0xf0 && lead <= 0xf4)
+        length = 4;
+    if (lead == 0xe0)
+        secondLow = 0xa0;
+    if (lead == 0xed)
+        secondHigh = 0x9f;
+    if (lead == 0xf0)
+        secondLow = 0x90;
+    if (lead == 0xf4)
+        secondHigh = 0x8f;
+    if (length == 0 || text.size() - index < length)
+        return 0;
+    const unsigned char second = ByteAt(text, index + 1);
+    if (second < secondLow || second > secondHigh)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (!IsContinuation(ByteAt(text, index + i)))
+            return 0;
+    }
+    return length;
+}
+
+// The code point of a valid sequence of two to four bytes.
+char32_t CodePoint(std::string_view sequence)
+{
+    const unsigned char lead = static_cast<unsigned char>(sequence[0]);
+    char32_t code = lead & (sequence.size() == 2 ? 0x1f : sequence.size() == 3 ? 0x0f : 0x07);
+    for (std::size_t i = 1; i < sequence.size(); ++i)
+        code = (code << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3f);
+    return code;
+}
+
+void AppendEscape(std::string& out, unsigned char byte)
+{
+    constexpr char Digits[] = "0123456789abcdef";
+    out += "\\x";
+    out += Digits[byte >> 4];
+    out += Digits[byte & 0x0f];
+}
+
+void AppendEscapes(std::string& out, std::string_view bytes)
+{
+    for (const char byte : bytes)
+        AppendEscape(out, static_cast<unsigned char>(byte));
+}
+
+bool IsControl(unsigned char byte)
+{
+    return (byte < FirstPrintable && byte != Tab) || byte == Delete || (byte >= 0x80 && byte <= LastC1);
+}
+
+// What one step of the scan found.
+enum class Piece {
+    Control,   // C0 (but TAB), DEL or C1, in one byte or as U+0080-U+009F
+    Character, // ASCII, or a valid UTF-8 sequence of any other character
+    StrayByte, // a byte 0xA0-0xFF that is no part of valid UTF-8
+};
+
+// Walks the text piece by piece, in time linear in its length: take gets
+// each piece's kind, its bytes and, for a character, its code point.
+template <typename Take>
+void Scan(std::string_view text, Take take)
+{
+    std::size_t index = 0;
+    while (index < text.size()) {
+        const unsigned char byte = ByteAt(text, index);
+        const std::size_t length = byte < 0x80 ? 0 : SequenceLength(text, index);
+        // A single byte: ASCII, or one that is no part of valid UTF-8 (a
+        // Latin-1 letter; a raw 0x9B, the 8-bit CSI).
+        if (length == 0) {
+            const Piece kind = IsControl(byte) ? Piece::Control : byte < 0x80 ? Piece::Character : Piece::StrayByte;
+            take(kind, text.substr(index, 1), static_cast<char32_t>(byte));
+            ++index;
+            continue;
+        }
+        const std::string_view sequence = text.substr(index, length);
+        // U+0080-U+009F: a terminal that decodes UTF-8 takes them as C1
+        // controls too.
+        if (byte == C1Lead && ByteAt(text, index + 1) <= LastC1)
+            take(Piece::Control, sequence, CodePoint(sequence));
+        else
+            take(Piece::Character, sequence, CodePoint(sequence));
+        index += length;
+    }
+}
+
+// The characters that set or change the direction of the text after them
+// (the Bidi_Control characters), and those that end a line in a window as LF
+// does.
+bool TurnsOrBreaksTheLine(char32_t code)
+{
+    return code == 0x061c || code == 0x200e || code == 0x200f || (code >= 0x202a && code <= 0x202e) ||
+           (code >= 0x2066 && code <= 0x2069) || code == 0x2028 || code == 0x2029;
+}
+
+// The blocks of the scripts written right to left: Hebrew to NKo and the
+// Arabic extensions, their presentation forms, and the right-to-left blocks
+// of the supplementary planes.
+bool IsRightToLeft(char32_t code)
+{
+    return (code >= 0x0590 && code <= 0x08ff) || (code >= 0xfb1d && code <= 0xfdff) ||
+           (code >= 0xfe70 && code <= 0xfefe) || (code >= 0x10800 && code <= 0x10fff) ||
+           (code >= 0x1e800 && code <= 0x1efff);
+}
+
+void AppendUtf8(std::string& out, char32_t code)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+        return;
+    }
+    // Only a Latin-1 byte is encoded here: two bytes.
+    out += static_cast<char>(0xc0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3f));
+}
+
+} // namespace
+
+std::string TerminalText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    Scan(text, [&](Piece kind, std::string_view bytes, char32_t) {
+        if (kind == Piece::Control)
+            AppendEscapes(out, bytes);
+        else
+            out.append(bytes);
+    });
+    return out;
+}
+
+std::string WindowText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    bool rightToLeft = false;
+    Scan(text, [&](Piece kind, std::string_view bytes, char32_t code) {
+        if (kind == Piece::Control || (kind == Piece::Character && TurnsOrBreaksTheLine(code))) {
+            AppendEscapes(out, bytes);
+            return;
+        }
+        if (kind == Piece::StrayByte) {
+            AppendUtf8(out, code);
+            return;
+        }
+        rightToLeft = rightToLeft || IsRightToLeft(code);
+        out.append(bytes);
+    });
+    if (!rightToLeft)
+        return out;
+    return std::string(FirstStrongIsolate) + out + std::string(PopDirectionalIsolate);
+}
