@@ -355,6 +355,12 @@ int Application::runResults(const CommandLine& line)
     if (line.csv || line.pdf)
         return runResultFiles(line);
     bool textMode = line.console || (!PlatformGiven(line) && !HasDisplay());
+    // The projector view was asked for by name: the text that comes instead
+    // is no surprise.
+    if (textMode && line.show) {
+        Print(std::cerr, QString::fromLocal8Bit(line.program.c_str()) +
+                             QStringLiteral(": no display found, running in text mode\n"));
+    }
     // The same way out as for the commands when the window cannot be had.
     if (!textMode && !WindowCanOpen(argc_, argv_)) {
         SayTextModeInstead(line);
@@ -369,6 +375,8 @@ int Application::runResults(const CommandLine& line)
         // where the record has none such; else the market in play.
         const std::optional<std::string> market =
             line.market ? line.market : MarketToShow(record, DisksInDrive(state_, fileSystem_), op);
+        if (line.show)
+            return showToClass(application, window, record, market, line.round);
         if (market || line.round) {
             if (const std::optional<std::string> problem = window.choose(market, line.round))
                 window.heading->setText(ShownText(WithFullStop(*problem)));
@@ -398,6 +406,30 @@ int Application::runResults(const CommandLine& line)
     }
     std::cout << text << std::flush;
     return 0;
+}
+
+int Application::showToClass(QApplication& application, ResultsWindow& window, const MarketRecord& record,
+                             const std::optional<std::string>& market, std::optional<int> round)
+{
+    // The round as the text form chooses it, and refused as it refuses it:
+    // a full-screen view has no heading to say why it shows another.
+    std::string folder;
+    const std::optional<CommandError> failure = RunCommandReporting(
+        state_, [&] { folder = ChooseResultsCommand(record, market, round, DisksInDrive(state_, fileSystem_)); });
+    if (failure) {
+        PrintCommandError(std::cerr, *failure);
+        return FailureStatus;
+    }
+    // The window, never shown, makes the view's pages as its own button does.
+    const std::string marketFolder = MarketFolderOf(folder);
+    window.choose(marketFolder.substr(marketFolder.rfind('/') + 1), RoundNumber(record, marketFolder, folder));
+    window.showToClass();
+    ProjectorView* view = window.projector();
+    if (view == nullptr)
+        return FailureStatus;
+    // On the classroom's computer the view is the program: Escape ends both.
+    QObject::connect(view, &QObject::destroyed, &application, &QCoreApplication::quit);
+    return application.exec();
 }
 
 int Application::runResultFiles(const CommandLine& line)

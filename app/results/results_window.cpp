@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -22,7 +21,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScreen>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -641,13 +639,8 @@ std::optional<std::string> ResultsWindow::askSavePath(const QString& title, cons
     const std::optional<MarketEntry> market = shownMarket();
     if (!market)
         return std::nullopt;
-    QSettings settings(SettingsOrganization, SettingsApplication);
-    QString folder = settings.value(ExportFolderKey).toString();
-    // A folder that has gone since (a stick pulled) is no place to start.
-    const SysResult looked = record_.store().system().stat(ToLocal(folder));
-    if (folder.isEmpty() || !looked.ok() || !S_ISDIR(static_cast<mode_t>(looked.value)))
-        folder = QDir::homePath();
-    const QString suggested = QDir(folder).filePath(FromLocal(ExportFileName(market->name, shownRound(), extension)));
+    const QString suggested =
+        QDir(exportFolder()).filePath(FromLocal(ExportFileName(market->name, shownRound(), extension)));
     QFileDialog dialog(this, title, suggested, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -666,13 +659,29 @@ std::optional<std::string> ResultsWindow::askSavePath(const QString& title, cons
     return path;
 }
 
+QString ResultsWindow::exportFolder() const
+{
+    const QSettings settings(SettingsOrganization, SettingsApplication);
+    const QString folder = settings.value(ExportFolderKey).toString();
+    // A folder that has gone since (a stick pulled) is no place to start.
+    const SysResult looked = record_.store().system().stat(ToLocal(folder));
+    if (folder.isEmpty() || !looked.ok() || !S_ISDIR(static_cast<mode_t>(looked.value)))
+        return QDir::homePath();
+    return folder;
+}
+
+void ResultsWindow::keepExportFolder(const std::string& path)
+{
+    // The next file starts where this one went, not where one failed.
+    QSettings settings(SettingsOrganization, SettingsApplication);
+    settings.setValue(ExportFolderKey, QFileInfo(QFile::decodeName(path.c_str())).absolutePath());
+}
+
 void ResultsWindow::saved(const std::string& path)
 {
     statusLine->setText(ShownText(SavedLine(path)));
     statusLine->setToolTip(PlainToolTip(statusLine->text()));
-    // The next file starts where this one went, not where one failed.
-    QSettings settings(SettingsOrganization, SettingsApplication);
-    settings.setValue(ExportFolderKey, QFileInfo(QFile::decodeName(path.c_str())).absolutePath());
+    keepExportFolder(path);
 }
 
 void ResultsWindow::saveAsked(const QString& title, const QString& filter, const std::string& extension,
@@ -760,7 +769,7 @@ std::optional<std::string> ResultsWindow::saveChart(const QString& path)
 
 void ResultsWindow::saveChartAsked()
 {
-    QFileDialog box(this, QStringLiteral("Save chart"), chartFolder_);
+    QFileDialog box(this, QStringLiteral("Save chart"), exportFolder());
     box.setAcceptMode(QFileDialog::AcceptSave);
     box.setNameFilters({QStringLiteral("PNG picture (*.png)"), QStringLiteral("SVG picture (*.svg)")});
     // A name typed without an ending gets the chosen kind's.
@@ -778,13 +787,14 @@ void ResultsWindow::saveChartAsked()
         operator_.showError(WithFullStop(*problem));
         return;
     }
-    chartFolder_ = box.directory().absolutePath();
+    keepExportFolder(QFile::encodeName(path).toStdString());
 }
 
 void ResultsWindow::showToClass()
 {
     if (commands_.empty())
         return;
+    const QString figure = QString::fromStdString(FigureName(shownFigure()));
     QVector<ProjectorPage> pages;
     for (int row = 0; row < static_cast<int>(commands_.size()); ++row) {
         ProjectorPage page;
@@ -794,25 +804,16 @@ void ResultsWindow::showToClass()
         Attempt([&] { page.rows = ReadLeagueTable(record_, commands_[static_cast<std::size_t>(row)].folder); });
         page.chart = FirmBars(page.rows, shownFigure(), roundOf(row));
         // The view's own title names the market and the round.
-        page.chart.title = QString::fromStdString(FigureName(shownFigure()));
+        page.chart.title = figure;
+        // Said to a class, which chooses no round: the opening balance
+        // stands in the table, and the figure begins with round 1.
+        if (roundOf(row) == 0 && page.rows)
+            page.chart.emptyText = QStringLiteral("No ") + figure.toLower() + QStringLiteral(" before round 1.");
         pages << page;
     }
     if (projector_)
         projector_->close();
-    projector_ = new ProjectorView(pages, std::max(commandList->currentRow(), 0), this);
-    // Where the computer has a second screen, it is the projector's: the
-    // view goes there and the instructor keeps this window.
-    QScreen* screen = this->screen();
-    for (QScreen* other : QGuiApplication::screens()) {
-        if (other != screen) {
-            screen = other;
-            break;
-        }
-    }
-    projector_->setScreen(screen);
-    projector_->setGeometry(screen->geometry());
-    projector_->showFullScreen();
-    projector_->activateWindow();
+    projector_ = ProjectorView::showFullScreenOn(pages, std::max(commandList->currentRow(), 0), this);
 }
 
 void ResultsWindow::finishRound()

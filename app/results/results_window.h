@@ -105,6 +105,11 @@ private:
     // name in the folder used last; the path with its extension, or nothing
     // where the instructor cancelled.
     std::optional<std::string> askSavePath(const QString& title, const QString& filter, const std::string& extension);
+    // The folder of the last file saved (a CSV, a PDF or a picture), kept in
+    // the settings; the home folder at first, or where that folder has gone.
+    QString exportFolder() const;
+    // Keeps the folder of the file saved for the next file box.
+    void keepExportFolder(const std::string& path);
     // Says in the status line that the file is saved, and remembers its folder.
     void saved(const std::string& path);
     // Asks for the path, writes the file there with write, and says the outcome
@@ -151,8 +156,6 @@ private:
     std::optional<std::vector<LeagueRow>> shownRows_;
     std::vector<RoundRows> rounds_;
     QPointer<ProjectorView> projector_;
-    // Where the last picture went, for the next file box.
-    QString chartFolder_;
     // The table's columns as shown now.
     std::vector<LeagueColumn> columns_;
     ColumnChoice columnChoice_;
