@@ -356,6 +356,12 @@ int Application::runResults(const CommandLine& line)
     if (line.csv || line.pdf)
         return runResultFiles(line);
     bool textMode = line.console || (!PlatformGiven(line) && !HasDisplay());
+    // The projector view was asked for by name: the text that comes instead
+    // is no surprise.
+    if (textMode && line.show) {
+        Print(std::cerr, QString::fromLocal8Bit(line.program.c_str()) +
+                             QStringLiteral(": no display found, running in text mode\n"));
+    }
     // The same way out as for the commands when the window cannot be had.
     if (!textMode && !WindowCanOpen(argc_, argv_)) {
         SayTextModeInstead(line);
@@ -370,6 +376,8 @@ int Application::runResults(const CommandLine& line)
         // where the record has none such; else the market in play.
         const std::optional<std::string> market =
             line.market ? line.market : MarketToShow(record, DisksInDrive(state_, fileSystem_), op);
+        if (line.show)
+            return showToClass(application, window, record, market, line.round);
         if (market || line.round)
             window.showChosen(market, line.round);
         window.show();
@@ -398,6 +406,33 @@ int Application::runResults(const CommandLine& line)
     }
     std::cout << text << std::flush;
     return 0;
+}
+
+int Application::showToClass(QApplication& application, ResultsWindow& window, const MarketRecord& record,
+                             const std::optional<std::string>& market, std::optional<int> round)
+{
+    // The round as the text form chooses it, and refused as it refuses it:
+    // a full-screen view has no heading to say why it shows another.
+    std::string marketFolder;
+    int shown = 0;
+    const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
+        const MarketResults results(record, ChooseRecordedMarket(record, market, DisksInDrive(state_, fileSystem_)));
+        shown = ChooseResultsCommand(results, round).round();
+        marketFolder = results.market().folder;
+    });
+    if (failure) {
+        PrintCommandError(std::cerr, *failure);
+        return FailureStatus;
+    }
+    // The window, never shown, makes the view's pages as its own button does.
+    window.choose(marketFolder.substr(marketFolder.rfind('/') + 1), shown);
+    window.showToClass();
+    ProjectorView* view = window.projector();
+    if (view == nullptr)
+        return FailureStatus;
+    // On the classroom's computer the view is the program: Escape ends both.
+    QObject::connect(view, &QObject::destroyed, &application, &QCoreApplication::quit);
+    return application.exec();
 }
 
 int Application::runResultFiles(const CommandLine& line)

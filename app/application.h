@@ -23,6 +23,8 @@
 
 class MarketRecord;
 class Operator;
+class QApplication;
+class ResultsWindow;
 struct CommandLine;
 
 class Application {
@@ -49,6 +51,10 @@ private:
     int runResults(const CommandLine& line);
     // --results with --csv or --pdf: the files, without a window.
     int runResultFiles(const CommandLine& line);
+    // --results --show: the projector view of the market's round alone, until
+    // it is closed; the window gives it its pages and is never shown.
+    int showToClass(QApplication& application, ResultsWindow& window, const MarketRecord& record,
+                    const std::optional<std::string>& market, std::optional<int> round);
     // Writes a file's bytes for --csv - or --pdf - to standard output, after
     // what was printed before; throws CommandFailure where it cannot.
     void writeStandardOutput(const std::string& bytes, const std::string& what);

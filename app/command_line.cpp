@@ -109,6 +109,10 @@ struct Options {
                                           "page, then a page per firm; opens no window; - for standard output "
                                           "(a pipe or a file, not a terminal)."),
                            QStringLiteral("FILE")};
+    QCommandLineOption show{QStringLiteral("show"),
+                            QStringLiteral("With --results: shows the round (see --round) full screen to the class, "
+                                           "as the window's \"Show to the class\", without the window; Escape "
+                                           "ends the program.")};
     QCommandLineOption market{QStringLiteral("market"),
                               QStringLiteral("The recorded market, by its name or its folder's name, for "
                                              "--reissue, --results, --finish and the rounds, where markets "
@@ -189,8 +193,8 @@ std::variant<CommandLine, CommandLineExit> ReadCommandLine(int argc, char** argv
         QStringLiteral("The instructor's tool of the hotel business game: it initializes a market and\n"
                        "plays its rounds, exchanging text files with the students' disks."));
     const Options o;
-    parser.addOptions({o.help, o.version, o.console, o.disk, o.media, o.platform, o.results, o.csv, o.pdf, o.reissue,
-                       o.finish, o.market, o.round, o.replay, o.force});
+    parser.addOptions({o.help, o.version, o.console, o.disk, o.media, o.platform, o.results, o.csv, o.pdf, o.show,
+                       o.reissue, o.finish, o.market, o.round, o.replay, o.force});
     parser.addOptions({o.folders, o.folderName});
 
     if (!parser.parse(arguments)) {
@@ -278,6 +282,12 @@ std::variant<CommandLine, CommandLineExit> ReadCommandLine(int argc, char** argv
     }
     if (line.csv == StandardOutputName && line.pdf == StandardOutputName)
         return UsageError(line.program, "--csv - and --pdf - cannot both write to standard output");
+    if (parser.isSet(o.show) && line.mode != ProgramMode::Results)
+        return UsageError(line.program, "--show goes with --results");
+    // The view is a window of its own: it writes no file and has no text form.
+    if (parser.isSet(o.show) && (line.csv || line.pdf || line.console))
+        return UsageError(line.program, "--show does not go with --csv, --pdf or --console");
+    line.show = parser.isSet(o.show);
     if (parser.isSet(o.market))
         line.market = RawOptionValue(argc, argv, "market");
     if (line.mode == ProgramMode::Reissue) {

@@ -41,6 +41,7 @@ struct CommandLine {
     std::string folderName = DefaultFolderNamePattern;
     std::optional<std::string> csv; // --csv FILE, the bytes as typed; "-" for standard output
     std::optional<std::string> pdf; // --pdf FILE, the bytes as typed; "-" for standard output
+    bool show = false;              // --show: the projector view alone
 };
 
 // The program prints this and ends with the status, instead of running.

@@ -79,6 +79,15 @@ std::vector<LeagueColumn> LeagueColumnsFor(const std::vector<std::string>& names
     return columns;
 }
 
+std::string ColumnTitle(const std::string& key)
+{
+    for (const LeagueColumn& column : Known) {
+        if (column.key == key)
+            return column.title;
+    }
+    return key;
+}
+
 std::vector<LeagueColumn> TextFormColumns()
 {
     std::vector<LeagueColumn> columns;

@@ -39,6 +39,10 @@ inline constexpr std::size_t MaxOtherColumns = 32;
 // their names and least important of all. A column named twice counts once.
 std::vector<LeagueColumn> LeagueColumnsFor(const std::vector<std::string>& names);
 
+// The title of a column the program knows, as the tables show it ("cash and
+// bank" for "assets cash and bank"); the key itself for any other.
+std::string ColumnTitle(const std::string& key);
+
 // The columns of a round's table in the terminal, whatever its figures.csv
 // names: the rank, the firm, the guests, the share, the revenues, profit/loss
 // and taxes, in the order of the result file.

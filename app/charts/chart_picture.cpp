@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
@@ -16,10 +17,23 @@ constexpr int ScreenDotsPerInch = 96;
 // 96 dots per inch, as PNG keeps it.
 constexpr int ScreenDotsPerMeter = 3780;
 
-void PaintCharts(QPainter& painter, const QVector<ChartData>& charts, const QFont& font)
+// The heading, then the charts below it. A picture taken out of the window
+// into a slide or a mail still says which market and round it shows.
+void PaintCharts(QPainter& painter, const QVector<ChartData>& charts, const QFont& font, const QString& title)
 {
+    const qreal width = PictureChartWidth * static_cast<qreal>(charts.size());
+    QFont heading = font;
+    heading.setPixelSize(PictureHeadingHeight / 2);
+    heading.setBold(true);
+    painter.save();
+    painter.setFont(heading);
+    painter.setPen(Qt::black);
+    const QRectF line(0, 0, width, PictureHeadingHeight);
+    painter.drawText(line, Qt::AlignCenter,
+                     QFontMetricsF(heading).elidedText(title, Qt::ElideMiddle, width - PictureHeadingHeight));
+    painter.restore();
     for (int i = 0; i < charts.size(); ++i) {
-        const QRectF place(i * PictureChartWidth, 0, PictureChartWidth, PictureChartHeight);
+        const QRectF place(i * PictureChartWidth, PictureHeadingHeight, PictureChartWidth, PictureChartHeight);
         PaintChart(painter, ChartLayout(charts[i], place, font), charts[i]);
     }
 }
@@ -43,7 +57,7 @@ std::optional<PictureFormat> PictureFormatOf(const QString& path)
 
 QByteArray ChartPicture(const QVector<ChartData>& charts, PictureFormat format, const QFont& font, const QString& title)
 {
-    const QSize size(PictureChartWidth * static_cast<int>(charts.size()), PictureChartHeight);
+    const QSize size(PictureChartWidth * static_cast<int>(charts.size()), PictureHeadingHeight + PictureChartHeight);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -59,7 +73,7 @@ QByteArray ChartPicture(const QVector<ChartData>& charts, PictureFormat format, 
         QPainter painter;
         if (!painter.begin(&generator))
             return QByteArray();
-        PaintCharts(painter, charts, font);
+        PaintCharts(painter, charts, font, title);
         painter.end();
         return bytes;
     }
@@ -70,7 +84,7 @@ QByteArray ChartPicture(const QVector<ChartData>& charts, PictureFormat format, 
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        PaintCharts(painter, charts, font);
+        PaintCharts(painter, charts, font, title);
     }
     if (!image.save(&buffer, "PNG"))
         return QByteArray();

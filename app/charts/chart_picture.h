@@ -1,7 +1,7 @@
-// The charts as a picture file: side by side, each at a fixed size whatever
-// the window's, as PNG (at twice the pixels, for a sharp slide) or as SVG
-// (text as text, so the values stay searchable). Bytes only: writing them to
-// a file is the caller's (through export_file.h), choosing it the window's.
+// The charts as a picture file: side by side under a line that names the
+// market and round, each at a fixed size whatever the window's, as PNG (at
+// twice the pixels, for a sharp slide) or as SVG (text as text, so the values
+// stay searchable). Bytes only: choosing and writing the file is the window's.
 #pragma once
 
 #include <optional>
@@ -24,12 +24,14 @@ std::optional<PictureFormat> PictureFormatOf(const QString& path);
 // CSV's name is (see ExportFileName), round 0 for the initialization.
 QString SuggestedPictureName(const QString& market, int round, ChartFigure figure);
 
-// The size of one chart in the picture, in pixels of the SVG and logical
-// pixels of the PNG.
+// The size of one chart in the picture, and of the line above them, in
+// pixels of the SVG and logical pixels of the PNG.
 inline constexpr int PictureChartWidth = 800;
 inline constexpr int PictureChartHeight = 500;
+inline constexpr int PictureHeadingHeight = 48;
 
-// The charts left to right, drawn at font; title names the SVG's content.
-// Empty where Qt could not make the picture.
+// The charts left to right, drawn at font, under title ("Market bay, round
+// 2"), which also names the SVG's content. Empty where Qt could not make the
+// picture.
 QByteArray ChartPicture(const QVector<ChartData>& charts, PictureFormat format, const QFont& font,
                         const QString& title);

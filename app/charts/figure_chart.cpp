@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "app/charts/chart_description.h"
 #include "app/charts/chart_painter.h"
 
 FigureChart::FigureChart(QWidget* parent) : QWidget(parent)
@@ -19,6 +20,8 @@ void FigureChart::setData(const ChartData& data)
 {
     data_ = data;
     setAccessibleName(data_.title);
+    // What the chart shows, in words, for a reader who cannot see it.
+    setAccessibleDescription(ChartDescription(data_));
     // A tooltip of this chart would tell of a value it no longer shows.
     if (underMouse() && QToolTip::isVisible())
         QToolTip::hideText();

@@ -1,7 +1,7 @@
 // The chart widget of the results window and the projector: draws the chart
-// it is given (bars or lines, see chart_data.h) at its size and font, and
-// shows the exact value under the pointer as a tooltip. It reads no record
-// and chooses no figure; the window gives it its data.
+// it is given (bars or lines, see chart_data.h) at its size and font, with the
+// exact value under the pointer as a tooltip and every value in its accessible
+// description. It reads no record and chooses no figure.
 #pragma once
 
 #include <QWidget>

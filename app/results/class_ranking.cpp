@@ -1,27 +1,40 @@
 #include "app/results/class_ranking.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "app/charts/chart_figure.h"
 #include "app/charts/grouped_number.h"
+#include "record/league_columns.h"
 
 namespace {
 
-// The figures beside each firm, in their order on the projector.
-constexpr ChartFigure RankedFigures[] = {ChartFigure::ProfitLoss, ChartFigure::TotalRevenue, ChartFigure::Share,
-                                         ChartFigure::Guests};
-
 const char* const Missing = "\u2013";
 
-std::vector<std::string> Titles()
+// A round's figures beside each firm, in their order on the slide.
+constexpr ChartFigure RoundFigures[] = {ChartFigure::ProfitLoss, ChartFigure::TotalRevenue, ChartFigure::Share,
+                                        ChartFigure::Guests};
+
+// The opening balance's figures on the slide, by their columns in figures.csv.
+const char* const OpeningBalance[] = {"assets buildings", "assets cash and bank", "assets total", "liabilities debts"};
+
+// A column's title as the league table has it, begun with a capital as the
+// slide's titles are: "Cash and bank".
+std::string SlideTitle(const std::string& key)
 {
-    std::vector<std::string> titles{"", "Firm"};
-    for (ChartFigure figure : RankedFigures)
-        titles.push_back(FigureName(figure));
-    return titles;
+    std::string title = ColumnTitle(key);
+    if (!title.empty())
+        title.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(title.front())));
+    return title;
+}
+
+std::string Amount(const LeagueRow& row, const std::string& key)
+{
+    const std::optional<std::int64_t> amount = row.amount(key);
+    return amount ? GroupedInteger(*amount) : std::string(Missing);
 }
 
 } // namespace
-
-const std::vector<std::string> RankedColumns = Titles();
 
 std::vector<RankedFirm> RankByProfit(std::vector<LeagueRow> rows)
 {
@@ -33,20 +46,35 @@ std::vector<RankedFirm> RankByProfit(std::vector<LeagueRow> rows)
     return ranked;
 }
 
-std::vector<std::string> RankedCells(const RankedFirm& firm)
+Standings StandingsOf(const std::vector<LeagueRow>& rows)
 {
-    std::vector<std::string> cells{firm.rank > 0 ? std::to_string(firm.rank) + "." : std::string(),
-                                   "Firm " + std::to_string(firm.row.firm)};
-    for (ChartFigure figure : RankedFigures) {
-        const std::optional<FigureValue> value = FigureOf(firm.row, figure);
-        if (!value)
-            cells.push_back(Missing);
-        // One decimal is what a room reads; the exact share is in the charts'
-        // tooltips and the results window's table.
-        else if (figure == ChartFigure::Share)
-            cells.push_back(GroupedNumber(value->value, 1) + "%");
-        else
-            cells.push_back(value->text);
+    const bool round =
+        std::any_of(rows.begin(), rows.end(), [](const LeagueRow& row) { return row.amount(ProfitKey).has_value(); });
+    Standings standings;
+    standings.caption = round ? "Firms ranked by profit/loss" : "Opening balance of the firms";
+    standings.titles = {"", "Firm"};
+    if (round) {
+        for (ChartFigure figure : RoundFigures)
+            standings.titles.push_back(FigureName(figure));
+    } else {
+        for (const char* key : OpeningBalance)
+            standings.titles.push_back(SlideTitle(key));
     }
-    return cells;
+    for (const RankedFirm& firm : RankByProfit(rows)) {
+        Standings::Line line{
+            firm.row.firm,
+            {firm.rank > 0 ? std::to_string(firm.rank) + "." : std::string(), "Firm " + std::to_string(firm.row.firm)}};
+        if (round) {
+            // The share as recorded: the game's own whole percent, "18%".
+            for (ChartFigure figure : RoundFigures) {
+                const std::optional<FigureValue> value = FigureOf(firm.row, figure);
+                line.cells.push_back(value ? value->text : std::string(Missing));
+            }
+        } else {
+            for (const char* key : OpeningBalance)
+                line.cells.push_back(Amount(firm.row, key));
+        }
+        standings.lines.push_back(std::move(line));
+    }
+    return standings;
 }

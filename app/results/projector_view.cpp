@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
-#include <QGridLayout>
-#include <QHBoxLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
-#include <QVBoxLayout>
+#include <QScreen>
+#include <QTableWidget>
 
 #include "app/charts/chart_painter.h"
 #include "app/charts/figure_chart.h"
@@ -16,17 +18,32 @@
 
 namespace {
 
-QLabel* PlainLabel(const QString& text, QWidget* parent)
+QLabel* PlainLabel(QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
     // A title holds a market's name, which may look like markup.
     label->setTextFormat(Qt::PlainText);
     return label;
 }
 
-// The columns of the ranked table after the rank, the marker and the firm
-// are right-aligned numbers.
-constexpr int MarkerColumn = 1;
+// The firm's marker in its colour, which ties its line of the table to its
+// bar; drawn large once, as the icon is shown at the type's size.
+QIcon MarkerIcon(int firm)
+{
+    constexpr int Side = 128;
+    QPixmap picture(Side, Side);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    PaintMarker(painter, firm, QPointF(Side / 2.0, Side / 2.0), Side * 0.8);
+    painter.end();
+    return QIcon(picture);
+}
+
+Qt::Alignment ColumnAlignment(int column)
+{
+    // The firm reads from the left; the rank and the figures line up on the right.
+    return (column == static_cast<int>(FirmColumn) ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+}
 
 } // namespace
 
@@ -42,32 +59,69 @@ ProjectorView::ProjectorView(QVector<ProjectorPage> pages, int shown, QWidget* p
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::white);
     colours.setColor(QPalette::WindowText, Qt::black);
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::AlternateBase, QColor(242, 242, 242));
+    colours.setColor(QPalette::Text, Qt::black);
     setPalette(colours);
     setAutoFillBackground(true);
 
-    parts_.title = PlainLabel(QString(), this);
+    // In the order a screen reader reads them: title, table, chart, hint.
+    parts_.title = PlainLabel(this);
     parts_.title->setAlignment(Qt::AlignCenter);
-    table_ = new QWidget(this);
-    grid_ = new QGridLayout(table_);
-    grid_->setContentsMargins(0, 0, 0, 0);
+
+    parts_.table = new QTableWidget(this);
+    parts_.table->setFrameShape(QFrame::NoFrame);
+    parts_.table->setShowGrid(false);
+    parts_.table->setFocusPolicy(Qt::NoFocus);
+    parts_.table->setSelectionMode(QAbstractItemView::NoSelection);
+    parts_.table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    parts_.table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    parts_.table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    parts_.table->setWordWrap(false);
+    // Every other line shaded, so that the eye follows a firm across.
+    parts_.table->setAlternatingRowColors(true);
+    parts_.table->verticalHeader()->hide();
+    for (QHeaderView* header : {parts_.table->horizontalHeader(), parts_.table->verticalHeader()}) {
+        // Sized by place() alone, whatever the type.
+        header->setSectionResizeMode(QHeaderView::Fixed);
+        header->setMinimumSectionSize(1);
+    }
+    parts_.table->horizontalHeader()->setHighlightSections(false);
+    parts_.table->horizontalHeader()->setSectionsClickable(false);
+    // Titles as plain bold type over a rule, not as buttons.
+    parts_.table->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: white; color: black; border: none;"
+                       " border-bottom: 2px solid rgb(110, 110, 110); padding: 0px 4px; }"));
+
     parts_.chart = new FigureChart(this);
-    parts_.hint = PlainLabel(QStringLiteral("\u2190 \u2192 rounds    Esc leaves"), this);
-    parts_.hint->setAlignment(Qt::AlignRight);
+    parts_.hint = PlainLabel(this);
+    parts_.hint->setText(QStringLiteral("\u2190 \u2192 rounds    Esc leaves"));
+    parts_.hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The keys are no part of what the class reads.
+    parts_.hint->setAccessibleName(QStringLiteral("Left and Right step through the rounds, Escape leaves."));
     QPalette grey = parts_.hint->palette();
     grey.setColor(QPalette::WindowText, QColor(110, 110, 110));
     parts_.hint->setPalette(grey);
 
-    auto* body = new QHBoxLayout;
-    body->addWidget(table_, 0, Qt::AlignTop);
-    body->addWidget(parts_.chart, 1);
-    auto* all = new QVBoxLayout(this);
-    all->addWidget(parts_.title);
-    all->addLayout(body, 1);
-    all->addWidget(parts_.hint);
-
     shown_ = std::clamp(shown, 0, std::max(0, static_cast<int>(pages_.size()) - 1));
-    fitType();
     showPage(shown_);
+}
+
+ProjectorView* ProjectorView::showFullScreenOn(QVector<ProjectorPage> pages, int shown, QWidget* owner)
+{
+    auto* view = new ProjectorView(std::move(pages), shown, owner);
+    QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    for (QScreen* other : QGuiApplication::screens()) {
+        if (other != screen) {
+            screen = other;
+            break;
+        }
+    }
+    view->setScreen(screen);
+    view->setGeometry(screen->geometry());
+    view->showFullScreen();
+    view->activateWindow();
+    return view;
 }
 
 void ProjectorView::showPage(int index)
@@ -77,109 +131,94 @@ void ProjectorView::showPage(int index)
     shown_ = index;
     const ProjectorPage& page = pages_[index];
     parts_.title->setText(page.title);
+    parts_.title->setAccessibleName(page.title);
     setWindowTitle(page.title);
     parts_.chart->setData(page.chart);
-    fillStandings();
+    fillTable(page);
+    place();
 }
 
 QVector<QStringList> ProjectorView::standings() const
 {
     QVector<QStringList> lines;
-    for (const QVector<QLabel*>& row : cells_) {
-        QStringList texts;
-        for (const QLabel* cell : row)
-            texts << cell->text();
-        lines << texts;
-    }
+    if (parts_.table->isHidden())
+        return lines;
+    lines << tableText_.titles;
+    for (const QStringList& line : tableText_.lines)
+        lines << line;
     return lines;
 }
 
-void ProjectorView::fillStandings()
+void ProjectorView::fillTable(const ProjectorPage& page)
 {
-    while (QLayoutItem* item = grid_->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    const Standings standings = page.rows ? StandingsOf(*page.rows) : Standings{};
+    tableText_ = ProjectorTableText{};
+    tableText_.markerColumn = static_cast<int>(FirmColumn);
+    for (const std::string& heading : standings.titles)
+        tableText_.titles << QString::fromStdString(heading);
+    parts_.table->clear();
+    parts_.table->setColumnCount(static_cast<int>(standings.titles.size()));
+    parts_.table->setRowCount(static_cast<int>(standings.lines.size()));
+    for (int c = 0; c < tableText_.titles.size(); ++c) {
+        auto* item = new QTableWidgetItem(tableText_.titles[c]);
+        item->setTextAlignment(ColumnAlignment(c) | Qt::AlignBottom);
+        parts_.table->setHorizontalHeaderItem(c, item);
     }
-    cells_.clear();
-    markers_.clear();
-    if (pages_.isEmpty())
-        return;
-    const ProjectorPage& page = pages_[shown_];
-    const QFont font = table_->font();
-    QFont heading = font;
-    heading.setPixelSize(std::max(1, font.pixelSize() * 3 / 4));
-    heading.setBold(true);
-
-    QVector<QLabel*> titles;
-    for (std::size_t c = 0; c < RankedColumns.size(); ++c) {
-        QLabel* label = PlainLabel(QString::fromStdString(RankedColumns[c]), table_);
-        label->setFont(heading);
-        label->setAlignment((c < 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignBottom);
-        grid_->addWidget(label, 0, static_cast<int>(c) + (c >= 1 ? 1 : 0));
-        titles << label;
-    }
-    cells_ << titles;
-    if (!page.rows || page.rows->empty()) {
-        QLabel* none = PlainLabel(page.chart.emptyText, table_);
-        grid_->addWidget(none, 1, 0, 1, static_cast<int>(RankedColumns.size()) + 1);
-        cells_ << QVector<QLabel*>{none};
-        return;
-    }
-    const std::vector<RankedFirm> ranked = RankByProfit(*page.rows);
-    const int swatch = std::max(8, font.pixelSize() * 7 / 10);
-    for (std::size_t r = 0; r < ranked.size(); ++r) {
-        const int row = static_cast<int>(r) + 1;
-        const std::vector<std::string> cells = RankedCells(ranked[r]);
-        QVector<QLabel*> labels;
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            QLabel* label = PlainLabel(QString::fromStdString(cells[c]), table_);
-            label->setAlignment((c == 1 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-            grid_->addWidget(label, row, static_cast<int>(c) + (c >= 1 ? 1 : 0));
-            labels << label;
+    for (std::size_t r = 0; r < standings.lines.size(); ++r) {
+        const Standings::Line& line = standings.lines[r];
+        QStringList cells;
+        for (std::size_t c = 0; c < line.cells.size(); ++c) {
+            const QString text = QString::fromStdString(line.cells[c]);
+            auto* item = new QTableWidgetItem(text);
+            item->setFlags(Qt::ItemIsEnabled);
+            item->setTextAlignment(ColumnAlignment(static_cast<int>(c)));
+            if (c == FirmColumn)
+                item->setIcon(MarkerIcon(line.firm));
+            parts_.table->setItem(static_cast<int>(r), static_cast<int>(c), item);
+            cells << text;
         }
-        cells_ << labels;
-        // The firm's marker in its colour ties the line to its bar.
-        QPixmap picture(swatch * 2, swatch * 2);
-        picture.setDevicePixelRatio(2);
-        picture.fill(Qt::transparent);
-        {
-            QPainter painter(&picture);
-            PaintMarker(painter, ranked[r].row.firm, QPointF(swatch / 2.0, swatch / 2.0), swatch * 0.8);
-        }
-        auto* marker = new QLabel(table_);
-        marker->setPixmap(picture);
-        grid_->addWidget(marker, row, MarkerColumn);
-        markers_ << marker;
+        tableText_.lines << cells;
     }
+    parts_.table->setAccessibleName(QString::fromStdString(standings.caption));
+    parts_.table->setHidden(standings.lines.empty());
 }
 
-void ProjectorView::fitType()
+void ProjectorView::place()
 {
-    const int unit = std::max(12, height() / 24);
-    QFont big = font();
-    big.setPixelSize(unit * 3 / 2);
-    big.setBold(true);
-    parts_.title->setFont(big);
-    QFont body = font();
-    body.setPixelSize(unit);
-    table_->setFont(body);
-    QFont chartType = font();
-    chartType.setPixelSize(std::max(10, unit * 3 / 5));
-    parts_.chart->setFont(chartType);
-    QFont small = font();
-    small.setPixelSize(std::max(9, unit / 2));
-    parts_.hint->setFont(small);
-    grid_->setHorizontalSpacing(unit / 2);
-    grid_->setVerticalSpacing(unit / 4);
-    layout()->setContentsMargins(unit, unit / 2, unit, unit / 3);
-    layout()->setSpacing(unit / 2);
+    const QString fullTitle = pages_.isEmpty() ? QString() : pages_[shown_].title;
+    const ProjectorLayout layout(size(), font(), fullTitle, tableText_, parts_.chart->data().hasPoints(),
+                                 parts_.hint->text());
+    parts_.title->setFont(layout.titleFont);
+    parts_.title->setText(layout.titleText);
+    parts_.title->setGeometry(layout.title);
+
+    parts_.table->setFont(layout.bodyFont);
+    QHeaderView* header = parts_.table->horizontalHeader();
+    // The titles' type is their items' own: the header's style sheet would
+    // put the desktop's back over the header's.
+    for (int c = 0; c < parts_.table->columnCount(); ++c) {
+        if (QTableWidgetItem* item = parts_.table->horizontalHeaderItem(c))
+            item->setFont(layout.headingFont);
+    }
+    header->setFixedHeight(layout.headingHeight);
+    parts_.table->setIconSize(QSize(layout.markerSize, layout.markerSize));
+    for (int c = 0; c < layout.columnWidths.size(); ++c)
+        parts_.table->setColumnWidth(c, layout.columnWidths[c]);
+    for (int r = 0; r < parts_.table->rowCount(); ++r)
+        parts_.table->setRowHeight(r, layout.lineHeight);
+    parts_.table->setGeometry(layout.table);
+    parts_.table->scrollToTop();
+
+    parts_.chart->setFont(layout.chartFont);
+    parts_.chart->setGeometry(layout.chart);
+    parts_.hint->setFont(layout.hintFont);
+    parts_.hint->setGeometry(layout.hint);
 }
 
 void ProjectorView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    fitType();
-    fillStandings();
+    place();
 }
 
 void ProjectorView::keyPressEvent(QKeyEvent* event)

@@ -1,7 +1,7 @@
-// The standings on the classroom's projector, full screen: the market and
-// round as title, the firms ranked by profit/loss and the figure's bars, in
-// type sized to the screen. Left and Right step through the rounds, Escape
-// leaves. It reads no record: the results window hands it every page.
+// The standings on the classroom's projector, full screen: the market and round
+// as title, the ranked firms (their opening balance at the initialization) and
+// the figure's bars, in type sized to the screen and the firms. Left and Right
+// step through the pages, Escape closes it. It reads no record: it is handed every page.
 #pragma once
 
 #include <optional>
@@ -11,11 +11,12 @@
 #include <QWidget>
 
 #include "app/charts/chart_data.h"
+#include "app/results/projector_layout.h"
 #include "record/league_table.h"
 
 class FigureChart;
-class QGridLayout;
 class QLabel;
+class QTableWidget;
 
 struct ProjectorPage {
     // "Market bay, round 2", "Market bay, initialization".
@@ -32,6 +33,11 @@ public:
     // Opens at page shown; the view deletes itself when it is closed.
     ProjectorView(QVector<ProjectorPage> pages, int shown, QWidget* parent = nullptr);
 
+    // Makes a view and shows it full screen on the projector's screen: the
+    // second screen where the computer has one, so that the instructor keeps
+    // the owner's; else the owner's (or the primary) screen.
+    static ProjectorView* showFullScreenOn(QVector<ProjectorPage> pages, int shown, QWidget* owner);
+
     int shownPage() const { return shown_; }
     // The ranked table as shown, a list of cells per line, the titles first.
     QVector<QStringList> standings() const;
@@ -44,24 +50,25 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The view's widgets, made once by the constructor.
+    // The view's widgets, built once; the view places them by its size (see
+    // ProjectorLayout), with no layout of Qt's, so that no part can ask for
+    // more than the screen.
     struct Parts {
         QLabel* title = nullptr;
+        QTableWidget* table = nullptr;
         FigureChart* chart = nullptr;
         QLabel* hint = nullptr;
     };
     // The tests reach the widgets through it.
     friend struct ProjectorViewProbe;
 
-    // Sizes the type to the height: a line of the table is a 24th of it.
-    void fitType();
-    void fillStandings();
+    // Fills the table with the page's standings; no widget is made.
+    void fillTable(const ProjectorPage& page);
+    // Sizes the type and places every part at the view's present size.
+    void place();
 
     Parts parts_;
     QVector<ProjectorPage> pages_;
     int shown_ = 0;
-    QWidget* table_;
-    QGridLayout* grid_;
-    QVector<QVector<QLabel*>> cells_;
-    QVector<QLabel*> markers_;
+    ProjectorTableText tableText_;
 };

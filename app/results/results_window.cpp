@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -17,7 +16,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScreen>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -427,13 +425,8 @@ std::optional<std::string> ResultsWindow::askSavePath(const QString& title, cons
     const std::optional<MarketEntry> market = shownMarket();
     if (!market)
         return std::nullopt;
-    QSettings settings(SettingsOrganization, SettingsApplication);
-    QString folder = settings.value(ExportFolderKey).toString();
-    // A folder that has gone since (a stick pulled) is no place to start.
-    const SysResult looked = record_.store().system().stat(ToLocal(folder));
-    if (folder.isEmpty() || !looked.ok() || !S_ISDIR(static_cast<mode_t>(looked.value)))
-        folder = QDir::homePath();
-    const QString suggested = QDir(folder).filePath(FromLocal(ExportFileName(market->name, shownRound(), extension)));
+    const QString suggested =
+        QDir(exportFolder()).filePath(FromLocal(ExportFileName(market->name, shownRound(), extension)));
     QFileDialog dialog(this, title, suggested, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -452,13 +445,29 @@ std::optional<std::string> ResultsWindow::askSavePath(const QString& title, cons
     return path;
 }
 
+QString ResultsWindow::exportFolder() const
+{
+    const QSettings settings(SettingsOrganization, SettingsApplication);
+    const QString folder = settings.value(ExportFolderKey).toString();
+    // A folder that has gone since (a stick pulled) is no place to start.
+    const SysResult looked = record_.store().system().stat(ToLocal(folder));
+    if (folder.isEmpty() || !looked.ok() || !S_ISDIR(static_cast<mode_t>(looked.value)))
+        return QDir::homePath();
+    return folder;
+}
+
+void ResultsWindow::keepExportFolder(const std::string& path)
+{
+    // The next file starts where this one went, not where one failed.
+    QSettings settings(SettingsOrganization, SettingsApplication);
+    settings.setValue(ExportFolderKey, QFileInfo(QFile::decodeName(path.c_str())).absolutePath());
+}
+
 void ResultsWindow::saved(const std::string& path)
 {
     parts_.statusLine->setText(ShownText(SavedLine(path)));
     parts_.statusLine->setToolTip(PlainToolTip(parts_.statusLine->text()));
-    // The next file starts where this one went, not where one failed.
-    QSettings settings(SettingsOrganization, SettingsApplication);
-    settings.setValue(ExportFolderKey, QFileInfo(QFile::decodeName(path.c_str())).absolutePath());
+    keepExportFolder(path);
 }
 
 void ResultsWindow::saveAsked(const QString& title, const QString& filter, const std::string& extension,
@@ -545,7 +554,7 @@ std::optional<std::string> ResultsWindow::saveChart(const QString& path)
 
 void ResultsWindow::saveChartAsked()
 {
-    QFileDialog box(this, QStringLiteral("Save chart"), chartFolder_);
+    QFileDialog box(this, QStringLiteral("Save chart"), exportFolder());
     box.setAcceptMode(QFileDialog::AcceptSave);
     box.setNameFilters({QStringLiteral("PNG picture (*.png)"), QStringLiteral("SVG picture (*.svg)")});
     // A name typed without an ending gets the chosen kind's.
@@ -562,13 +571,14 @@ void ResultsWindow::saveChartAsked()
         operator_.showError(WithFullStop(*problem));
         return;
     }
-    chartFolder_ = box.directory().absolutePath();
+    keepExportFolder(QFile::encodeName(path).toStdString());
 }
 
 void ResultsWindow::showToClass()
 {
     if (!results_ || results_->commands().empty())
         return;
+    const QString figure = QString::fromStdString(FigureName(shownFigure()));
     QVector<ProjectorPage> pages;
     for (const MarketCommand& command : results_->commands()) {
         ProjectorPage page;
@@ -580,25 +590,16 @@ void ResultsWindow::showToClass()
             page.rows = figures->rows;
         page.chart = FirmBars(figures ? &figures->rows : nullptr, shownFigure(), command.round());
         // The view's own title names the market and the round.
-        page.chart.title = QString::fromStdString(FigureName(shownFigure()));
+        page.chart.title = figure;
+        // Said to a class, which chooses no round: the opening balance
+        // stands in the table, and the figure begins with round 1.
+        if (command.round() == 0 && page.rows)
+            page.chart.emptyText = QStringLiteral("No ") + figure.toLower() + QStringLiteral(" before round 1.");
         pages << page;
     }
     if (projector_)
         projector_->close();
-    projector_ = new ProjectorView(pages, std::max(parts_.commandList->currentRow(), 0), this);
-    // Where the computer has a second screen, it is the projector's: the
-    // view goes there and the instructor keeps this window.
-    QScreen* screen = this->screen();
-    for (QScreen* other : QGuiApplication::screens()) {
-        if (other != screen) {
-            screen = other;
-            break;
-        }
-    }
-    projector_->setScreen(screen);
-    projector_->setGeometry(screen->geometry());
-    projector_->showFullScreen();
-    projector_->activateWindow();
+    projector_ = ProjectorView::showFullScreenOn(pages, std::max(parts_.commandList->currentRow(), 0), this);
 }
 
 void ResultsWindow::finishRound()

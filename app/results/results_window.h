@@ -53,6 +53,9 @@ public:
     // and says where in the status line; the text of what went wrong
     // otherwise.
     std::optional<std::string> saveChart(const QString& path);
+    // Opens the projector view at the command shown, full screen on the
+    // projector's screen ("Show to the class", and --results --show).
+    void showToClass();
     // The projector view while it is open.
     ProjectorView* projector() const { return projector_; }
 
@@ -113,6 +116,11 @@ private:
     // name in the folder used last; the path with its extension, or nothing
     // where the instructor cancelled.
     std::optional<std::string> askSavePath(const QString& title, const QString& filter, const std::string& extension);
+    // The folder of the last file saved (a CSV, a PDF or a picture), kept in
+    // the settings; the home folder at first, or where that folder has gone.
+    QString exportFolder() const;
+    // Keeps the folder of the file saved for the next file box.
+    void keepExportFolder(const std::string& path);
     // Says in the status line that the file is saved, and remembers its folder.
     void saved(const std::string& path);
     // Asks for the path, writes the file there with write, and says the outcome
@@ -126,8 +134,6 @@ private:
     void printAsked();
     // Asks for a file and saves the charts to it.
     void saveChartAsked();
-    // Opens the projector view at the command shown.
-    void showToClass();
     // Finishes the market's last round where it stopped, then shows the
     // market again.
     void finishRound();
@@ -147,6 +153,4 @@ private:
     std::optional<MarketResults> results_;
     std::optional<std::string> resultsProblem_;
     QPointer<ProjectorView> projector_;
-    // Where the last picture went, for the next file box.
-    QString chartFolder_;
 };

@@ -54,6 +54,8 @@ std::string Read(std::vector<std::string> arguments)
         shown += " csv=" + *line.csv;
     if (line.pdf)
         shown += " pdf=" + *line.pdf;
+    if (line.show)
+        shown += " show";
     return shown;
 }
 
@@ -86,6 +88,7 @@ TEST(CommandLine, EachModeWithWhatItNeeds)
          "results market=bay round=2 csv=r\xe9sultats"},
         {{"--results", "--pdf", "a.pdf", "--csv", "a.csv"}, "results csv=a.csv pdf=a.pdf"},
         {{"--results", "--console", "-csv", "a", "--csv", "b"}, "results console csv=b"},
+        {{"--results", "--show", "--market", "bay", "--round", "0"}, "results market=bay round=0 show"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.read);
@@ -120,6 +123,12 @@ TEST(CommandLine, WhatCannotBeObeyedIsSaid)
         {{"--results", "--csv", ""}, "hotelsim: --csv needs a file name\n(status 2)"},
         {{"--results", "--pdf="}, "hotelsim: --pdf needs a file name\n(status 2)"},
         {{"--results", "--csv"}, "hotelsim: Missing value after '--csv'.\nTry 'hotelsim --help'.\n(status 2)"},
+        {{"--show"}, "hotelsim: --show goes with --results\n(status 2)"},
+        {{"--finish", "--show"}, "hotelsim: --show goes with --results\n(status 2)"},
+        {{"--results", "--show", "--pdf", "a.pdf"},
+         "hotelsim: --show does not go with --csv, --pdf or --console\n(status 2)"},
+        {{"--results", "--console", "--show"},
+         "hotelsim: --show does not go with --csv, --pdf or --console\n(status 2)"},
         {{"--replay", "/r/01-round", "--disk", "/home/t/.local/share/hotelsim/m"},
          "hotelsim: --replay needs a --disk folder outside the instructor's record and the replayed folder\n"
          "(status 2)"},

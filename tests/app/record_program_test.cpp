@@ -700,6 +700,14 @@ TEST_F(RecordProgramTest, TheRecordModesRefuseWhatTheyCannotDo)
          2,
          "hotelsim: --csv - and --pdf - cannot both write to standard output\n"},
         {{QStringLiteral("--finish"), QStringLiteral("--force")}, 2, "hotelsim: --force goes with --replay\n"},
+        // The projector view alone says why it cannot show before it opens.
+        {{QStringLiteral("--results"), QStringLiteral("--show"), QStringLiteral("--platform"),
+          QStringLiteral("offscreen")},
+         1,
+         "The record holds no market yet.\n"},
+        {{QStringLiteral("--results"), QStringLiteral("--show")},
+         1,
+         "hotelsim: no display found, running in text mode\nThe record holds no market yet.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());

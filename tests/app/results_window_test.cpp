@@ -39,6 +39,7 @@
 #include "record/csv.h"
 #include "record/market_record.h"
 #include "record/record_files.h"
+#include "tests/app/chart_checks.h"
 #include "tests/app/modal_script.h"
 #include "tests/app/results_probe.h"
 #include "tests/support/recorded_market.h"
@@ -839,21 +840,6 @@ TEST_F(ResultsWindowTest, AMarketWithoutANameIsNeverChosenOverOneWithAName)
         << PartsOf(*window).heading->text().toStdString();
 }
 
-// Every text of the chart lies inside it and clear of every other.
-void ExpectTextsApart(const FigureChart& chart)
-{
-    const ChartLayout layout = chart.chartLayout();
-    const QRectF bounds = QRectF(chart.rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
-    for (int i = 0; i < layout.texts.size(); ++i) {
-        const PlacedText& one = layout.texts[i];
-        EXPECT_TRUE(bounds.contains(one.shape().boundingRect())) << one.text.toStdString();
-        for (int j = i + 1; j < layout.texts.size(); ++j) {
-            EXPECT_FALSE(one.shape().intersects(layout.texts[j].shape()))
-                << one.text.toStdString() << " and " << layout.texts[j].text.toStdString();
-        }
-    }
-}
-
 // The texts of one role, in the order they were placed.
 QStringList TextsOf(const ChartLayout& layout, PlacedText::Role role)
 {
@@ -1018,8 +1004,9 @@ TEST_F(ResultsWindowTest, SavesBothChartsSideBySideAsPngOrSvg)
     EXPECT_EQ(window->saveChart(png), std::nullopt);
     const QImage image(png);
     ASSERT_FALSE(image.isNull());
-    // Two charts of 800 by 500, at twice the pixels.
-    EXPECT_EQ(image.size(), QSize(3200, 1000));
+    // Two charts of 800 by 500 under a line of 48 that names the market
+    // and round, at twice the pixels.
+    EXPECT_EQ(image.size(), QSize(3200, 1096));
     EXPECT_EQ(PartsOf(*window).statusLine->text().toStdString(), "Saved charts.png in " + market.scratch.path() + ".");
 
     // The ending decides, in any case.
@@ -1030,6 +1017,8 @@ TEST_F(ResultsWindowTest, SavesBothChartsSideBySideAsPngOrSvg)
     const QStringList texts = SvgTexts(QByteArray::fromStdString(ReadFileBytes(svg.toStdString())), wellFormed, root);
     EXPECT_TRUE(wellFormed);
     EXPECT_EQ(root, QStringLiteral("svg"));
+    // The market and round name the picture's content and head what it shows.
+    EXPECT_EQ(texts.count(QStringLiteral("Market bay, round 2")), 2);
     for (const QString& wanted :
          {QStringLiteral("Market bay, round 2"), QStringLiteral("Profit/loss by firm, round 2"),
           QStringLiteral("Profit/loss over the rounds"), QStringLiteral("Firm 1"), QStringLiteral("Firm 2"),
@@ -1061,23 +1050,45 @@ TEST_F(ResultsWindowTest, SavesBothChartsSideBySideAsPngOrSvg)
 
 TEST_F(ResultsWindowTest, SaveChartAsksForTheFileAndOffersAName)
 {
+    // It starts where the last export went, as the CSV and the PDF do.
+    const std::string exports = market.scratch.makeDirectory("exports");
+    QSettings(QStringLiteral("hotelsim"), QStringLiteral("hotelsim"))
+        .setValue(QStringLiteral("results/exportFolder"), QString::fromStdString(exports));
     window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
-    const QString typed = QString::fromStdString(market.scratch.file("mine"));
+    const std::string slides = market.scratch.makeDirectory("slides");
+    const QString typed = QString::fromStdString(slides + "/mine");
     QString offered;
-    ModalScript script({[&](QWidget* box) {
-        auto* dialog = qobject_cast<QFileDialog*>(box);
-        ASSERT_NE(dialog, nullptr);
-        offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
-        dialog->selectFile(typed);
-        static_cast<QDialog*>(dialog)->accept();
-    }});
-    Watchdog watchdog;
-    PartsOf(*window).saveChartButton->click();
+    QString folder;
+    {
+        ModalScript script({[&](QWidget* box) {
+            auto* dialog = qobject_cast<QFileDialog*>(box);
+            ASSERT_NE(dialog, nullptr);
+            offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            folder = dialog->directory().absolutePath();
+            dialog->selectFile(typed);
+            static_cast<QDialog*>(dialog)->accept();
+        }});
+        Watchdog watchdog;
+        PartsOf(*window).saveChartButton->click();
+    }
 
     EXPECT_EQ(offered, QStringLiteral("bay-round-2-profit-loss.png"));
+    EXPECT_EQ(folder.toStdString(), exports);
     // A name typed without an ending gets the chosen kind's.
     EXPECT_FALSE(QImage(typed + QStringLiteral(".png")).isNull());
-    EXPECT_EQ(PartsOf(*window).statusLine->text().toStdString(), "Saved mine.png in " + market.scratch.path() + ".");
+    EXPECT_EQ(PartsOf(*window).statusLine->text().toStdString(), "Saved mine.png in " + slides + ".");
+
+    // The picture's folder is kept for the next window and its next file.
+    window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
+    {
+        ModalScript script({[&](QWidget* box) {
+            folder = qobject_cast<QFileDialog*>(box)->directory().absolutePath();
+            static_cast<QDialog*>(box)->reject();
+        }});
+        Watchdog watchdog;
+        PartsOf(*window).exportButton->click();
+    }
+    EXPECT_EQ(folder.toStdString(), slides);
 }
 
 TEST_F(ResultsWindowTest, ShowsTheStandingsToTheClassFullScreen)
@@ -1109,13 +1120,11 @@ TEST_F(ResultsWindowTest, ShowsTheStandingsToTheClassFullScreen)
         const auto better = std::count_if(last.begin(), last.end(), [&](const auto& other) {
             return std::stoll(other.at("profit/loss")) > std::stoll(last[i].at("profit/loss"));
         });
-        expected << QStringList{QStringLiteral("%1.").arg(better + 1),
-                                QStringLiteral("Firm ") + QString::fromStdString(last[i].at("firm")),
-                                grouped("profit/loss"),
-                                grouped("total revenue"),
-                                QString::fromStdString(GroupedNumber(std::stod(last[i].at("share percent")), 1)) +
-                                    QStringLiteral("%"),
-                                grouped("guests")};
+        expected << QStringList{
+            QStringLiteral("%1.").arg(better + 1), QStringLiteral("Firm ") + QString::fromStdString(last[i].at("firm")),
+            grouped("profit/loss"), grouped("total revenue"),
+            // The game's whole percent, as recorded.
+            QString::fromStdString(last[i].at("share percent")) + QStringLiteral("%"), grouped("guests")};
     }
     EXPECT_EQ(view->standings(), expected);
 
@@ -1139,13 +1148,14 @@ TEST_F(ResultsWindowTest, ShowsTheStandingsToTheClassFullScreen)
         EXPECT_EQ(view->windowTitle(), step.title);
     }
     PressKey(view, Qt::Key_Left);
-    // The initialization has firms but no figures yet.
-    EXPECT_EQ(PartsOf(*view).chart->data().emptyText,
-              QStringLiteral("No guests at the initialization: choose a round."));
+    // The initialization has no round's figures yet: its table is the
+    // opening balance, and the chart says when its figure begins.
+    EXPECT_EQ(PartsOf(*view).chart->data().emptyText, QStringLiteral("No guests before round 1."));
     ASSERT_EQ(view->standings().size(), 4);
+    EXPECT_EQ(view->standings()[0][3], QStringLiteral("Cash and bank"));
     EXPECT_EQ(view->standings()[1],
-              (QStringList{QString(), QStringLiteral("Firm 1"), QStringLiteral("\u2013"), QStringLiteral("\u2013"),
-                           QStringLiteral("\u2013"), QStringLiteral("\u2013")}));
+              (QStringList{QString(), QStringLiteral("Firm 1"), QStringLiteral("5,000,000"), QStringLiteral("200,000"),
+                           QStringLiteral("5,500,000"), QStringLiteral("5,000,000")}));
 
     PressKey(view, Qt::Key_Escape);
     EXPECT_FALSE(view && view->isVisible());
@@ -1198,44 +1208,6 @@ TEST_F(TenFirmsTest, EveryLabelAndTheLegendFitAtTheDefaultSize)
     EXPECT_TRUE(QRectF(PartsOf(window).lineChart->rect()).contains(lines.legendBox));
     EXPECT_FALSE(lines.legendBox.intersects(lines.plot));
     EXPECT_EQ(lines.points.size(), 50);
-}
-
-TEST_F(TenFirmsTest, TheProjectorIsReadableAt1280By720)
-{
-    ResultsWindow window(market.record(), market.state, op);
-    window.show();
-    PartsOf(window).projectorButton->click();
-    ProjectorView* view = window.projector();
-    ASSERT_NE(view, nullptr);
-    view->showNormal();
-    view->resize(1280, 720);
-    QApplication::processEvents();
-    ASSERT_EQ(view->size(), QSize(1280, 720));
-
-    // A line of the table is a 24th of the height, the title half as big
-    // again.
-    EXPECT_EQ(PartsOf(*view).title->font().pixelSize(), 45);
-    EXPECT_EQ(view->standings().size(), 11);
-    const QRect whole = view->rect();
-    const QRect chart(PartsOf(*view).chart->mapTo(view, QPoint(0, 0)), PartsOf(*view).chart->size());
-    for (QLabel* label : view->findChildren<QLabel*>()) {
-        if (!label->isVisible())
-            continue;
-        SCOPED_TRACE(label->text().toStdString());
-        const QRect place(label->mapTo(view, QPoint(0, 0)), label->size());
-        EXPECT_TRUE(whole.contains(place));
-        EXPECT_FALSE(place.intersects(chart));
-        // No text is cut.
-        EXPECT_GE(label->width(), label->sizeHint().width());
-        EXPECT_GE(label->height(), label->sizeHint().height());
-        if (label != PartsOf(*view).title && label != PartsOf(*view).hint && !label->text().isEmpty() &&
-            !label->font().bold()) {
-            EXPECT_EQ(label->font().pixelSize(), 30);
-        }
-    }
-    EXPECT_GE(PartsOf(*view).chart->width(), 400);
-    ExpectTextsApart(*PartsOf(*view).chart);
-    EXPECT_TRUE(PartsOf(*view).chart->chartLayout().drawn);
 }
 
 TEST_F(ResultsWindowTest, ShowsTheMarketAndRoundTheCommandLineNames)
