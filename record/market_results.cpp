@@ -34,9 +34,8 @@ std::optional<CommandFigures> ReadFigures(const MarketRecord& record, const std:
 
 } // namespace
 
-MarketCommand::MarketCommand(CommandEntry entry, int round, std::optional<CommandFigures> figures,
-                             std::optional<RecordFailure> figuresFailure)
-    : entry_(std::move(entry)), round_(round), figures_(std::move(figures)), figuresFailure_(std::move(figuresFailure))
+MarketCommand::MarketCommand(const MarketRecord& record, CommandEntry entry, int round)
+    : record_(&record), entry_(std::move(entry)), round_(round)
 {
 }
 
@@ -55,11 +54,32 @@ std::string MarketCommand::caption() const
     return (isRound() ? "Round " + std::to_string(round_) : std::string("Initialize")) + StateSuffix(*this);
 }
 
+void MarketCommand::readFigures() const
+{
+    if (figuresRead_)
+        return;
+    figuresRead_ = true;
+    try {
+        figures_ = ReadFigures(*record_, entry_.folder);
+    } catch (const RecordFailure& unreadable) {
+        // Said to whoever asks for the figures: the rest of the market is no
+        // less readable for it.
+        figuresFailure_ = unreadable;
+    }
+}
+
 const CommandFigures* MarketCommand::figures() const
 {
+    readFigures();
     if (figuresFailure_)
         throw *figuresFailure_;
-    return readableFigures();
+    return figures_ ? &*figures_ : nullptr;
+}
+
+const CommandFigures* MarketCommand::readableFigures() const
+{
+    readFigures();
+    return figures_ ? &*figures_ : nullptr;
 }
 
 MarketResults::MarketResults(const MarketRecord& record, MarketEntry market) : market_(std::move(market))
@@ -67,16 +87,7 @@ MarketResults::MarketResults(const MarketRecord& record, MarketEntry market) : m
     int rounds = 0;
     for (CommandEntry& entry : record.commands(market_.folder)) {
         const int round = entry.kind == CommandKind::Round ? ++rounds : 0;
-        std::optional<CommandFigures> figures;
-        std::optional<RecordFailure> failure;
-        try {
-            figures = ReadFigures(record, entry.folder);
-        } catch (const RecordFailure& unreadable) {
-            // Said where the figures are asked for: the rest of the market
-            // is no less readable for it.
-            failure = unreadable;
-        }
-        commands_.emplace_back(std::move(entry), round, std::move(figures), std::move(failure));
+        commands_.emplace_back(record, std::move(entry), round);
     }
 }
 

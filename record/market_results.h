@@ -1,8 +1,8 @@
 // One market of the instructor's record as its results are read: its commands
 // numbered once as --round counts them, each with its kind, state, caption,
-// title and heading, and its figures.csv parsed and ranked once. Every reader
-// of a market's results takes it; it reads that market's folder only, writes
-// nothing and knows no Qt.
+// title and heading, and its figures.csv parsed and ranked once, when first
+// asked for. Every reader of a market's results takes it; it reads that
+// market's folder only, writes nothing and knows no Qt.
 #pragma once
 
 #include <optional>
@@ -30,10 +30,9 @@ struct CommandFigures {
 // One command of the market, as the record keeps it.
 class MarketCommand {
 public:
-    // The command as the record lists it, its round as --round counts it,
-    // and its figures as MarketResults read them.
-    MarketCommand(CommandEntry entry, int round, std::optional<CommandFigures> figures,
-                  std::optional<RecordFailure> figuresFailure);
+    // The command as the record lists it and its round as --round counts
+    // it; its figures are read from the record, which must outlive it.
+    MarketCommand(const MarketRecord& record, CommandEntry entry, int round);
 
     const std::string& folder() const { return entry_.folder; }
     CommandKind kind() const { return entry_.kind; }
@@ -60,26 +59,35 @@ public:
     // "Round 2 (not complete)", "Round 3 (interrupted)".
     std::string caption() const;
 
-    // Its figures; nothing where it kept none or they are no CSV. Throws the
-    // RecordFailure that reading its figures.csv met.
+    // Its figures, read once, when first asked for; nothing where it kept
+    // none or they are no CSV. Throws the RecordFailure that reading its
+    // figures.csv met, each time they are asked for.
     const CommandFigures* figures() const;
     // The same, with nothing also where they could not be read: a gap in a
     // chart of the market's rounds.
-    const CommandFigures* readableFigures() const { return figures_ ? &*figures_ : nullptr; }
+    const CommandFigures* readableFigures() const;
 
 private:
+    // Reads figures.csv where it has not been read yet.
+    void readFigures() const;
+
+    const MarketRecord* record_;
     CommandEntry entry_;
     int round_ = 0;
-    std::optional<CommandFigures> figures_;
-    std::optional<RecordFailure> figuresFailure_;
+    // Whether figures.csv was read, what it held and what reading it met:
+    // the status line, a finish and a re-issue never ask for them.
+    mutable bool figuresRead_ = false;
+    mutable std::optional<CommandFigures> figures_;
+    mutable std::optional<RecordFailure> figuresFailure_;
 };
 
 class MarketResults {
 public:
-    // Reads the market's commands, their descriptions and their figures.
-    // Throws RecordFailure where the market's folder or a command's
-    // description cannot be read; figures that cannot be read are kept as
-    // such (MarketCommand::figures).
+    // Reads the market's commands and their descriptions; each command reads
+    // its figures when they are first asked for. The record must outlive the
+    // results. Throws RecordFailure where the market's folder or a command's
+    // description cannot be read; figures that cannot be read are said where
+    // they are asked for (MarketCommand::figures).
     MarketResults(const MarketRecord& record, MarketEntry market);
 
     const MarketEntry& market() const { return market_; }

@@ -56,8 +56,8 @@ protected:
 
     // The record as the program reads it.
     MarketRecord record() const { return MarketRecord(posix, scratch.file("data/hotelsim")); }
-    // Its one market's results.
-    MarketResults results() const { return MarketResults(record(), record().markets().front()); }
+    // Its one market's results, as they are now.
+    MarketResults results() const { return MarketResults(readRecord, readRecord.markets().front()); }
 
     // The heading of the command in that folder, and that and its league
     // table as the text form prints them.
@@ -81,6 +81,8 @@ protected:
     ScratchDirectory scratch;
     std::string disk = scratch.makeDirectory("disk");
     mutable PosixFileSystem posix;
+    // The record the results read, for as long as they live.
+    const MarketRecord readRecord = record();
 };
 
 // "Initialize" with three firms, every notice dismissed, then "End".
