@@ -307,6 +307,10 @@ TEST(ProjectorAccessibilityTest, ReadsAsTitleTableAndChart)
             ASSERT_NE(cell, nullptr);
             EXPECT_EQ(cell->text(QAccessible::Name), standings[r + 1][c]);
             const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->columnHeaderCells();
+            // Qt makes header cells anew on every call and leaves them to the
+            // caller; the cache takes them over, and frees them with the rest.
+            for (QAccessibleInterface* header : headers)
+                QAccessible::uniqueId(header);
             ASSERT_EQ(headers.size(), 1);
             EXPECT_EQ(headers.front()->text(QAccessible::Name), standings[0][c]);
         }
