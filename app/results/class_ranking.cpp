@@ -12,8 +12,8 @@ namespace {
 const char* const Missing = "\u2013";
 
 // A round's figures beside each firm, in their order on the slide.
-constexpr ChartFigure RoundFigures[] = {ChartFigure::ProfitLoss, ChartFigure::TotalRevenue, ChartFigure::Share,
-                                        ChartFigure::Guests};
+constexpr ChartFigure RankedFigures[] = {ChartFigure::ProfitLoss, ChartFigure::TotalRevenue, ChartFigure::Share,
+                                         ChartFigure::Guests};
 
 // The opening balance's figures on the slide, by their columns in figures.csv.
 const char* const OpeningBalance[] = {"assets buildings", "assets cash and bank", "assets total", "liabilities debts"};
@@ -54,7 +54,7 @@ Standings StandingsOf(const std::vector<LeagueRow>& rows)
     standings.caption = round ? "Firms ranked by profit/loss" : "Opening balance of the firms";
     standings.titles = {"", "Firm"};
     if (round) {
-        for (ChartFigure figure : RoundFigures)
+        for (ChartFigure figure : RankedFigures)
             standings.titles.push_back(FigureName(figure));
     } else {
         for (const char* key : OpeningBalance)
@@ -66,7 +66,7 @@ Standings StandingsOf(const std::vector<LeagueRow>& rows)
             {firm.rank > 0 ? std::to_string(firm.rank) + "." : std::string(), "Firm " + std::to_string(firm.row.firm)}};
         if (round) {
             // The share as recorded: the game's own whole percent, "18%".
-            for (ChartFigure figure : RoundFigures) {
+            for (ChartFigure figure : RankedFigures) {
                 const std::optional<FigureValue> value = FigureOf(firm.row, figure);
                 line.cells.push_back(value ? value->text : std::string(Missing));
             }
