@@ -40,6 +40,7 @@
 #include "record/market_export.h"
 #include "record/market_in_play.h"
 #include "record/market_record.h"
+#include "record/market_results.h"
 #include "record/market_status.h"
 #include "record/record_failure.h"
 #include "record/reissue.h"
@@ -309,8 +310,8 @@ int Application::runReissue(const CommandLine& line)
         // With a round, that command's files as it wrote them; without, the
         // lost stick replaced with everything it should hold now.
         if (line.round) {
-            const std::string folder = ChooseRecordedCommand(record, line.market, line.round, disks);
-            outcome = ReissueFirm(state_, op, record, folder, line.firm);
+            const MarketResults results(record, ChooseRecordedMarket(record, line.market, disks));
+            outcome = ReissueFirm(state_, op, record, ChooseCommand(results, line.round), line.firm);
             return;
         }
         outcome = ReplaceLostStick(state_, op, record, ChooseRecordedMarket(record, line.market, disks), line.firm);
@@ -377,28 +378,27 @@ int Application::runResults(const CommandLine& line)
             line.market ? line.market : MarketToShow(record, DisksInDrive(state_, fileSystem_), op);
         if (line.show)
             return showToClass(application, window, record, market, line.round);
-        if (market || line.round) {
-            if (const std::optional<std::string> problem = window.choose(market, line.round))
-                window.heading->setText(ShownText(WithFullStop(*problem)));
-        }
+        if (market || line.round)
+            window.showChosen(market, line.round);
         window.show();
         return application.exec();
     }
     std::string text;
     const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
-        const std::string folder =
-            ChooseResultsCommand(record, line.market, line.round, DisksInDrive(state_, fileSystem_));
-        std::optional<LeagueTable> table = ReadRankedTable(record, folder);
-        if (!table)
-            throw CommandFailure("The record in " + folder + " holds no figures");
+        const MarketResults results(record,
+                                    ChooseRecordedMarket(record, line.market, DisksInDrive(state_, fileSystem_)));
+        const MarketCommand& command = ChooseResultsCommand(results, line.round);
+        const CommandFigures* figures = command.figures();
+        if (!figures)
+            throw CommandFailure("The record in " + command.folder() + " holds no figures");
+        LeagueTable table = figures->table;
         // The cells hold numbers only, but a column the program does not know
         // is titled as figures.csv names it, and the heading names the market:
         // both are escaped. Digits are grouped for a person at a terminal,
         // never for a script.
-        for (LeagueColumn& column : table->columns)
+        for (LeagueColumn& column : table.columns)
             column.title = TerminalText(column.title);
-        text =
-            TerminalText(ResultsHeading(record, folder)) + '\n' + LeagueTableText(*table, isatty(STDOUT_FILENO) == 1);
+        text = TerminalText(results.heading(command)) + '\n' + LeagueTableText(table, isatty(STDOUT_FILENO) == 1);
     });
     if (failure) {
         PrintCommandError(std::cerr, *failure);
@@ -413,16 +413,19 @@ int Application::showToClass(QApplication& application, ResultsWindow& window, c
 {
     // The round as the text form chooses it, and refused as it refuses it:
     // a full-screen view has no heading to say why it shows another.
-    std::string folder;
-    const std::optional<CommandError> failure = RunCommandReporting(
-        state_, [&] { folder = ChooseResultsCommand(record, market, round, DisksInDrive(state_, fileSystem_)); });
+    std::string marketFolder;
+    int shown = 0;
+    const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
+        const MarketResults results(record, ChooseRecordedMarket(record, market, DisksInDrive(state_, fileSystem_)));
+        shown = ChooseResultsCommand(results, round).round();
+        marketFolder = results.market().folder;
+    });
     if (failure) {
         PrintCommandError(std::cerr, *failure);
         return FailureStatus;
     }
     // The window, never shown, makes the view's pages as its own button does.
-    const std::string marketFolder = MarketFolderOf(folder);
-    window.choose(marketFolder.substr(marketFolder.rfind('/') + 1), RoundNumber(record, marketFolder, folder));
+    window.choose(marketFolder.substr(marketFolder.rfind('/') + 1), shown);
     window.showToClass();
     ProjectorView* view = window.projector();
     if (view == nullptr)
@@ -443,18 +446,18 @@ int Application::runResultFiles(const CommandLine& line)
     const MarketRecord record(fileSystem_, RecordRoot());
     std::vector<std::string> saved;
     const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
-        const std::vector<DiskHolding> disks = DisksInDrive(state_, fileSystem_);
-        const MarketEntry market = ChooseRecordedMarket(record, line.market, disks);
-        const std::string folder = ChooseRecordedCommand(record, line.market, line.round, disks);
+        const MarketResults results(record,
+                                    ChooseRecordedMarket(record, line.market, DisksInDrive(state_, fileSystem_)));
+        const MarketCommand& command = ChooseCommand(results, line.round);
         if (line.csv == StandardOutputName) {
-            const std::string csv = MarketCsv(record, market.folder, RoundNumber(record, market.folder, folder));
+            const std::string csv = MarketCsv(results, command.round());
             // At a terminal the rows are for a person to read: one line
             // each, and no column title a hand-made figures.csv named can
             // steer it. A pipe or a file gets the file's own bytes.
             writeStandardOutput(isatty(STDOUT_FILENO) == 1 ? ForTerminal(csv) : csv, "CSV");
         } else if (line.csv) {
             const std::string path = AbsolutePath(*line.csv);
-            const std::string csv = MarketCsv(record, market.folder, RoundNumber(record, market.folder, folder));
+            const std::string csv = MarketCsv(results, command.round());
             if (const std::optional<std::string> why = WriteExportFile(fileSystem_, path, csv, record.root()))
                 throw CommandFailure(NotSavedLine(path, *why));
             saved.push_back(SavedLine(path));
@@ -462,13 +465,13 @@ int Application::runResultFiles(const CommandLine& line)
         if (line.pdf == StandardOutputName) {
             if (isatty(STDOUT_FILENO) == 1)
                 throw CommandFailure("Standard output is a terminal: --pdf - writes the PDF to a pipe or a file");
-            const std::string pdf = ResultsPdfBytes(record, folder);
+            const std::string pdf = ResultsPdfBytes(record, results, command);
             if (pdf.empty())
                 throw CommandFailure("Could not write the PDF to standard output: the PDF could not be made");
             writeStandardOutput(pdf, "PDF");
         } else if (line.pdf) {
             const std::string path = AbsolutePath(*line.pdf);
-            if (const std::optional<std::string> why = WriteResultsPdf(fileSystem_, record, folder, path))
+            if (const std::optional<std::string> why = WriteResultsPdf(fileSystem_, record, results, command, path))
                 throw CommandFailure(NotSavedLine(path, *why));
             saved.push_back(SavedLine(path));
         }

@@ -95,14 +95,6 @@ std::optional<CommandError> RunCommandReporting(GameState& state, const std::fun
     return CommandError{WithFullStop(std::move(message)), detail, fileName, AbsolutePath(path), why, stopped};
 }
 
-std::optional<std::string> RunCommand(GameState& state, const std::function<void()>& command)
-{
-    std::optional<CommandError> failure = RunCommandReporting(state, command);
-    if (!failure)
-        return std::nullopt;
-    return std::move(failure->text);
-}
-
 namespace {
 
 // The market whose last round stopped part-way, before a round: the market in
@@ -185,15 +177,15 @@ GameCommandOutcome RunGameCommand(GameState& state, Operator& op, RandomSource& 
                 recorder->commandFailing();
             throw;
         } catch (...) {
-            // Before RunCommand abandons the open files, so that their copies
-            // are not taken for whole ones.
+            // Before RunCommandReporting abandons the open files, so that
+            // their copies are not taken for whole ones.
             if (recorder != nullptr)
                 recorder->commandFailing();
             throw;
         }
     };
     if (recorder != nullptr)
-        recorder->begin(round ? "round" : "initialize", state);
+        recorder->begin(round ? CommandKind::Round : CommandKind::Initialize, state);
     outcome.failure = RunCommandReporting(state, play);
     std::optional<int> roundNumber;
     if (recorder != nullptr) {

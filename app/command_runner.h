@@ -52,9 +52,6 @@ std::string FileDetail(const std::string& name, const std::string& path);
 // failure ended it; the files it left open are then abandoned.
 std::optional<CommandError> RunCommandReporting(GameState& state, const std::function<void()>& command);
 
-// The same, for a caller that wants only the error box text.
-std::optional<std::string> RunCommand(GameState& state, const std::function<void()>& command);
-
 // The two commands of the game that write the disks.
 enum class GameCommand { Initialize, ReadStudentsDisks };
 
@@ -70,11 +67,11 @@ struct GameCommandOutcome {
     std::optional<std::string> recordProblem;
 };
 
-// Runs "Initialize" or "Read Students Disks". With a recorder the command
-// draws from the recorder's generator and is kept in the record; the record
-// never changes the command or its failure. Before a round, where the last
-// round of the market in play stopped part-way, the operator is asked
-// whether to finish it (the default) or play it again from the start; where
-// markets share its name, which market that is.
+// Runs "Initialize" or "Read Students Disks" through RunCommandReporting.
+// With a recorder the command draws from the recorder's generator and is kept
+// in the record; the record never changes the command or its failure. Before
+// a round, where the last round of the market in play stopped part-way, the
+// operator is asked whether to finish it (the default) or play it again from
+// the start; where markets share its name, which market that is.
 GameCommandOutcome RunGameCommand(GameState& state, Operator& op, RandomSource& random, GameCommand command,
                                   CommandRecorder* recorder);

@@ -15,6 +15,7 @@
 #include "record/command_choice.h"
 #include "record/league_table.h"
 #include "record/market_record.h"
+#include "record/market_results.h"
 #include "record/record_limits.h"
 #include "tests/support/scratch_directory.h"
 
@@ -66,8 +67,9 @@ public:
     std::string results() const
     {
         const MarketRecord record(posix, scratch.file("record"));
-        const std::string folder = ChooseResultsCommand(record, std::nullopt, std::nullopt);
-        return ResultsHeading(record, folder) + "\n" + LeagueTableText(*ReadRankedTable(record, folder), false);
+        const MarketResults results(record, ChooseRecordedMarket(record, std::nullopt));
+        const MarketCommand& command = ChooseResultsCommand(results, std::nullopt);
+        return results.heading(command) + "\n" + LeagueTableText(command.figures()->table, false);
     }
 
 private:

@@ -30,6 +30,7 @@
 #include "game/files/posix_file_system.h"
 #include "game/state.h"
 #include "record/market_record.h"
+#include "tests/app/results_probe.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -159,8 +160,8 @@ void BM_SwitchRounds(benchmark::State& run)
     QApplication::processEvents();
     int row = 0;
     for (auto _ : run) {
-        row = (row + 7) % window.commandList->count();
-        window.commandList->setCurrentRow(row);
+        row = (row + 7) % PartsOf(window).commandList->count();
+        PartsOf(window).commandList->setCurrentRow(row);
         QApplication::processEvents();
     }
 }

@@ -1,13 +1,6 @@
 #include "game/command_stopped.h"
 
-namespace {
-
-std::string MarketName(const std::string& market)
-{
-    return market.empty() ? std::string("(no name)") : market;
-}
-
-} // namespace
+#include "game/market_name.h"
 
 CommandStopped::CommandStopped(StoppedCommand stopped)
     : CommandFailure("Stopped by the operator. " +
@@ -23,13 +16,13 @@ std::string StoppedText(const StoppedCommand& stopped, std::optional<int> round)
     const std::string rest = allDone ? std::string() : FirmsText(stopped.firmsDone + 1, stopped.firmCount);
     const bool one = stopped.firmsDone + 1 == stopped.firmCount;
     if (stopped.work == FirmWork::Initialization) {
-        std::string text = "The initialization of " + MarketName(stopped.market) + after;
+        std::string text = "The initialization of " + ShownMarketName(stopped.market) + after;
         if (!allDone)
             text += ": " + rest + (one ? " is" : " are") + " not initialized";
         return text + ". Initialize the market again to give every firm its files.";
     }
     std::string text = (round ? "Round " + std::to_string(*round) : std::string("This round")) + " of " +
-                       MarketName(stopped.market) + after;
+                       ShownMarketName(stopped.market) + after;
     if (!allDone) {
         std::string earlier = "the last round's results";
         if (round && *round > 1)

@@ -5,6 +5,7 @@
 #include "game/files/command_failure.h"
 #include "record/market_in_play.h"
 #include "record/market_record.h"
+#include "record/market_results.h"
 #include "record/record_files.h"
 
 MarketEntry ChooseRecordedMarket(const MarketRecord& record, const std::optional<std::string>& market,
@@ -37,57 +38,34 @@ MarketEntry ChooseRecordedMarket(const MarketRecord& record, const std::optional
     throw CommandFailure("The record holds no market yet");
 }
 
-std::string ChooseRecordedCommand(const MarketRecord& record, const std::optional<std::string>& market,
-                                  std::optional<int> round, const std::vector<DiskHolding>& disks)
+const MarketCommand& ChooseCommand(const MarketResults& results, std::optional<int> round)
 {
-    const MarketEntry chosen = ChooseRecordedMarket(record, market, disks);
-    const std::vector<CommandEntry> commands = record.commands(chosen.folder);
-    if (commands.empty())
-        throw CommandFailure("The record of market '" + chosen.name + "' holds no command");
+    const std::string ofMarket = "The record of market '" + results.market().name + "'";
+    if (results.commands().empty())
+        throw CommandFailure(ofMarket + " holds no command");
     if (!round)
-        return commands.back().folder;
-
-    int rounds = 0;
-    for (const CommandEntry& command : commands) {
-        if (*round == 0 && command.kind == "initialize")
-            return command.folder;
-        if (command.kind == "round" && ++rounds == *round)
-            return command.folder;
-    }
+        return *results.last();
+    if (const MarketCommand* chosen = results.command(*round))
+        return *chosen;
     if (*round == 0)
-        throw CommandFailure("The record of market '" + chosen.name + "' holds no initialization");
-    throw CommandFailure("The record of market '" + chosen.name + "' holds no round " + std::to_string(*round));
+        throw CommandFailure(ofMarket + " holds no initialization");
+    throw CommandFailure(ofMarket + " holds no round " + std::to_string(*round));
 }
 
-std::string ChooseResultsCommand(const MarketRecord& record, const std::optional<std::string>& market,
-                                 std::optional<int> round, const std::vector<DiskHolding>& disks)
+const MarketCommand& ChooseResultsCommand(const MarketResults& results, std::optional<int> round)
 {
     if (round)
-        return ChooseRecordedCommand(record, market, round, disks);
-    const MarketEntry chosen = ChooseRecordedMarket(record, market, disks);
-    const std::vector<CommandEntry> commands = record.commands(chosen.folder);
-    for (auto it = commands.rbegin(); it != commands.rend(); ++it) {
-        if (it->kind == "round")
-            return it->folder;
-    }
+        return ChooseCommand(results, round);
+    if (const MarketCommand* last = results.lastRound())
+        return *last;
     throw CommandFailure("The record of this market holds no round yet");
 }
 
-int RoundNumber(const MarketRecord& record, const std::string& marketFolder, const std::string& commandFolder)
+std::string ChooseRecordedCommand(const MarketRecord& record, const std::optional<std::string>& market,
+                                  std::optional<int> round, const std::vector<DiskHolding>& disks)
 {
-    return RoundNumber(record.commands(marketFolder), commandFolder);
-}
-
-int RoundNumber(const std::vector<CommandEntry>& commands, const std::string& commandFolder)
-{
-    int round = 0;
-    for (const CommandEntry& command : commands) {
-        if (command.kind == "round")
-            ++round;
-        if (command.folder == commandFolder)
-            return command.kind == "round" ? round : 0;
-    }
-    return 0;
+    const MarketResults results(record, ChooseRecordedMarket(record, market, disks));
+    return ChooseCommand(results, round).folder();
 }
 
 std::string MarketFolderOf(const std::string& commandFolder)

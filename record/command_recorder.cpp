@@ -8,6 +8,7 @@
 #include "game/state.h"
 #include "record/command_choice.h"
 #include "record/csv.h"
+#include "record/market_results.h"
 #include "record/record_failure.h"
 #include "record/record_limits.h"
 #include "record/result_figures.h"
@@ -119,7 +120,7 @@ CommandRecorder::CommandRecorder(RecordingFileSystem& files, SeedLogRandom& rand
 
 std::string CommandRecorder::notKept(const std::string& why) const
 {
-    const std::string what = kind_ == "initialize" ? "This initialization" : "This round";
+    const std::string what = kind_ == CommandKind::Initialize ? "This initialization" : "This round";
     return what + " was not kept in the instructor's record: " + why + ".";
 }
 
@@ -154,7 +155,7 @@ void CommandRecorder::start()
     seedsWaiting_ = false;
 }
 
-void CommandRecorder::begin(const std::string& kind, const GameState& state)
+void CommandRecorder::begin(CommandKind kind, const GameState& state)
 {
     kind_ = kind;
     time_ = RecordTimeNow();
@@ -172,7 +173,7 @@ void CommandRecorder::begin(const std::string& kind, const GameState& state)
     seedsWaiting_ = false;
     random_->clearSeeds();
     // Seeds drawn before the folder is made go into it when it is.
-    if (kind_ == "round")
+    if (kind_ == CommandKind::Round)
         random_->watchSeeds([this](const std::vector<std::uint64_t>& seeds) {
             if (!writer_->started()) {
                 seedsWaiting_ = true;
@@ -219,7 +220,7 @@ void CommandRecorder::fileFinished(const CapturedFile& file)
         // What a round read, for a replay: the first reading of each file is
         // enough, since a round changes neither the parameters nor the
         // balance file.
-        if (kind_ == "round")
+        if (kind_ == CommandKind::Round)
             keepInput(BaseName(file.path), file.bytes);
         return;
     }
@@ -242,10 +243,16 @@ void CommandRecorder::fileFinished(const CapturedFile& file)
 
 int CommandRecorder::lastRound() const
 {
-    if (!writer_ || !writer_->started() || kind_ != "round")
+    if (!writer_ || !writer_->started() || kind_ != CommandKind::Round)
         return 0;
     try {
-        return RoundNumber(record_, MarketFolderOf(writer_->folder()), writer_->folder());
+        // The round's number among its market's commands, which its folder's
+        // place alone decides.
+        MarketEntry market;
+        market.folder = MarketFolderOf(writer_->folder());
+        const MarketResults results(record_, market);
+        const MarketCommand* command = results.commandIn(writer_->folder());
+        return command ? command->round() : 0;
     } catch (const RecordFailure&) {
         return 0;
     }
@@ -256,7 +263,7 @@ std::optional<std::string> CommandRecorder::finish(const GameState& state, const
     state_ = &state;
     const std::vector<CapturedFile> captured = files_->stopCapture();
     random_->watchSeeds({});
-    const bool round = kind_ == "round";
+    const bool round = kind_ == CommandKind::Round;
     const std::vector<RecordedFile> files = FilesByFirm(captured);
     if (round) {
         for (const CapturedFile& file : captured) {

@@ -33,11 +33,11 @@ public:
     RoundFigures& figures() { return figures_; }
     const MarketRecord& record() const { return record_; }
 
-    // kind is "initialize" or "round"; the state is read for the market's
-    // name when the command's folder is made, which is just before the first
-    // file of the disks is written: a command that writes none leaves the
-    // record as it was. The state must outlive the command.
-    void begin(const std::string& kind, const GameState& state);
+    // The state is read for the market's name when the command's folder is
+    // made, which is just before the first file of the disks is written: a
+    // command that writes none leaves the record as it was. The state must
+    // outlive the command.
+    void begin(CommandKind kind, const GameState& state);
     // The round plays the market in that folder: its command goes there.
     void playsMarket(std::string marketFolder) { roundMarket_ = std::move(marketFolder); }
     // The round number of the command kept last, as --round counts it: 0
@@ -55,7 +55,7 @@ private:
     SeedLogRandom* random_;
     MarketRecord record_;
     RoundFigures figures_{};
-    std::string kind_;
+    CommandKind kind_ = CommandKind::Initialize;
     std::string time_;
     std::string roundMarket_;
     const GameState* state_ = nullptr;

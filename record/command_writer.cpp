@@ -83,13 +83,13 @@ std::string CommandWriter::newMarket(const std::string& marketName) const
     throw RecordFailure("cannot make a folder for the market in " + record_->root(), record_->root());
 }
 
-void CommandWriter::start(const std::string& kind, const std::string& marketName, const std::string& time,
+void CommandWriter::start(CommandKind kind, const std::string& marketName, const std::string& time,
                           const std::string& settledMarket)
 {
     const RecordStore& store = record_->store();
     store.makeBase();
-    std::string marketFolder = kind == "initialize" ? std::string() : settledMarket;
-    if (kind != "initialize" && marketFolder.empty()) {
+    std::string marketFolder = kind == CommandKind::Initialize ? std::string() : settledMarket;
+    if (kind == CommandKind::Round && marketFolder.empty()) {
         if (const std::optional<MarketEntry> market = record_->findMarket(marketName);
             market && market->name == KeptName(marketName))
             marketFolder = market->folder;
@@ -105,7 +105,7 @@ void CommandWriter::start(const std::string& kind, const std::string& marketName
     // program keeping a command at the same moment takes the next number
     // instead of writing into this one.
     for (;; ++number) {
-        const std::string folder = RecordStore::join(marketFolder, TwoDigits(number) + "-" + kind);
+        const std::string folder = RecordStore::join(marketFolder, TwoDigits(number) + "-" + CommandKindWord(kind));
         if (!store.makeFolder(folder))
             continue;
         description_ = CommandDescription{kind, marketName, time, CommandStatus::Running, std::string(), {}, {}};

@@ -20,11 +20,11 @@ public:
     bool started() const { return !folder_.empty(); }
     const std::string& folder() const { return folder_; }
 
-    // Makes the command's folder: an "initialize" in a new market, a round in
-    // marketFolder where it is given (the market the round settled it plays),
-    // else in the newest market of its name, or in a new one where there is
-    // none. Notes the market as the one played last.
-    void start(const std::string& kind, const std::string& marketName, const std::string& time,
+    // Makes the command's folder: an initialization in a new market, a round
+    // in marketFolder where it is given (the market the round settled it
+    // plays), else in the newest market of its name, or in a new one where
+    // there is none. Notes the market as the one played last.
+    void start(CommandKind kind, const std::string& marketName, const std::string& time,
                const std::string& marketFolder = std::string());
     // Takes up a command kept earlier, whose folder holds this description,
     // so that what is kept from now on joins it: a round finished later. Notes

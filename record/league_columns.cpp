@@ -8,44 +8,45 @@ namespace {
 
 // Every column the program knows, in the order the tables show them, with its
 // importance: the result first (profit, revenue, market), then the
-// subtotals, the balance and the single costs.
+// subtotals, the balance and the single costs; and whether the text form
+// shows it.
 const LeagueColumn Known[] = {
-    {RankKey, "rank", 1},
-    {FirmKey, "firm", 0},
-    {"guests", "guests", 6},
-    {ShareKey, "share %", 5},
-    {"revenue on individual guests", "individuals", 14},
-    {"revenue on groups", "groups", 15},
-    {"revenue a la carte", "a la carte", 16},
-    {"total revenue", "total revenue", 4},
-    {"cost of food", "food", 25},
-    {"wages", "wages", 24},
-    {"cleaning", "cleaning", 26},
-    {"laundry", "laundry", 27},
-    {"uniforms", "uniforms", 28},
-    {"market research", "market research", 29},
-    {"sales reps", "sales reps", 30},
-    {"lease cars sales reps", "lease cars", 31},
-    {"total direct cost", "direct cost", 8},
-    {"gross margin", "gross margin", 11},
-    {"coverage for indirect cost", "coverage", 12},
-    {"depreciation", "depreciation", 32},
-    {"intrest", "interest", 33},
-    {"administrative department", "administration", 34},
-    {"management department", "management", 35},
-    {"total indirect cost", "indirect cost", 9},
-    {"result on indirect cost", "result on indirect", 13},
-    {ProfitKey, "profit/loss", 2},
-    {"taxes", "taxes", 7},
-    {"profit after taxes", "profit after taxes", 3},
-    {"assets buildings", "buildings", 20},
-    {"assets cash and bank", "cash and bank", 10},
-    {"assets debts", "debts (assets)", 22},
-    {"assets total", "total assets", 18},
-    {"liabilities shares", "shares", 23},
-    {"liabilities debts", "debts (liabilities)", 21},
-    {"liabilities reserve", "reserve", 17},
-    {"liabilities total", "total liabilities", 19},
+    {RankKey, "rank", 1, true},
+    {FirmKey, "firm", 0, true},
+    {GuestsKey, "guests", 6, true},
+    {ShareKey, "share %", 5, true},
+    {"revenue on individual guests", "individuals", 14, true},
+    {"revenue on groups", "groups", 15, true},
+    {"revenue a la carte", "a la carte", 16, true},
+    {TotalRevenueKey, "total revenue", 4, true},
+    {"cost of food", "food", 25, false},
+    {"wages", "wages", 24, false},
+    {"cleaning", "cleaning", 26, false},
+    {"laundry", "laundry", 27, false},
+    {"uniforms", "uniforms", 28, false},
+    {"market research", "market research", 29, false},
+    {"sales reps", "sales reps", 30, false},
+    {"lease cars sales reps", "lease cars", 31, false},
+    {"total direct cost", "direct cost", 8, false},
+    {"gross margin", "gross margin", 11, false},
+    {"coverage for indirect cost", "coverage", 12, false},
+    {"depreciation", "depreciation", 32, false},
+    {"intrest", "interest", 33, false},
+    {"administrative department", "administration", 34, false},
+    {"management department", "management", 35, false},
+    {"total indirect cost", "indirect cost", 9, false},
+    {"result on indirect cost", "result on indirect", 13, false},
+    {ProfitKey, "profit/loss", 2, true},
+    {"taxes", "taxes", 7, true},
+    {"profit after taxes", "profit after taxes", 3, false},
+    {"assets buildings", "buildings", 20, false},
+    {"assets cash and bank", "cash and bank", 10, false},
+    {"assets debts", "debts (assets)", 22, false},
+    {"assets total", "total assets", 18, false},
+    {"liabilities shares", "shares", 23, false},
+    {"liabilities debts", "debts (liabilities)", 21, false},
+    {"liabilities reserve", "reserve", 17, false},
+    {"liabilities total", "total liabilities", 19, false},
 };
 
 constexpr int UnknownImportance = 1000;
@@ -74,6 +75,25 @@ std::vector<LeagueColumn> LeagueColumnsFor(const std::vector<std::string>& names
             break;
         if (taken.insert(name).second)
             columns.push_back(LeagueColumn{name, name, unknown++});
+    }
+    return columns;
+}
+
+std::string ColumnTitle(const std::string& key)
+{
+    for (const LeagueColumn& column : Known) {
+        if (column.key == key)
+            return column.title;
+    }
+    return key;
+}
+
+std::vector<LeagueColumn> TextFormColumns()
+{
+    std::vector<LeagueColumn> columns;
+    for (const LeagueColumn& column : Known) {
+        if (column.textForm)
+            columns.push_back(column);
     }
     return columns;
 }

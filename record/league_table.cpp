@@ -5,18 +5,8 @@
 #include <climits>
 
 #include "record/amount_text.h"
-#include "record/command_choice.h"
-#include "record/csv.h"
-#include "record/local_time.h"
-#include "record/market_record.h"
 
 namespace {
-
-// The columns of the text form of a round's table.
-const std::vector<std::string> TextColumns{
-    RankKey,         "guests",  ShareKey, "revenue on individual guests", "revenue on groups", "revenue a la carte",
-    "total revenue", ProfitKey, "taxes",
-};
 
 std::optional<std::int64_t> Number(const std::string& text)
 {
@@ -31,32 +21,38 @@ std::optional<std::int64_t> Number(const std::string& text)
 // edited to hold text, line ends included, has no place in the table.
 std::string Share(const std::string& text)
 {
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::string();
-    return text;
+    return ShareValue(text) ? text : std::string();
 }
 
-std::optional<std::int64_t> Amount(const LeagueRow& row, const std::string& key)
+} // namespace
+
+std::optional<std::int64_t> LeagueRow::amount(const std::string& key) const
 {
-    const auto found = row.amounts.find(key);
-    if (found == row.amounts.end())
+    const auto found = amounts.find(key);
+    if (found == amounts.end())
         return std::nullopt;
     return found->second;
 }
 
-std::optional<std::vector<CsvRow>> ParsedFigures(const std::string& text)
+std::optional<double> LeagueRow::shareValue() const
 {
-    std::optional<std::vector<CsvRow>> csv = ParseCsv(text);
-    if (!csv || csv->empty())
-        return std::nullopt;
-    return csv;
+    return ShareValue(share);
 }
 
-std::vector<LeagueRow> RowsOf(const std::vector<CsvRow>& csv)
+std::optional<double> ShareValue(std::string_view text)
 {
-    const CsvRow& header = csv.front();
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::vector<LeagueRow> LeagueRows(const std::vector<CsvRow>& records)
+{
+    if (records.empty())
+        return {};
+    const CsvRow& header = records.front();
     // Each column's place, looked up once, and whether it holds an amount: a
     // header of many columns must not be looked through again for every row,
     // nor a short row for every column of it. A column named twice keeps its
@@ -75,88 +71,65 @@ std::vector<LeagueRow> RowsOf(const std::vector<CsvRow>& csv)
     const std::size_t shareColumn = place(ShareKey);
 
     std::vector<LeagueRow> rows;
-    for (std::size_t r = 1; r < csv.size(); ++r) {
-        const CsvRow& csvRow = csv[r];
-        auto cell = [&](std::size_t column) { return column < csvRow.size() ? csvRow[column] : std::string(); };
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        const CsvRow& record = records[r];
+        auto cell = [&](std::size_t column) { return column < record.size() ? record[column] : std::string(); };
         const std::optional<std::int64_t> firm = Number(cell(firmColumn));
         if (!firm || *firm < INT_MIN || *firm > INT_MAX)
             continue;
         LeagueRow row;
         row.firm = static_cast<int>(*firm);
         row.share = Share(cell(shareColumn));
-        for (std::size_t i = 0; i < csvRow.size() && i < header.size(); ++i) {
+        for (std::size_t i = 0; i < record.size() && i < header.size(); ++i) {
             if (!amount[i])
                 continue;
-            if (const std::optional<std::int64_t> value = Number(csvRow[i]))
+            if (const std::optional<std::int64_t> value = Number(record[i]))
                 row.amounts.emplace(header[i], *value);
         }
-        row.guests = Amount(row, "guests");
-        row.revenueIndividuals = Amount(row, "revenue on individual guests");
-        row.revenueGroups = Amount(row, "revenue on groups");
-        row.revenueALaCarte = Amount(row, "revenue a la carte");
-        row.totalRevenue = Amount(row, "total revenue");
-        row.profitLoss = Amount(row, ProfitKey);
-        row.taxes = Amount(row, "taxes");
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
-} // namespace
-
-std::optional<std::vector<LeagueRow>> LeagueRowsFromCsv(const std::string& text)
-{
-    const std::optional<std::vector<CsvRow>> csv = ParsedFigures(text);
-    if (!csv)
-        return std::nullopt;
-    return RowsOf(*csv);
-}
-
-std::optional<std::vector<LeagueRow>> ReadLeagueTable(const MarketRecord& record, const std::string& commandFolder)
-{
-    const std::optional<std::string> text = record.figures(commandFolder);
-    if (!text)
-        return std::nullopt;
-    return LeagueRowsFromCsv(*text);
-}
-
 void RankLeague(std::vector<LeagueRow>& rows)
 {
-    std::stable_sort(rows.begin(), rows.end(), [](const LeagueRow& a, const LeagueRow& b) {
-        if (a.profitLoss.has_value() != b.profitLoss.has_value())
-            return a.profitLoss.has_value();
-        if (a.profitLoss && *a.profitLoss != *b.profitLoss)
-            return *a.profitLoss > *b.profitLoss;
-        return a.firm < b.firm;
+    // Each row's profit looked up once, not at every comparison.
+    std::vector<std::pair<std::optional<std::int64_t>, LeagueRow>> byProfit;
+    byProfit.reserve(rows.size());
+    for (LeagueRow& row : rows)
+        byProfit.emplace_back(row.amount(ProfitKey), std::move(row));
+    std::stable_sort(byProfit.begin(), byProfit.end(), [](const auto& a, const auto& b) {
+        if (a.first.has_value() != b.first.has_value())
+            return a.first.has_value();
+        if (a.first && *a.first != *b.first)
+            return *a.first > *b.first;
+        return a.second.firm < b.second.firm;
     });
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        rows[i].rank.reset();
-        if (!rows[i].profitLoss)
-            continue;
-        // Equal profits share the place of the first of them.
-        const bool tied = i > 0 && rows[i - 1].profitLoss == rows[i].profitLoss;
-        rows[i].rank = tied ? rows[i - 1].rank : std::optional<int>(static_cast<int>(i) + 1);
+    for (std::size_t i = 0; i < byProfit.size(); ++i) {
+        LeagueRow& row = byProfit[i].second;
+        row.rank.reset();
+        if (byProfit[i].first) {
+            // Equal profits share the place of the first of them.
+            const bool tied = i > 0 && byProfit[i - 1].first == byProfit[i].first;
+            row.rank = tied ? byProfit[i - 1].second.rank : std::optional<int>(static_cast<int>(i) + 1);
+        }
+        rows[i] = std::move(row);
     }
 }
 
-std::optional<LeagueTable> LeagueTableFromCsv(const std::string& text)
+LeagueTable RankedLeagueTable(const CsvRow& header, std::vector<LeagueRow> rows)
 {
-    const std::optional<std::vector<CsvRow>> csv = ParsedFigures(text);
-    if (!csv)
-        return std::nullopt;
-    LeagueTable table;
-    table.columns = LeagueColumnsFor(csv->front());
-    table.rows = RowsOf(*csv);
+    LeagueTable table{LeagueColumnsFor(header), std::move(rows)};
     RankLeague(table.rows);
     return table;
 }
 
-std::optional<LeagueTable> ReadRankedTable(const MarketRecord& record, const std::string& commandFolder)
+std::optional<LeagueTable> LeagueTableFromCsv(const std::string& text)
 {
-    const std::optional<std::string> text = record.figures(commandFolder);
-    if (!text)
+    const std::optional<std::vector<CsvRow>> records = ParseCsv(text);
+    if (!records || records->empty())
         return std::nullopt;
-    return LeagueTableFromCsv(*text);
+    return RankedLeagueTable(records->front(), LeagueRows(*records));
 }
 
 std::string LeagueCell(const LeagueRow& row, const std::string& key, bool grouped)
@@ -167,7 +140,7 @@ std::string LeagueCell(const LeagueRow& row, const std::string& key, bool groupe
         return std::to_string(row.firm);
     if (key == ShareKey)
         return row.share;
-    const std::optional<std::int64_t> amount = Amount(row, key);
+    const std::optional<std::int64_t> amount = row.amount(key);
     return amount ? AmountText(*amount, grouped) : std::string();
 }
 
@@ -178,13 +151,10 @@ std::optional<long double> LeagueCellNumber(const LeagueRow& row, const std::str
     if (key == FirmKey)
         return row.firm;
     if (key == ShareKey) {
-        double share = 0;
-        const auto [end, error] = std::from_chars(row.share.data(), row.share.data() + row.share.size(), share);
-        if (row.share.empty() || error != std::errc())
-            return std::nullopt;
-        return share;
+        const std::optional<double> share = row.shareValue();
+        return share ? std::optional<long double>(*share) : std::nullopt;
     }
-    const std::optional<std::int64_t> amount = Amount(row, key);
+    const std::optional<std::int64_t> amount = row.amount(key);
     return amount ? std::optional<long double>(*amount) : std::nullopt;
 }
 
@@ -200,7 +170,7 @@ std::string LeagueTableText(const LeagueTable& table, bool grouped)
         return std::string(NoFiguresLine) + "\n";
     const bool round = std::any_of(table.columns.begin(), table.columns.end(),
                                    [](const LeagueColumn& column) { return column.key == ProfitKey; });
-    const std::vector<LeagueColumn> columns = round ? LeagueColumnsFor(TextColumns) : table.columns;
+    const std::vector<LeagueColumn> columns = round ? TextFormColumns() : table.columns;
     std::vector<std::vector<std::string>> lines(1);
     for (const LeagueColumn& column : columns)
         lines.front().push_back(column.title);
@@ -228,23 +198,4 @@ std::string LeagueTableText(const LeagueTable& table, bool grouped)
         text += out + "\n";
     }
     return text;
-}
-
-std::string ResultsHeading(const MarketRecord& record, const std::string& commandFolder)
-{
-    const std::optional<CommandDescription> description = record.describe(commandFolder);
-    const int round = RoundNumber(record, MarketFolderOf(commandFolder), commandFolder);
-    if (!description)
-        return "Round " + std::to_string(round) + " (interrupted)";
-    const std::string name = description->marketName.empty() ? std::string("(no name)") : description->marketName;
-    std::string heading = "Market " + name + ", ";
-    heading += description->kind == "round" ? "round " + std::to_string(round) : std::string("initialization");
-    // A time not in the record's form is shown as it is kept.
-    if (!description->time.empty())
-        heading += ", " + LocalRecordTime(description->time).value_or(description->time);
-    if (description->interrupted())
-        heading += " (interrupted)";
-    if (description->status == CommandStatus::Incomplete)
-        heading += " (not complete: " + description->failure + ")";
-    return heading;
 }

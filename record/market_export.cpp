@@ -8,17 +8,15 @@
 #include "record/csv.h"
 #include "record/league_columns.h"
 #include "record/league_table.h"
-#include "record/market_record.h"
+#include "record/market_results.h"
 
 namespace {
 
 // The rank of each firm of the command's figures, by firm number.
-std::map<int, int> RanksOf(const std::string& figures)
+std::map<int, int> RanksOf(const LeagueTable& table)
 {
-    std::vector<LeagueRow> rows = LeagueRowsFromCsv(figures).value_or(std::vector<LeagueRow>{});
-    RankLeague(rows);
     std::map<int, int> ranks;
-    for (const LeagueRow& row : rows) {
+    for (const LeagueRow& row : table.rows) {
         if (row.rank)
             ranks.try_emplace(row.firm, *row.rank);
     }
@@ -37,31 +35,23 @@ std::string RankText(const std::map<int, int>& ranks, const std::string& firm)
 
 } // namespace
 
-std::string MarketCsv(const MarketRecord& record, const std::string& marketFolder, std::optional<int> throughRound)
+std::string MarketCsv(const MarketResults& results, std::optional<int> throughRound)
 {
     struct Table {
         int round = 0;
-        std::vector<CsvRow> rows;
+        const std::vector<CsvRow>* rows = nullptr;
         std::vector<std::size_t> columns; // the place of each of this table's columns in the whole
         std::map<int, int> ranks;
     };
     std::vector<Table> tables;
     std::vector<std::string> columns;
     std::unordered_map<std::string, std::size_t> placeOf;
-    int round = 0;
-    for (const CommandEntry& command : record.commands(marketFolder)) {
-        if (command.kind == "round")
-            ++round;
-        if (throughRound && round > *throughRound)
-            break;
-        const std::optional<std::string> text = record.figures(command.folder);
-        if (!text)
+    for (const MarketCommand* command : results.through(throughRound)) {
+        const CommandFigures* figures = command->figures();
+        if (!figures)
             continue;
-        std::optional<std::vector<CsvRow>> rows = ParseCsv(*text);
-        if (!rows || rows->empty())
-            continue;
-        Table table{round, std::move(*rows), {}, RanksOf(*text)};
-        const CsvRow& names = table.rows.front();
+        Table table{command->round(), &figures->records, {}, RanksOf(figures->table)};
+        const CsvRow& names = figures->records.front();
         for (std::size_t i = 1; i < names.size(); ++i) {
             const auto [found, added] = placeOf.try_emplace(names[i], columns.size());
             if (added)
@@ -95,8 +85,8 @@ std::string MarketCsv(const MarketRecord& record, const std::string& marketFolde
     header.insert(header.end(), ordered.begin(), ordered.end());
     std::string csv = CsvLine(header);
     for (const Table& table : tables) {
-        for (std::size_t r = 1; r < table.rows.size(); ++r) {
-            const CsvRow& row = table.rows[r];
+        for (std::size_t r = 1; r < table.rows->size(); ++r) {
+            const CsvRow& row = (*table.rows)[r];
             CsvRow out(header.size());
             out[0] = std::to_string(table.round);
             out[1] = row.empty() ? std::string() : row[0];

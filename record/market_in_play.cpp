@@ -4,6 +4,7 @@
 
 #include "game/files/command_failure.h"
 #include "record/local_time.h"
+#include "record/market_results.h"
 #include "record/record_failure.h"
 #include "record/record_limits.h"
 #include "record/stick_files.h"
@@ -19,11 +20,6 @@ std::string BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string ShownName(const std::string& name)
-{
-    return name.empty() ? std::string("(no name)") : name;
-}
-
 // The record's latest whole copy of the firm's result file in the market;
 // nothing where it keeps none or cannot read it.
 std::optional<std::string> LatestResultFile(const MarketRecord& record, const MarketEntry& market, int firm)
@@ -37,13 +33,6 @@ std::optional<std::string> LatestResultFile(const MarketRecord& record, const Ma
         // A RecordFailure too: what cannot be read is no match.
         return std::nullopt;
     }
-}
-
-int RoundsPlayed(const MarketRecord& record, const MarketEntry& market)
-{
-    const std::vector<CommandEntry> commands = record.commands(market.folder);
-    return static_cast<int>(std::count_if(commands.begin(), commands.end(),
-                                          [](const CommandEntry& command) { return command.kind == "round"; }));
 }
 
 std::vector<MarketEntry> Named(const std::vector<MarketEntry>& markets, const std::string& name)
@@ -63,7 +52,7 @@ std::vector<MarketEntry> MarketsOfDisk(const MarketRecord& record, const std::ve
 {
     std::vector<MarketEntry> candidates;
     for (const MarketEntry& market : Named(markets, KeptName(disk.names.market))) {
-        const int firms = MarketFirmCount(record, market.folder);
+        const int firms = MarketFirmCount(MarketResults(record, market));
         if (firms == 0 || firms == disk.names.firmCount)
             candidates.push_back(market);
     }
@@ -128,11 +117,7 @@ std::optional<MarketEntry> LastMarketPlayed(const MarketRecord& record, const st
     }
     // A record from before the note: the newest market, as one with a name
     // is what the class plays rather than one that was left without.
-    for (auto it = markets.rbegin(); it != markets.rend(); ++it) {
-        if (!it->name.empty())
-            return *it;
-    }
-    return markets.back();
+    return markets[FirstShownMarket(markets)];
 }
 
 void NoteMarketPlayed(const MarketRecord& record, const std::string& marketFolder)
@@ -142,12 +127,12 @@ void NoteMarketPlayed(const MarketRecord& record, const std::string& marketFolde
 
 std::string MarketChoiceText(const MarketRecord& record, const MarketEntry& market)
 {
-    const int rounds = RoundsPlayed(record, market);
+    const int rounds = MarketResults(record, market).roundCount();
     const std::string played = rounds == 0   ? std::string("no round played")
                                : rounds == 1 ? std::string("1 round played")
                                              : std::to_string(rounds) + " rounds played";
-    return ShownName(market.name) + ", started " + LocalRecordTime(market.initialized).value_or(market.initialized) +
-           ", " + played;
+    return ShownMarketName(market.name) + ", started " +
+           LocalRecordTime(market.initialized).value_or(market.initialized) + ", " + played;
 }
 
 std::string SharedNameText(const MarketRecord& record, const std::vector<MarketEntry>& markets)
@@ -159,7 +144,7 @@ std::string SharedNameText(const MarketRecord& record, const std::vector<MarketE
             text += i + 1 == markets.size() ? " and " : ", ";
         const std::string choice = MarketChoiceText(record, markets[i]);
         // The name is said once, before the list.
-        text += BaseName(markets[i].folder) + " (" + choice.substr(ShownName(name).size() + 2) + ")";
+        text += BaseName(markets[i].folder) + " (" + choice.substr(ShownMarketName(name).size() + 2) + ")";
     }
     return text + ". Pick one with --market and its folder's name";
 }

@@ -80,7 +80,7 @@ std::string MarketRecord::firmFolder(int firm)
     return firm == 0 ? std::string(InputsFolder) : "firm" + std::to_string(firm);
 }
 
-int MarketRecord::commandNumber(const std::string& folderName, std::string& kind)
+int MarketRecord::commandNumber(const std::string& folderName, CommandKind& kind)
 {
     const std::size_t dash = folderName.find('-');
     if (dash == std::string::npos || dash == 0)
@@ -89,9 +89,10 @@ int MarketRecord::commandNumber(const std::string& folderName, std::string& kind
     const auto [end, error] = std::from_chars(folderName.data(), folderName.data() + dash, number);
     if (error != std::errc() || end != folderName.data() + dash || number <= 0)
         return 0;
-    kind = folderName.substr(dash + 1);
-    if (kind != "initialize" && kind != "round")
+    const std::optional<CommandKind> named = CommandKindOf(std::string_view(folderName).substr(dash + 1));
+    if (!named)
         return 0;
+    kind = *named;
     return number;
 }
 
@@ -149,7 +150,8 @@ std::vector<CommandEntry> MarketRecord::commands(const std::string& marketFolder
         if (command.number == 0)
             continue;
         command.folder = RecordStore::join(marketFolder, name);
-        const std::optional<CommandDescription> description = describe(command.folder);
+        command.description = describe(command.folder);
+        const std::optional<CommandDescription>& description = command.description;
         // A folder without its description was made by a program stopped
         // before it could write one.
         command.interrupted = !description || description->interrupted();

@@ -35,11 +35,13 @@ struct MarketEntry {
 struct CommandEntry {
     std::string folder; // full path
     int number = 0;     // 1 for the first command of the market
-    std::string kind;
+    CommandKind kind = CommandKind::Initialize;
     bool complete = false;    // false also when the folder's description is missing
     bool interrupted = false; // its description still says "running"
     std::string failure;
     std::string time;
+    // Its command.txt as read; nothing where the folder has none.
+    std::optional<CommandDescription> description;
 };
 
 class MarketRecord {
@@ -84,8 +86,8 @@ public:
 
     // The folder that holds a firm's files ("firm3"), or the files read ("read").
     static std::string firmFolder(int firm);
-    // "12-round" gives 12 and "round"; anything else gives 0.
-    static int commandNumber(const std::string& folderName, std::string& kind);
+    // "12-round" gives 12 and a round; anything else gives 0.
+    static int commandNumber(const std::string& folderName, CommandKind& kind);
 
 private:
     RecordStore store_;

@@ -1,6 +1,5 @@
 #include "record/market_status.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "record/local_time.h"
 #include "record/market_in_play.h"
 #include "record/market_record.h"
+#include "record/market_results.h"
 
 namespace {
 
@@ -26,37 +26,22 @@ std::string LocalTime(const std::string& recorded, std::time_t now)
     return minute;
 }
 
-// The highest firm whose result file the command wrote whole, or 0.
-int LastFirmWritten(const MarketRecord& record, const CommandEntry& command)
-{
-    const std::optional<CommandDescription> description = record.describe(command.folder);
-    int last = 0;
-    for (const ListedFile& file : description ? description->files : std::vector<ListedFile>{}) {
-        if (file.complete && file.name == "resultfile" + std::to_string(file.firm))
-            last = std::max(last, file.firm);
-    }
-    return last;
-}
-
 } // namespace
 
 std::string MarketStanding(const MarketRecord& record, const MarketEntry& market, std::time_t now)
 {
-    const std::vector<CommandEntry> commands = record.commands(market.folder);
-    if (commands.empty())
+    const MarketResults results(record, market);
+    const MarketCommand* last = results.last();
+    if (!last)
         return "nothing played yet";
-    const CommandEntry& last = commands.back();
-    int rounds = 0;
-    for (const CommandEntry& command : commands)
-        rounds += command.kind == "round" ? 1 : 0;
-    const bool round = last.kind == "round";
-    const std::string what = round ? "round " + std::to_string(rounds) : std::string("initialization");
-    const std::string time = LocalTime(last.time, now);
-    if (last.complete) {
+    const bool round = last->isRound();
+    const std::string what = round ? "round " + std::to_string(last->round()) : std::string("initialization");
+    const std::string time = LocalTime(last->time(), now);
+    if (last->complete()) {
         const std::string done = round ? what + " played" : std::string("initialized");
         return done + (time.empty() ? std::string() : " " + time);
     }
-    const int firm = LastFirmWritten(record, last);
+    const int firm = last->lastFirmWritten();
     if (firm == 0)
         return what + (round ? " stopped before any result file" : " stopped before any firm");
     return what + " stopped after firm " + std::to_string(firm);
@@ -79,8 +64,7 @@ std::string MarketStatusLine(const MarketRecord& record, const std::vector<DiskH
         shown = lastIsOne ? *last : inPlay.sameName.back();
         others = " (one of " + std::to_string(inPlay.sameName.size()) + " markets of this name)";
     }
-    const std::string name = shown->name.empty() ? std::string("(no name)") : InForm(form, shown->name);
-    return name + others + ": " + MarketStanding(record, *shown, now);
+    return InForm(form, ShownMarketName(shown->name)) + others + ": " + MarketStanding(record, *shown, now);
 }
 
 std::string MarketStatusLine(const MarketRecord& record, std::time_t now, const OutsideForm& form)

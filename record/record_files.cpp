@@ -75,7 +75,7 @@ std::string KeptName(std::string_view name)
 
 std::string DescriptionText(const CommandDescription& description)
 {
-    std::string text = "command " + OneLine(description.kind, RecordLimit::NameBytes) + "\n";
+    std::string text = "command " + (description.kind ? CommandKindWord(*description.kind) : std::string()) + "\n";
     text += "market " + KeptName(description.marketName) + "\n";
     text += "time " + OneLine(description.time, TimeBytes) + "\n";
     text += std::string("status ") + StatusWord(description.status) + "\n";
@@ -100,7 +100,7 @@ CommandDescription ParseDescription(std::string_view text)
     ForEachLine(text, [&](std::string_view line) {
         const auto [key, value] = KeyAndValue(line);
         if (key == "command")
-            description.kind = value;
+            description.kind = CommandKindOf(value);
         if (key == "market")
             description.marketName = value;
         if (key == "time")

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "record/command_kind.h"
+
 // One file of a command as command.txt lists it.
 struct ListedFile {
     int firm = 0;
@@ -30,7 +32,7 @@ enum class CommandStatus {
 
 // What command.txt holds.
 struct CommandDescription {
-    std::string kind; // "initialize" or "round"
+    std::optional<CommandKind> kind; // nothing where it names no command the program knows
     std::string marketName;
     std::string time; // when the command started, UTC, as 2026-12-16T03:43:19Z
     CommandStatus status = CommandStatus::Running;

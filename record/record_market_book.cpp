@@ -9,6 +9,7 @@
 #include "record/command_choice.h"
 #include "record/command_recorder.h"
 #include "record/market_in_play.h"
+#include "record/market_results.h"
 #include "record/market_status.h"
 #include "record/record_failure.h"
 #include "record/record_files.h"
@@ -75,7 +76,7 @@ void RecordMarketBook::roundPlays(const std::string& market, int firmCount, cons
         // newest of them with firms dropped or added.
         for (auto it = markets.rbegin(); candidates.empty() && it != markets.rend(); ++it) {
             if (it->name == KeptName(market)) {
-                recordedFirms = MarketFirmCount(*record_, it->folder);
+                recordedFirms = MarketFirmCount(MarketResults(*record_, *it));
                 break;
             }
         }

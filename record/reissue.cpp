@@ -16,6 +16,7 @@
 #include "record/command_choice.h"
 #include "record/market_in_play.h"
 #include "record/market_record.h"
+#include "record/market_results.h"
 #include "record/replace_question.h"
 #include "record/stick_files.h"
 
@@ -169,13 +170,14 @@ std::string ReissueLine(const ReissueOutcome& outcome)
 }
 
 ReissueOutcome ReissueFirm(GameState& state, Operator& commandOperator, const MarketRecord& record,
-                           const std::string& commandFolder, int firm)
+                           const MarketCommand& command, int firm)
 {
-    const std::optional<CommandDescription> description = record.describe(commandFolder);
+    const std::string& commandFolder = command.folder();
+    const std::optional<CommandDescription>& description = command.description();
     if (!description)
         throw CommandFailure("The record in " + commandFolder + " is not complete enough to write again");
     const std::string firmText = std::to_string(firm);
-    const int round = RoundNumber(record, MarketFolderOf(commandFolder), commandFolder);
+    const int round = command.round();
 
     std::vector<Planned> planned;
     for (const ListedFile& file : description->files) {

@@ -10,6 +10,7 @@
 
 #include "game/firm_file.h"
 
+class MarketCommand;
 class MarketRecord;
 class Operator;
 struct GameState;
@@ -42,11 +43,12 @@ struct ReissueOutcome {
 // 3 of Seaside."
 std::string ReissueLine(const ReissueOutcome& outcome);
 
-// Writes the firm's files of the command again to drive a:, after a notice
-// naming the firm, which the operator may cancel. Refuses a file the command
-// did not finish writing, and writes nothing unless every copy could be read
-// whole, nor on a disk whose firm file names another firm.
-ReissueOutcome ReissueFirm(GameState& state, Operator& op, const MarketRecord& record, const std::string& commandFolder,
+// Writes the firm's files of the command (of the record's results, see
+// market_results.h) again to drive a:, after a notice naming the firm, which
+// the operator may cancel. Refuses a file the command did not finish
+// writing, and writes nothing unless every copy could be read whole, nor on
+// a disk whose firm file names another firm.
+ReissueOutcome ReissueFirm(GameState& state, Operator& op, const MarketRecord& record, const MarketCommand& command,
                            int firm);
 
 // Writes everything the firm's stick should hold now in the market, after the

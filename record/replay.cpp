@@ -77,7 +77,7 @@ ReplayOutcome ReplayRound(const std::string& commandFolder, const std::string& d
     // The folder is the user's choice; below it the record is outside input.
     const MarketRecord record(system, commandFolder);
     const std::optional<CommandDescription> description = record.describe(commandFolder);
-    if (!description || description->kind != "round")
+    if (!description || description->kind != CommandKind::Round)
         throw CommandFailure(commandFolder + " is not a recorded round");
 
     // The names as the file layer resolves them for this disk: a fixed

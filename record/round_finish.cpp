@@ -12,6 +12,7 @@
 #include "record/command_writer.h"
 #include "record/listed_seed_random.h"
 #include "record/market_record.h"
+#include "record/market_results.h"
 #include "record/record_failure.h"
 #include "record/replace_question.h"
 #include "round/round_driver.h"
@@ -50,25 +51,22 @@ std::string Summary(const RoundFinish& finish)
 
 RoundFinish PlanRoundFinish(const MarketRecord& record, const MarketEntry& market)
 {
-    const std::vector<CommandEntry> commands = record.commands(market.folder);
-    if (commands.empty())
+    const MarketResults results(record, market);
+    const MarketCommand* last = results.last();
+    if (!last)
         throw CommandFailure("The record of market '" + market.name + "' holds no command");
-    const CommandEntry& last = commands.back();
-    if (last.kind != "round") {
+    if (!last->isRound()) {
         throw CommandFailure("The last command of market '" + market.name +
                              "' is its initialization: there is no round to finish");
     }
-    int round = 0;
-    for (const CommandEntry& command : commands)
-        round += command.kind == "round" ? 1 : 0;
 
     RoundFinish finish;
-    finish.commandFolder = last.folder;
-    finish.round = round;
+    finish.commandFolder = last->folder();
+    finish.round = last->round();
     // "round 3 of market 'bay'" within a sentence, "Round 3 ..." at its start.
-    const std::string which = "round " + std::to_string(round) + " of market '" + market.name + "'";
+    const std::string which = "round " + std::to_string(last->round()) + " of market '" + market.name + "'";
     finish.title = "R" + which.substr(1);
-    const std::optional<CommandDescription> description = record.describe(last.folder);
+    const std::optional<CommandDescription>& description = last->description();
     if (description && description->complete())
         throw CommandFailure(finish.title + " is complete: there is nothing to finish");
     // The round's result files come after its decision pass; until that has
@@ -76,10 +74,10 @@ RoundFinish PlanRoundFinish(const MarketRecord& record, const MarketEntry& marke
     const CommandFailure stoppedEarly(finish.title +
                                       " stopped before all its decisions were drawn: there is nothing to finish; "
                                       "play the round again");
-    const std::vector<std::uint64_t> seeds = record.seeds(last.folder);
+    const std::vector<std::uint64_t> seeds = record.seeds(last->folder());
     const std::string parametersName = DiskName(ParametersFileName);
-    const std::optional<std::string> parameters = record.fileBytes(last.folder, 0, parametersName);
-    const std::optional<std::string> balance = record.fileBytes(last.folder, 0, BalanceFileName);
+    const std::optional<std::string> parameters = record.fileBytes(last->folder(), 0, parametersName);
+    const std::optional<std::string> balance = record.fileBytes(last->folder(), 0, BalanceFileName);
     if (!description || seeds.empty() || !balance)
         throw stoppedEarly;
     // Left out of the record for its size, a parameters file is the one input
@@ -118,7 +116,7 @@ RoundFinish PlanRoundFinish(const MarketRecord& record, const MarketEntry& marke
             finish.remaining.push_back(firm);
             continue;
         }
-        if (record.listedCopy(last.folder, *listed) != finish.resultFiles[firm]) {
+        if (record.listedCopy(last->folder(), *listed) != finish.resultFiles[firm]) {
             throw CommandFailure("The record's copy of " + name + " differs from what " + which +
                                  " gives again from its seeds: nothing was written");
         }

@@ -1,34 +1,21 @@
 #include "record/stick_files.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "game/file_names.h"
 #include "game/files/command_failure.h"
 #include "record/market_record.h"
-
-namespace {
-
-std::optional<CommandEntry> Initialization(const std::vector<CommandEntry>& commands)
-{
-    for (const CommandEntry& command : commands) {
-        if (command.kind == "initialize")
-            return command;
-    }
-    return std::nullopt;
-}
-
-} // namespace
+#include "record/market_results.h"
 
 std::vector<StickFile> LatestStickFiles(const MarketRecord& record, const MarketEntry& market, int firm)
 {
-    const std::vector<CommandEntry> commands = record.commands(market.folder);
+    const MarketResults results(record, market);
     const std::string firmText = std::to_string(firm);
     const std::string ofMarket = "The record of market '" + market.name + "'";
-    const std::optional<CommandEntry> initialization = Initialization(commands);
+    const MarketCommand* initialization = results.command(0);
     if (!initialization)
         throw CommandFailure(ofMarket + " holds no initialization, so no firmfile of firm " + firmText);
-    const CommandDescription initialized = record.describe(initialization->folder).value_or(CommandDescription{});
+    const CommandDescription initialized = initialization->description().value_or(CommandDescription{});
 
     const bool anyOfTheFirm = std::any_of(initialized.files.begin(), initialized.files.end(),
                                           [&](const ListedFile& file) { return file.firm == firm; });
@@ -47,37 +34,31 @@ std::vector<StickFile> LatestStickFiles(const MarketRecord& record, const Market
         if (!listed->complete)
             throw CommandFailure("The record holds only part of " + name + " of firm " + firmText +
                                  ": the initialization failed while writing it");
-        files.push_back(StickFile{initialization->folder, 0, *listed});
+        files.push_back(StickFile{initialization->folder(), 0, *listed});
     }
 
     // The newest whole copy: a round that failed while writing the file left
     // the stick's old one, which an older command kept.
     const std::string resultName = ResultFileName(firm).substr(2);
-    int round = 0;
-    std::vector<StickFile> results;
-    for (const CommandEntry& command : commands) {
-        if (command.kind == "round")
-            ++round;
-        const std::optional<CommandDescription> description =
-            command.folder == initialization->folder ? initialized : record.describe(command.folder);
-        if (!description)
+    for (auto command = results.commands().rbegin(); command != results.commands().rend(); ++command) {
+        if (!command->description())
             continue;
-        const std::optional<ListedFile> listed = LastListing(*description, firm, resultName);
-        if (listed && listed->complete)
-            results.push_back(StickFile{command.folder, command.kind == "round" ? round : 0, *listed});
+        const std::optional<ListedFile> listed = LastListing(*command->description(), firm, resultName);
+        if (listed && listed->complete) {
+            files.push_back(StickFile{command->folder(), command->round(), *listed});
+            break;
+        }
     }
-    if (!results.empty())
-        files.push_back(results.back());
     return files;
 }
 
-int MarketFirmCount(const MarketRecord& record, const std::string& marketFolder)
+int MarketFirmCount(const MarketResults& results)
 {
-    const std::optional<CommandEntry> initialization = Initialization(record.commands(marketFolder));
+    const MarketCommand* initialization = results.command(0);
     if (!initialization)
         return 0;
     int firms = 0;
-    for (const ListedFile& file : record.describe(initialization->folder).value_or(CommandDescription{}).files) {
+    for (const ListedFile& file : initialization->description().value_or(CommandDescription{}).files) {
         if (file.name == FirmFileName.substr(2) && file.firm > firms)
             firms = file.firm;
     }

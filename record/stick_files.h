@@ -10,6 +10,7 @@
 #include "record/record_files.h"
 
 class MarketRecord;
+class MarketResults;
 struct MarketEntry;
 
 // One file of the stick and the command whose copy of it is meant.
@@ -28,4 +29,4 @@ std::vector<StickFile> LatestStickFiles(const MarketRecord& record, const Market
 
 // How many firms the market's initialization kept files for; 0 where the
 // record holds no initialization of it.
-int MarketFirmCount(const MarketRecord& record, const std::string& marketFolder);
+int MarketFirmCount(const MarketResults& results);

@@ -120,7 +120,7 @@ TEST(CommandRecorder, KeepsEachCommandInItsMarketInOrder)
 
     const std::vector<CommandEntry> commands = market.record().commands(market.marketFolder());
     ASSERT_EQ(commands.size(), 3u);
-    const char* const kinds[] = {"initialize", "round", "round"};
+    const CommandKind kinds[] = {CommandKind::Initialize, CommandKind::Round, CommandKind::Round};
     for (std::size_t i = 0; i < commands.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(commands[i].number, static_cast<int>(i + 1));

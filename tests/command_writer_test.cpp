@@ -48,9 +48,9 @@ TEST_F(CommandWriterTest, TwoProgramsMakingOneMarketAtOnceEachGetTheirOwn)
     const MarketRecord first(interleaving, root);
     CommandWriter mine(first);
     CommandWriter theirs(record);
-    interleaving.beforeFirstFolder = [&] { theirs.start("initialize", "bay", "2026-12-16T03:43:19Z"); };
+    interleaving.beforeFirstFolder = [&] { theirs.start(CommandKind::Initialize, "bay", "2026-12-16T03:43:19Z"); };
 
-    mine.start("initialize", "bay", "2026-12-16T03:43:19Z");
+    mine.start(CommandKind::Initialize, "bay", "2026-12-16T03:43:19Z");
 
     ASSERT_TRUE(theirs.started());
     const std::string myMarket = fs::path(mine.folder()).parent_path().string();
@@ -65,7 +65,7 @@ TEST_F(CommandWriterTest, TwoProgramsMakingOneMarketAtOnceEachGetTheirOwn)
 TEST_F(CommandWriterTest, TheFolderSaysRunningUntilTheEndAndListsOnlyWholeCopies)
 {
     CommandWriter writer(record);
-    writer.start("round", "bay", "2026-12-16T03:43:19Z");
+    writer.start(CommandKind::Round, "bay", "2026-12-16T03:43:19Z");
     const std::string folder = writer.folder();
     EXPECT_EQ(fs::path(folder).filename(), "01-round");
     EXPECT_TRUE(record.describe(folder)->interrupted());
@@ -90,7 +90,7 @@ TEST_F(CommandWriterTest, TheFolderSaysRunningUntilTheEndAndListsOnlyWholeCopies
 
     // A second round of the market takes the next number.
     CommandWriter next(record);
-    next.start("round", "bay", "2026-12-16T03:44:00Z");
+    next.start(CommandKind::Round, "bay", "2026-12-16T03:44:00Z");
     EXPECT_EQ(fs::path(next.folder()).filename(), "02-round");
     EXPECT_EQ(fs::path(next.folder()).parent_path(), fs::path(folder).parent_path());
 }

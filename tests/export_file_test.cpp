@@ -13,6 +13,7 @@
 #include "record/export_name.h"
 #include "record/market_export.h"
 #include "record/market_record.h"
+#include "record/market_results.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/scratch_directory.h"
 
@@ -230,7 +231,7 @@ TEST_F(MarketCsvTest, NumbersTheRowsByRoundThroughTheRoundShown)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.through ? *c.through : -1);
-        EXPECT_EQ(MarketCsv(record, market, c.through), c.csv);
+        EXPECT_EQ(MarketCsv(MarketResults(record, record.markets().back()), c.through), c.csv);
     }
 }
 

@@ -103,7 +103,7 @@ public:
     {
         killing.killAt = killAt;
         try {
-            recorder.begin("round", state);
+            recorder.begin(CommandKind::Round, state);
             ReadStudentsDisks(state, op, recorder.random(), recorder.figures());
             recorder.finish(state, std::nullopt);
         } catch (const Killed&) {

@@ -1,19 +1,15 @@
 // The league table as record/ makes it: the rows read from figures.csv, their
 // ranking, the columns and their order of importance, the cells and the text
-// form with and without thousands separators, and the heading in local time.
+// form with and without thousands separators, and recorded times in local time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
-#include <filesystem>
 #include <string>
 
-#include "game/files/posix_file_system.h"
 #include "record/amount_text.h"
 #include "record/league_table.h"
 #include "record/local_time.h"
-#include "record/market_record.h"
-#include "tests/support/scratch_directory.h"
 #include "tests/support/time_zone.h"
 
 namespace {
@@ -325,9 +321,6 @@ TEST(LeagueTable, TheTextFormHasTheRankAndGroupsOnlyWhereAsked)
               "        5,500,000\n"
               "   2  5,000,000        200,000         300,000     5,500,000  500,000            5,000,000        0  "
               "        5,500,000\n");
-    ScratchDirectory scratch;
-    PosixFileSystem posix;
-    EXPECT_EQ(ReadRankedTable(MarketRecord(posix, scratch.path()), scratch.file("none")), std::nullopt);
 }
 
 TEST(LeagueTable, ATableOfBareFirmNumbersIsOneLine)
@@ -387,43 +380,6 @@ TEST(LeagueTable, TellsTheRecordedTimeInTheLocalTimeZone)
         SCOPED_TRACE(std::string(c.zone) + " " + c.recorded);
         const TimeZone zone(c.zone);
         EXPECT_EQ(LocalRecordTime(c.recorded), c.local);
-    }
-}
-
-TEST(LeagueTable, TheHeadingNamesTheMarketTheRoundAndTheLocalTime)
-{
-    const TimeZone zone("EAT-3");
-    ScratchDirectory scratch;
-    PosixFileSystem posix;
-    const std::string market = scratch.file("record/20261216-071005-bay");
-    std::filesystem::create_directories(market);
-    WriteFileBytes(market + "/market.txt", "bay\n2026-12-16T07:10:05.000000000Z\nsequence 1\n");
-    struct Case {
-        const char* what;
-        const char* folder;
-        std::string description;
-        std::string heading;
-    };
-    const Case cases[] = {
-        {"the initialization", "01-initialize",
-         "command initialize\nmarket bay\ntime 2026-12-16T07:10:05Z\nstatus complete\n",
-         "Market bay, initialization, 16 Dec 2026 10:10"},
-        {"a round", "02-round", "command round\nmarket bay\ntime 2026-12-16T07:30:00Z\nstatus complete\n",
-         "Market bay, round 1, 16 Dec 2026 10:30"},
-        {"a round a stopped program left", "03-round",
-         "command round\nmarket bay\ntime 2026-12-16T21:00:00Z\nstatus running\n",
-         "Market bay, round 2, 17 Dec 2026 00:00 (interrupted)"},
-        {"a round that failed", "04-round",
-         "command round\nmarket \ntime 2026-12-16T22:00:00Z\nstatus incomplete\nerror I/O error 28.\n",
-         "Market (no name), round 3, 17 Dec 2026 01:00 (not complete: I/O error 28.)"},
-        {"a time not in the record's form", "05-round", "command round\nmarket bay\ntime noon\nstatus complete\n",
-         "Market bay, round 4, noon"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::filesystem::create_directories(market + "/" + c.folder);
-        WriteFileBytes(market + "/" + c.folder + "/command.txt", c.description);
-        EXPECT_EQ(ResultsHeading(MarketRecord(posix, scratch.file("record")), market + "/" + c.folder), c.heading);
     }
 }
 

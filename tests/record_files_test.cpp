@@ -39,7 +39,7 @@ TEST(RecordFiles, NamesAreKeptOnOneLineAndCutOnACharacter)
 TEST(RecordFiles, ADescriptionReadsBackAsItWasWritten)
 {
     CommandDescription description;
-    description.kind = "round";
+    description.kind = CommandKind::Round;
     description.marketName = "bay\nnext";
     description.time = "2026-12-16T03:43:19Z";
     description.status = CommandStatus::Incomplete;

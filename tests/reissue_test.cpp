@@ -12,6 +12,7 @@
 #include "game/removable_drive.h"
 #include "record/command_choice.h"
 #include "record/market_record.h"
+#include "record/market_results.h"
 #include "record/reissue.h"
 #include "tests/support/fake_volumes.h"
 #include "tests/support/recorded_market.h"
@@ -40,6 +41,14 @@ protected:
             return failure.message();
         }
         return std::string();
+    }
+
+    // Writes the firm's files of the command in that folder again, as the
+    // record reads now.
+    ReissueOutcome reissue(const MarketRecord& record, const std::string& folder, int firm)
+    {
+        const MarketResults results(record, record.markets().back());
+        return ReissueFirm(market.state, market.op, record, *results.commandIn(folder), firm);
     }
 
     std::vector<std::string> diskFiles() const
@@ -75,7 +84,7 @@ TEST_F(ReissueTest, WritesTheSameBytesAsTheRecord)
         market.op.events.clear();
         const std::string folder = ChooseRecordedCommand(record, std::nullopt, c.round);
 
-        ReissueFirm(market.state, market.op, market.record(), folder, c.firm);
+        reissue(market.record(), folder, c.firm);
 
         EXPECT_EQ(market.op.events,
                   std::vector<OperatorEvent>{NoticeWithCancel("I am writing the files of students firm " +
@@ -143,7 +152,7 @@ TEST_F(ReissueTest, RefusesFilesItCannotVouchFor)
         WriteFileBytes(round + "/command.txt", edited);
         market.op.events.clear();
 
-        EXPECT_EQ(failureOf([&] { ReissueFirm(market.state, market.op, market.record(), round, c.firm); }), c.text);
+        EXPECT_EQ(failureOf([&] { reissue(market.record(), round, c.firm); }), c.text);
         EXPECT_TRUE(market.op.events.empty());
         EXPECT_TRUE(diskFiles().empty());
     }
@@ -161,10 +170,9 @@ TEST_F(ReissueTest, ARoundStoppedHalfWayGivesWhatItListed)
     const MarketRecord record = market.record();
     ASSERT_TRUE(record.commands(market.marketFolder()).back().interrupted);
 
-    ReissueFirm(market.state, market.op, record, round, 2);
+    reissue(record, round, 2);
     EXPECT_EQ(ReadFileBytes(market.disk + "/resultfile2"), record.fileBytes(round, 2, "resultfile2"));
-    EXPECT_EQ(failureOf([&] { ReissueFirm(market.state, market.op, record, round, 3); }),
-              "The record of this command holds no files of firm 3");
+    EXPECT_EQ(failureOf([&] { reissue(record, round, 3); }), "The record of this command holds no files of firm 3");
 }
 
 ReissueOutcome Outcome(int firm, std::string disk, std::vector<ReissuedFile> files,
@@ -218,7 +226,7 @@ TEST_F(ReissueTest, AChosenCommandTellsWhatItWrote)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         const std::string folder = ChooseRecordedCommand(record, std::nullopt, c.round);
-        EXPECT_EQ(ReissueLine(ReissueFirm(market.state, market.op, record, folder, c.firm)), c.line);
+        EXPECT_EQ(ReissueLine(reissue(record, folder, c.firm)), c.line);
     }
 }
 
@@ -376,7 +384,7 @@ TEST_F(ReissueTest, ARoundsResultFileNeverGoesBesideAnotherFirmsFirmFile)
     WriteFileBytes(market.disk + "/firmfile", "south33");
     const MarketRecord record = market.record();
 
-    const ReissueOutcome outcome = ReissueFirm(market.state, market.op, record, market.commandFolder(3), 2);
+    const ReissueOutcome outcome = reissue(record, market.commandFolder(3), 2);
 
     EXPECT_EQ(ReissueLine(outcome),
               "Firm 2: nothing written to " + market.disk + ", whose firmfile holds firm 3 of south.");

@@ -9,6 +9,7 @@
 
 #include "game/files/command_failure.h"
 #include "record/market_record.h"
+#include "record/market_results.h"
 #include "record/stick_files.h"
 #include "tests/support/recorded_market.h"
 #include "tests/support/scratch_directory.h"
@@ -153,9 +154,12 @@ TEST_F(StickFilesTest, RefusesAFirmTheInitializationDidNotKeepWhole)
 
 TEST_F(StickFilesTest, CountsTheFirmsOfTheInitialization)
 {
-    EXPECT_EQ(MarketFirmCount(market.record(), market.marketFolder()), 3);
+    const auto firms = [&] {
+        return MarketFirmCount(MarketResults(market.record(), market.record().markets().back()));
+    };
+    EXPECT_EQ(firms(), 3);
     fs::remove_all(market.commandFolder(1));
-    EXPECT_EQ(MarketFirmCount(market.record(), market.marketFolder()), 0);
+    EXPECT_EQ(firms(), 0);
 }
 
 } // namespace

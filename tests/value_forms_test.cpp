@@ -179,10 +179,10 @@ TEST(FormatFixed, AgreesWithTheRuleWorkedOutTheLongWay)
 
 TEST(FormatInt, HasNoBlanksNoPlusNoLeadingZeros)
 {
-    EXPECT_EQ(FormatInt32(-2147483647 - 1), "-2147483648");
-    EXPECT_EQ(FormatInt32(2147483647), "2147483647");
-    EXPECT_EQ(FormatInt32(0), "0");
-    EXPECT_EQ(FormatInt32(-7), "-7");
+    EXPECT_EQ(FormatInt64(-2147483647 - 1), "-2147483648");
+    EXPECT_EQ(FormatInt64(2147483647), "2147483647");
+    EXPECT_EQ(FormatInt64(0), "0");
+    EXPECT_EQ(FormatInt64(-7), "-7");
     EXPECT_EQ(FormatInt64(-9223372036854775807LL - 1), "-9223372036854775808");
     EXPECT_EQ(FormatInt64(300000), "300000");
 }

@@ -28,7 +28,7 @@ ChartPoint Point(const FigureValue& value, int firm, int round)
 
 } // namespace
 
-ChartData FirmBars(const std::optional<std::vector<LeagueRow>>& rows, ChartFigure figure, int round)
+ChartData FirmBars(const std::vector<LeagueRow>* rows, ChartFigure figure, int round)
 {
     ChartData chart;
     chart.kind = ChartData::Kind::Bars;
@@ -59,7 +59,7 @@ ChartData FirmBars(const std::optional<std::vector<LeagueRow>>& rows, ChartFigur
     return chart;
 }
 
-ChartData RoundLines(const std::vector<RoundRows>& rounds, ChartFigure figure)
+ChartData RoundLines(const std::vector<const MarketCommand*>& rounds, ChartFigure figure)
 {
     ChartData chart;
     chart.kind = ChartData::Kind::Lines;
@@ -73,15 +73,18 @@ ChartData RoundLines(const std::vector<RoundRows>& rounds, ChartFigure figure)
     std::map<int, ChartSeries> byFirm;
     const int count = static_cast<int>(rounds.size());
     for (int i = 0; i < count; ++i) {
-        const RoundRows& round = rounds[static_cast<std::size_t>(i)];
-        chart.categories << QString::number(round.round);
-        for (const LeagueRow& row : round.rows.value_or(std::vector<LeagueRow>{})) {
+        const MarketCommand& round = *rounds[static_cast<std::size_t>(i)];
+        chart.categories << QString::number(round.round());
+        const CommandFigures* figures = round.readableFigures();
+        if (!figures)
+            continue;
+        for (const LeagueRow& row : figures->rows) {
             ChartSeries& series = byFirm[row.firm];
             series.firm = row.firm;
             series.name = FirmName(row.firm);
             series.points.resize(count);
             if (const std::optional<FigureValue> value = FigureOf(row, figure))
-                series.points[i] = Point(*value, row.firm, round.round);
+                series.points[i] = Point(*value, row.firm, round.round());
         }
     }
     for (auto& [firm, series] : byFirm)

@@ -1,67 +1,53 @@
 #include "app/charts/chart_figure.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "app/charts/grouped_number.h"
+#include "record/league_columns.h"
 
 namespace {
 
-std::optional<FigureValue> Whole(const std::optional<std::int64_t>& value)
-{
-    if (!value)
-        return std::nullopt;
-    return FigureValue{static_cast<double>(*value), GroupedInteger(*value)};
-}
+// Each figure once: its column of figures.csv, its name, its axis's title
+// and its part of a file name.
+struct FigureInfo {
+    ChartFigure figure;
+    const char* key;
+    const char* name;
+    const char* axisTitle;
+    const char* fileName;
+};
 
-// The share as recorded; the league table keeps any text from_chars reads,
-// which includes "inf" and "nan", and neither has a place on an axis.
-std::optional<FigureValue> Share(const std::string& text)
+const FigureInfo Figures[] = {
+    {ChartFigure::ProfitLoss, ProfitKey, "Profit/loss", "Profit/loss", "profit-loss"},
+    {ChartFigure::TotalRevenue, TotalRevenueKey, "Total revenue", "Total revenue", "total-revenue"},
+    {ChartFigure::Guests, GuestsKey, "Guests", "Guests", "guests"},
+    {ChartFigure::Share, ShareKey, "Share", "Share (%)", "share"},
+};
+
+const FigureInfo& InfoOf(ChartFigure figure)
 {
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return FigureValue{value, text + "%"};
+    for (const FigureInfo& info : Figures) {
+        if (info.figure == figure)
+            return info;
+    }
+    return Figures[0];
 }
 
 } // namespace
 
 std::string FigureName(ChartFigure figure)
 {
-    switch (figure) {
-    case ChartFigure::ProfitLoss:
-        return "Profit/loss";
-    case ChartFigure::TotalRevenue:
-        return "Total revenue";
-    case ChartFigure::Guests:
-        return "Guests";
-    case ChartFigure::Share:
-        return "Share";
-    }
-    return std::string();
+    return InfoOf(figure).name;
 }
 
 std::string FigureAxisTitle(ChartFigure figure)
 {
-    if (figure == ChartFigure::Share)
-        return "Share (%)";
-    return FigureName(figure);
+    return InfoOf(figure).axisTitle;
 }
 
 std::string FigureFileName(ChartFigure figure)
 {
-    switch (figure) {
-    case ChartFigure::ProfitLoss:
-        return "profit-loss";
-    case ChartFigure::TotalRevenue:
-        return "total-revenue";
-    case ChartFigure::Guests:
-        return "guests";
-    case ChartFigure::Share:
-        return "share";
-    }
-    return std::string();
+    return InfoOf(figure).fileName;
 }
 
 bool FigureIsWhole(ChartFigure figure)
@@ -71,15 +57,16 @@ bool FigureIsWhole(ChartFigure figure)
 
 std::optional<FigureValue> FigureOf(const LeagueRow& row, ChartFigure figure)
 {
-    switch (figure) {
-    case ChartFigure::ProfitLoss:
-        return Whole(row.profitLoss);
-    case ChartFigure::TotalRevenue:
-        return Whole(row.totalRevenue);
-    case ChartFigure::Guests:
-        return Whole(row.guests);
-    case ChartFigure::Share:
-        return Share(row.share);
+    if (figure == ChartFigure::Share) {
+        // The league table keeps any share a number can be read from, "inf"
+        // and "nan" included, and neither has a place on an axis.
+        const std::optional<double> share = row.shareValue();
+        if (!share || !std::isfinite(*share))
+            return std::nullopt;
+        return FigureValue{*share, row.share + "%"};
     }
-    return std::nullopt;
+    const std::optional<std::int64_t> value = row.amount(InfoOf(figure).key);
+    if (!value)
+        return std::nullopt;
+    return FigureValue{static_cast<double>(*value), GroupedInteger(*value)};
 }

@@ -18,6 +18,12 @@ const QColor Grid(217, 217, 217);
 // visible on white.
 const QColor Outline(51, 51, 51);
 
+QColor ColourOfFirm(int firm)
+{
+    const FirmStyle style = FirmStyleOf(firm);
+    return QColor(style.colour.red, style.colour.green, style.colour.blue);
+}
+
 // The corners of a regular shape of the given number of points, starting
 // straight up (or at an angle from it), radius from the centre.
 QPolygonF Regular(const QPointF& centre, qreal radius, int corners, qreal startDegrees)
@@ -89,12 +95,6 @@ void PaintLine(QPainter& painter, const ChartLayout& layout, int series, const Q
 }
 
 } // namespace
-
-QColor ColourOfFirm(int firm)
-{
-    const FirmStyle style = FirmStyleOf(firm);
-    return QColor(style.colour.red, style.colour.green, style.colour.blue);
-}
 
 void PaintMarker(QPainter& painter, int firm, const QPointF& centre, qreal size)
 {

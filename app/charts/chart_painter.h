@@ -4,7 +4,6 @@
 // places are chart_layout's.
 #pragma once
 
-#include <QColor>
 #include <QPointF>
 
 #include "app/charts/chart_data.h"
@@ -16,7 +15,6 @@ class QPainter;
 // markers, texts and legend.
 void PaintChart(QPainter& painter, const ChartLayout& layout, const ChartData& data);
 
-// A firm's colour and its marker, size pixels across, centred at centre;
-// the projector's table shows them beside each firm's name.
-QColor ColourOfFirm(int firm);
+// A firm's marker in its colour, size pixels across, centred at centre; the
+// projector's table shows it beside each firm's name.
 void PaintMarker(QPainter& painter, int firm, const QPointF& centre, qreal size);

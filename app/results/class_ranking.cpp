@@ -1,36 +1,38 @@
 #include "app/results/class_ranking.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "app/charts/chart_figure.h"
 #include "app/charts/grouped_number.h"
+#include "record/league_columns.h"
 
 namespace {
 
 const char* const Missing = "\u2013";
 
-std::string Whole(const std::optional<std::int64_t>& value)
+// A round's figures beside each firm, in their order on the slide.
+constexpr ChartFigure RankedFigures[] = {ChartFigure::ProfitLoss, ChartFigure::TotalRevenue, ChartFigure::Share,
+                                         ChartFigure::Guests};
+
+// The opening balance's figures on the slide, by their columns in figures.csv.
+const char* const OpeningBalance[] = {"assets buildings", "assets cash and bank", "assets total", "liabilities debts"};
+
+// A column's title as the league table has it, begun with a capital as the
+// slide's titles are: "Cash and bank".
+std::string SlideTitle(const std::string& key)
 {
-    return value ? GroupedInteger(*value) : std::string(Missing);
+    std::string title = ColumnTitle(key);
+    if (!title.empty())
+        title.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(title.front())));
+    return title;
 }
 
 std::string Amount(const LeagueRow& row, const std::string& key)
 {
-    const auto found = row.amounts.find(key);
-    return found == row.amounts.end() ? std::string(Missing) : GroupedInteger(found->second);
+    const std::optional<std::int64_t> amount = row.amount(key);
+    return amount ? GroupedInteger(*amount) : std::string(Missing);
 }
-
-// The opening balance's figures on the slide, by their columns in figures.csv.
-struct BalanceColumn {
-    const char* key;
-    const char* title;
-};
-constexpr BalanceColumn OpeningBalance[] = {
-    {"assets buildings", "Buildings"},
-    {"assets cash and bank", "Cash and bank"},
-    {"assets total", "Total assets"},
-    {"liabilities debts", "Debts (liabilities)"},
-};
 
 } // namespace
 
@@ -46,15 +48,17 @@ std::vector<RankedFirm> RankByProfit(std::vector<LeagueRow> rows)
 
 Standings StandingsOf(const std::vector<LeagueRow>& rows)
 {
-    const bool round = std::any_of(rows.begin(), rows.end(), [](const LeagueRow& row) { return row.profitLoss; });
+    const bool round =
+        std::any_of(rows.begin(), rows.end(), [](const LeagueRow& row) { return row.amount(ProfitKey).has_value(); });
     Standings standings;
     standings.caption = round ? "Firms ranked by profit/loss" : "Opening balance of the firms";
     standings.titles = {"", "Firm"};
     if (round) {
-        standings.titles.insert(standings.titles.end(), {"Profit/loss", "Total revenue", "Share", "Guests"});
+        for (ChartFigure figure : RankedFigures)
+            standings.titles.push_back(FigureName(figure));
     } else {
-        for (const BalanceColumn& column : OpeningBalance)
-            standings.titles.emplace_back(column.title);
+        for (const char* key : OpeningBalance)
+            standings.titles.push_back(SlideTitle(key));
     }
     for (const RankedFirm& firm : RankByProfit(rows)) {
         Standings::Line line{
@@ -62,12 +66,13 @@ Standings StandingsOf(const std::vector<LeagueRow>& rows)
             {firm.rank > 0 ? std::to_string(firm.rank) + "." : std::string(), "Firm " + std::to_string(firm.row.firm)}};
         if (round) {
             // The share as recorded: the game's own whole percent, "18%".
-            const std::optional<FigureValue> share = FigureOf(firm.row, ChartFigure::Share);
-            line.cells.insert(line.cells.end(), {Whole(firm.row.profitLoss), Whole(firm.row.totalRevenue),
-                                                 share ? share->text : std::string(Missing), Whole(firm.row.guests)});
+            for (ChartFigure figure : RankedFigures) {
+                const std::optional<FigureValue> value = FigureOf(firm.row, figure);
+                line.cells.push_back(value ? value->text : std::string(Missing));
+            }
         } else {
-            for (const BalanceColumn& column : OpeningBalance)
-                line.cells.push_back(Amount(firm.row, column.key));
+            for (const char* key : OpeningBalance)
+                line.cells.push_back(Amount(firm.row, key));
         }
         standings.lines.push_back(std::move(line));
     }

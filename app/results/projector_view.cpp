@@ -66,42 +66,42 @@ ProjectorView::ProjectorView(QVector<ProjectorPage> pages, int shown, QWidget* p
     setAutoFillBackground(true);
 
     // In the order a screen reader reads them: title, table, chart, hint.
-    title = PlainLabel(this);
-    title->setAlignment(Qt::AlignCenter);
+    parts_.title = PlainLabel(this);
+    parts_.title->setAlignment(Qt::AlignCenter);
 
-    table = new QTableWidget(this);
-    table->setFrameShape(QFrame::NoFrame);
-    table->setShowGrid(false);
-    table->setFocusPolicy(Qt::NoFocus);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setWordWrap(false);
+    parts_.table = new QTableWidget(this);
+    parts_.table->setFrameShape(QFrame::NoFrame);
+    parts_.table->setShowGrid(false);
+    parts_.table->setFocusPolicy(Qt::NoFocus);
+    parts_.table->setSelectionMode(QAbstractItemView::NoSelection);
+    parts_.table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    parts_.table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    parts_.table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    parts_.table->setWordWrap(false);
     // Every other line shaded, so that the eye follows a firm across.
-    table->setAlternatingRowColors(true);
-    table->verticalHeader()->hide();
-    for (QHeaderView* header : {table->horizontalHeader(), table->verticalHeader()}) {
+    parts_.table->setAlternatingRowColors(true);
+    parts_.table->verticalHeader()->hide();
+    for (QHeaderView* header : {parts_.table->horizontalHeader(), parts_.table->verticalHeader()}) {
         // Sized by place() alone, whatever the type.
         header->setSectionResizeMode(QHeaderView::Fixed);
         header->setMinimumSectionSize(1);
     }
-    table->horizontalHeader()->setHighlightSections(false);
-    table->horizontalHeader()->setSectionsClickable(false);
+    parts_.table->horizontalHeader()->setHighlightSections(false);
+    parts_.table->horizontalHeader()->setSectionsClickable(false);
     // Titles as plain bold type over a rule, not as buttons.
-    table->horizontalHeader()->setStyleSheet(
+    parts_.table->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: white; color: black; border: none;"
                        " border-bottom: 2px solid rgb(110, 110, 110); padding: 0px 4px; }"));
 
-    chart = new FigureChart(this);
-    hint = PlainLabel(this);
-    hint->setText(QStringLiteral("\u2190 \u2192 rounds    Esc leaves"));
-    hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    parts_.chart = new FigureChart(this);
+    parts_.hint = PlainLabel(this);
+    parts_.hint->setText(QStringLiteral("\u2190 \u2192 rounds    Esc leaves"));
+    parts_.hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The keys are no part of what the class reads.
-    hint->setAccessibleName(QStringLiteral("Left and Right step through the rounds, Escape leaves."));
-    QPalette grey = hint->palette();
+    parts_.hint->setAccessibleName(QStringLiteral("Left and Right step through the rounds, Escape leaves."));
+    QPalette grey = parts_.hint->palette();
     grey.setColor(QPalette::WindowText, QColor(110, 110, 110));
-    hint->setPalette(grey);
+    parts_.hint->setPalette(grey);
 
     shown_ = std::clamp(shown, 0, std::max(0, static_cast<int>(pages_.size()) - 1));
     showPage(shown_);
@@ -130,10 +130,10 @@ void ProjectorView::showPage(int index)
         return;
     shown_ = index;
     const ProjectorPage& page = pages_[index];
-    title->setText(page.title);
-    title->setAccessibleName(page.title);
+    parts_.title->setText(page.title);
+    parts_.title->setAccessibleName(page.title);
     setWindowTitle(page.title);
-    chart->setData(page.chart);
+    parts_.chart->setData(page.chart);
     fillTable(page);
     place();
 }
@@ -141,7 +141,7 @@ void ProjectorView::showPage(int index)
 QVector<QStringList> ProjectorView::standings() const
 {
     QVector<QStringList> lines;
-    if (table->isHidden())
+    if (parts_.table->isHidden())
         return lines;
     lines << tableText_.titles;
     for (const QStringList& line : tableText_.lines)
@@ -156,13 +156,13 @@ void ProjectorView::fillTable(const ProjectorPage& page)
     tableText_.markerColumn = static_cast<int>(FirmColumn);
     for (const std::string& heading : standings.titles)
         tableText_.titles << QString::fromStdString(heading);
-    table->clear();
-    table->setColumnCount(static_cast<int>(standings.titles.size()));
-    table->setRowCount(static_cast<int>(standings.lines.size()));
+    parts_.table->clear();
+    parts_.table->setColumnCount(static_cast<int>(standings.titles.size()));
+    parts_.table->setRowCount(static_cast<int>(standings.lines.size()));
     for (int c = 0; c < tableText_.titles.size(); ++c) {
         auto* item = new QTableWidgetItem(tableText_.titles[c]);
         item->setTextAlignment(ColumnAlignment(c) | Qt::AlignBottom);
-        table->setHorizontalHeaderItem(c, item);
+        parts_.table->setHorizontalHeaderItem(c, item);
     }
     for (std::size_t r = 0; r < standings.lines.size(); ++r) {
         const Standings::Line& line = standings.lines[r];
@@ -174,44 +174,45 @@ void ProjectorView::fillTable(const ProjectorPage& page)
             item->setTextAlignment(ColumnAlignment(static_cast<int>(c)));
             if (c == FirmColumn)
                 item->setIcon(MarkerIcon(line.firm));
-            table->setItem(static_cast<int>(r), static_cast<int>(c), item);
+            parts_.table->setItem(static_cast<int>(r), static_cast<int>(c), item);
             cells << text;
         }
         tableText_.lines << cells;
     }
-    table->setAccessibleName(QString::fromStdString(standings.caption));
-    table->setHidden(standings.lines.empty());
+    parts_.table->setAccessibleName(QString::fromStdString(standings.caption));
+    parts_.table->setHidden(standings.lines.empty());
 }
 
 void ProjectorView::place()
 {
     const QString fullTitle = pages_.isEmpty() ? QString() : pages_[shown_].title;
-    const ProjectorLayout layout(size(), font(), fullTitle, tableText_, chart->data().hasPoints(), hint->text());
-    title->setFont(layout.titleFont);
-    title->setText(layout.titleText);
-    title->setGeometry(layout.title);
+    const ProjectorLayout layout(size(), font(), fullTitle, tableText_, parts_.chart->data().hasPoints(),
+                                 parts_.hint->text());
+    parts_.title->setFont(layout.titleFont);
+    parts_.title->setText(layout.titleText);
+    parts_.title->setGeometry(layout.title);
 
-    table->setFont(layout.bodyFont);
-    QHeaderView* header = table->horizontalHeader();
+    parts_.table->setFont(layout.bodyFont);
+    QHeaderView* header = parts_.table->horizontalHeader();
     // The titles' type is their items' own: the header's style sheet would
     // put the desktop's back over the header's.
-    for (int c = 0; c < table->columnCount(); ++c) {
-        if (QTableWidgetItem* item = table->horizontalHeaderItem(c))
+    for (int c = 0; c < parts_.table->columnCount(); ++c) {
+        if (QTableWidgetItem* item = parts_.table->horizontalHeaderItem(c))
             item->setFont(layout.headingFont);
     }
     header->setFixedHeight(layout.headingHeight);
-    table->setIconSize(QSize(layout.markerSize, layout.markerSize));
+    parts_.table->setIconSize(QSize(layout.markerSize, layout.markerSize));
     for (int c = 0; c < layout.columnWidths.size(); ++c)
-        table->setColumnWidth(c, layout.columnWidths[c]);
-    for (int r = 0; r < table->rowCount(); ++r)
-        table->setRowHeight(r, layout.lineHeight);
-    table->setGeometry(layout.table);
-    table->scrollToTop();
+        parts_.table->setColumnWidth(c, layout.columnWidths[c]);
+    for (int r = 0; r < parts_.table->rowCount(); ++r)
+        parts_.table->setRowHeight(r, layout.lineHeight);
+    parts_.table->setGeometry(layout.table);
+    parts_.table->scrollToTop();
 
-    chart->setFont(layout.chartFont);
-    chart->setGeometry(layout.chart);
-    hint->setFont(layout.hintFont);
-    hint->setGeometry(layout.hint);
+    parts_.chart->setFont(layout.chartFont);
+    parts_.chart->setGeometry(layout.chart);
+    parts_.hint->setFont(layout.hintFont);
+    parts_.hint->setGeometry(layout.hint);
 }
 
 void ProjectorView::resizeEvent(QResizeEvent* event)

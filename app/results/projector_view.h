@@ -38,13 +38,6 @@ public:
     // the owner's; else the owner's (or the primary) screen.
     static ProjectorView* showFullScreenOn(QVector<ProjectorPage> pages, int shown, QWidget* owner);
 
-    // Built once; the view places them by its size (see ProjectorLayout), with
-    // no layout of Qt's, so that no part can ask for more than the screen.
-    QLabel* title;
-    QTableWidget* table;
-    FigureChart* chart;
-    QLabel* hint;
-
     int shownPage() const { return shown_; }
     // The ranked table as shown, a list of cells per line, the titles first.
     QVector<QStringList> standings() const;
@@ -57,11 +50,24 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The view's widgets, built once; the view places them by its size (see
+    // ProjectorLayout), with no layout of Qt's, so that no part can ask for
+    // more than the screen.
+    struct Parts {
+        QLabel* title = nullptr;
+        QTableWidget* table = nullptr;
+        FigureChart* chart = nullptr;
+        QLabel* hint = nullptr;
+    };
+    // The tests reach the widgets through it.
+    friend struct ProjectorViewProbe;
+
     // Fills the table with the page's standings; no widget is made.
     void fillTable(const ProjectorPage& page);
     // Sizes the type and places every part at the view's present size.
     void place();
 
+    Parts parts_;
     QVector<ProjectorPage> pages_;
     int shown_ = 0;
     ProjectorTableText tableText_;

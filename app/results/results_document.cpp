@@ -16,9 +16,9 @@
 #include "app/charts/chart_painter.h"
 #include "app/window/shown_text.h"
 #include "game/files/command_failure.h"
-#include "record/command_choice.h"
 #include "record/league_columns.h"
 #include "record/market_record.h"
+#include "record/market_results.h"
 
 namespace {
 
@@ -244,40 +244,37 @@ ChartData LineOf(const ChartData& lines, int firm)
 
 } // namespace
 
-ResultsDocument ReadResultsDocument(const MarketRecord& record, const std::string& commandFolder, ChartFigure figure)
+ResultsDocument ReadResultsDocument(const MarketRecord& record, const MarketResults& results,
+                                    const MarketCommand& command, ChartFigure figure)
 {
-    const std::vector<CommandEntry> commands = record.commands(MarketFolderOf(commandFolder));
-    const int round = RoundNumber(commands, commandFolder);
-
     ResultsDocument document;
-    document.heading = ShownText(ResultsHeading(record, commandFolder));
-    const std::optional<LeagueTable> league = ReadRankedTable(record, commandFolder);
-    if (!league)
-        throw CommandFailure("The record in " + commandFolder + " holds no figures");
+    document.heading = ShownText(results.heading(command));
+    const CommandFigures* figures = command.figures();
+    if (!figures)
+        throw CommandFailure("The record in " + command.folder() + " holds no figures");
+    const LeagueTable& league = figures->table;
     // The columns the window shows first: as many as the page has room for.
-    const std::vector<bool> shown = ShownColumns(league->columns, ColumnChoice{});
-    for (std::size_t i = 0; i < league->columns.size(); ++i) {
+    const std::vector<bool> shown = ShownColumns(league.columns, ColumnChoice{});
+    for (std::size_t i = 0; i < league.columns.size(); ++i) {
         if (shown[i])
-            document.columns.push_back(league->columns[i]);
+            document.columns.push_back(league.columns[i]);
     }
-    document.rows = league->rows;
-    document.bars = FirmBars(ReadLeagueTable(record, commandFolder), figure, round);
-
-    std::vector<RoundRows> rounds;
-    int number = 0;
-    for (const CommandEntry& command : commands) {
-        if (command.kind == "round")
-            rounds.push_back(RoundRows{++number, ReadLeagueTable(record, command.folder)});
-    }
+    document.rows = league.rows;
+    document.bars = FirmBars(&figures->rows, figure, command.round());
+    // The pages are of the whole market: figures of a round that cannot be
+    // read fail them, where the window's line chart shows a gap.
+    const std::vector<const MarketCommand*> rounds = results.rounds();
+    for (const MarketCommand* round : rounds)
+        round->figures();
     document.lines = RoundLines(rounds, figure);
 
     std::vector<int> firms;
-    for (const LeagueRow& row : league->rows)
+    for (const LeagueRow& row : league.rows)
         firms.push_back(row.firm);
     std::sort(firms.begin(), firms.end());
     for (int firm : firms) {
         const std::string name = "resultfile" + std::to_string(firm);
-        const std::optional<std::string> bytes = record.fileBytes(commandFolder, firm, name);
+        const std::optional<std::string> bytes = record.fileBytes(command.folder(), firm, name);
         ResultsDocument::FirmPage page;
         page.firm = firm;
         // The files are the game's single bytes, as the students read them.
@@ -311,6 +308,12 @@ void PaintResultsDocument(QPagedPaintDevice& device, const ResultsDocument& docu
     }
 }
 
+QPageLayout ResultsPageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                       QPageLayout::Millimeter);
+}
+
 QByteArray ResultsPdf(const ResultsDocument& document, const QString& title)
 {
     QByteArray bytes;
@@ -318,8 +321,7 @@ QByteArray ResultsPdf(const ResultsDocument& document, const QString& title)
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                         QPageLayout::Millimeter));
+        writer.setPageLayout(ResultsPageLayout());
         writer.setResolution(300);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("hotelsim"));

@@ -10,13 +10,16 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QPageLayout>
 #include <QString>
 
 #include "app/charts/chart_data.h"
 #include "app/charts/chart_figure.h"
 #include "record/league_table.h"
 
+class MarketCommand;
 class MarketRecord;
+class MarketResults;
 class QPagedPaintDevice;
 
 struct ResultsDocument {
@@ -40,10 +43,14 @@ struct ResultsDocument {
     std::vector<FirmPage> firms;
 };
 
-// The document of the command in that folder, charting the figure. Throws
-// RecordFailure where the record cannot be read, CommandFailure where the
-// command kept no figures.
-ResultsDocument ReadResultsDocument(const MarketRecord& record, const std::string& commandFolder, ChartFigure figure);
+// The document of the market's command, charting the figure; the result
+// files come from the record. Throws RecordFailure where the record cannot be
+// read, CommandFailure where the command kept no figures.
+ResultsDocument ReadResultsDocument(const MarketRecord& record, const MarketResults& results,
+                                    const MarketCommand& command, ChartFigure figure);
+
+// The pages of a printer and of a PDF: A4 upright, 15 mm margins.
+QPageLayout ResultsPageLayout();
 
 // Paints every page on the device, which must have no page painted yet.
 void PaintResultsDocument(QPagedPaintDevice& device, const ResultsDocument& document);

@@ -4,17 +4,17 @@
 #include "record/export_file.h"
 #include "record/market_record.h"
 
-std::optional<std::string> WriteResultsPdf(FileSystem& system, const MarketRecord& record,
-                                           const std::string& commandFolder, const std::string& path)
+std::optional<std::string> WriteResultsPdf(FileSystem& system, const MarketRecord& record, const MarketResults& results,
+                                           const MarketCommand& command, const std::string& path)
 {
-    const std::string pdf = ResultsPdfBytes(record, commandFolder);
+    const std::string pdf = ResultsPdfBytes(record, results, command);
     if (pdf.empty())
         return std::string("the PDF could not be made");
     return WriteExportFile(system, path, pdf, record.root());
 }
 
-std::string ResultsPdfBytes(const MarketRecord& record, const std::string& commandFolder)
+std::string ResultsPdfBytes(const MarketRecord& record, const MarketResults& results, const MarketCommand& command)
 {
-    const ResultsDocument document = ReadResultsDocument(record, commandFolder, ChartFigure::ProfitLoss);
+    const ResultsDocument document = ReadResultsDocument(record, results, command, ChartFigure::ProfitLoss);
     return ResultsPdf(document, document.heading).toStdString();
 }

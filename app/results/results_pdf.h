@@ -8,14 +8,16 @@
 #include <string>
 
 class FileSystem;
+class MarketCommand;
 class MarketRecord;
+class MarketResults;
 
-// Writes the results of the command in that folder to path; nothing when
-// that went well, else why not, as the system says it. Throws RecordFailure
-// or CommandFailure where the record cannot give the results.
-std::optional<std::string> WriteResultsPdf(FileSystem& system, const MarketRecord& record,
-                                           const std::string& commandFolder, const std::string& path);
+// Writes the results of the market's command to path; nothing when that went
+// well, else why not, as the system says it. Throws RecordFailure or
+// CommandFailure where the record cannot give the results.
+std::optional<std::string> WriteResultsPdf(FileSystem& system, const MarketRecord& record, const MarketResults& results,
+                                           const MarketCommand& command, const std::string& path);
 
 // The same PDF as bytes, for a caller that writes it elsewhere; empty where
 // it could not be made. Throws as WriteResultsPdf does.
-std::string ResultsPdfBytes(const MarketRecord& record, const std::string& commandFolder);
+std::string ResultsPdfBytes(const MarketRecord& record, const MarketResults& results, const MarketCommand& command);

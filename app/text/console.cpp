@@ -1,7 +1,6 @@
 #include "app/text/console.h"
 
 #include <array>
-#include <cctype>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -10,6 +9,7 @@
 #include "app/command_runner.h"
 #include "app/text/console_operator.h"
 #include "app/text/terminal_text.h"
+#include "app/text/typed_words.h"
 #include "game/state.h"
 
 namespace {
@@ -27,26 +27,6 @@ constexpr std::array<MenuEntry, 3> Menu{{
     {Choice::ReadStudentsDisks, "2", "Read Students Disks"},
     {Choice::End, "3", "End"},
 }};
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
-bool SameIgnoringCase(std::string_view left, std::string_view right)
-{
-    if (left.size() != right.size())
-        return false;
-    for (std::size_t i = 0; i < left.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(left[i])) != std::tolower(static_cast<unsigned char>(right[i])))
-            return false;
-    }
-    return true;
-}
 
 Choice ChoiceFor(std::string_view line)
 {

@@ -1,13 +1,13 @@
 #include "app/text/console_operator.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <istream>
 #include <ostream>
 #include <poll.h>
 
 #include "app/text/terminal_text.h"
+#include "app/text/typed_words.h"
 #include "record/record_limits.h"
 
 namespace {
@@ -21,18 +21,6 @@ constexpr int PollMilliseconds = 200;
 bool IsEscape(const std::string& line)
 {
     return line.size() == 1 && line.front() == EscapeCharacter;
-}
-
-// Whether the line is the word, in any case of its ASCII letters.
-bool IsWord(const std::string& line, const std::string& word)
-{
-    if (line.size() != word.size())
-        return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(line[i])) != std::tolower(static_cast<unsigned char>(word[i])))
-            return false;
-    }
-    return true;
 }
 
 // What a person may type during a wait, in brackets after its line.
@@ -60,14 +48,6 @@ std::optional<std::size_t> OnlyDue(const std::vector<DiskOption>& options)
     if (std::count_if(options.begin(), options.end(), [](const DiskOption& option) { return option.due; }) != 1)
         return std::nullopt;
     return FirstDue(options);
-}
-
-std::string TrimBlanks(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 } // namespace
@@ -169,7 +149,7 @@ bool ConsoleOperator::askStop(const std::string& stopText)
     // With no more input nobody can answer: the command stops.
     if (!readLine(line))
         return true;
-    return IsWord(TrimBlanks(line), "stop");
+    return SameIgnoringCase(TrimBlanks(line), "stop");
 }
 
 DiskWaitEnd ConsoleOperator::WaitForDisk(const std::string& text, bool offerUseThisDisk, const std::string& stopText,
@@ -190,7 +170,7 @@ DiskWaitEnd ConsoleOperator::WaitForDisk(const std::string& text, bool offerUseT
             printWaitLine(text, offerUseThisDisk);
             continue;
         }
-        if (offerUseThisDisk && IsWord(line, "use"))
+        if (offerUseThisDisk && SameIgnoringCase(line, "use"))
             return DiskWaitEnd::UseThisDisk;
         // An empty line only makes it look again. The wait reads no line
         // until one comes, so the answer is flushed now.
@@ -207,7 +187,7 @@ bool ConsoleOperator::Confirm(const std::string& text, const std::string& yesBut
     std::string answer;
     if (!readLine(answer))
         return false;
-    return IsWord(answer, yesButton);
+    return SameIgnoringCase(answer, yesButton);
 }
 
 void ConsoleOperator::printChoice(const std::string& caption, const std::vector<DiskOption>& options)
@@ -258,7 +238,7 @@ std::optional<std::size_t> ConsoleOperator::ChooseDisk(const std::string& captio
         // The line was typed for the list as it was; the new one is asked anew.
         if (changed)
             continue;
-        const std::string typed = TrimBlanks(line);
+        const std::string_view typed = TrimBlanks(line);
         std::size_t number = typed.empty() ? static_cast<std::size_t>(FirstDue(shown)) + 1 : 0;
         bool digits = typed.size() <= 2;
         for (char c : typed) {

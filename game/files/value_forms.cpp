@@ -58,11 +58,6 @@ Digits SignificantDigits(double magnitude, int count)
 
 } // namespace
 
-std::string FormatInt32(std::int32_t value)
-{
-    return FormatInt64(value);
-}
-
 std::string FormatInt64(std::int64_t value)
 {
     char digits[MaxInt64Length];

@@ -9,7 +9,6 @@
 #include <string>
 
 // Decimal, "-" for a negative value, no blanks, no leading zeros, no "+".
-std::string FormatInt32(std::int32_t value);
 std::string FormatInt64(std::int64_t value);
 
 // The longest decimal form of a 64-bit whole number: "-9223372036854775808".

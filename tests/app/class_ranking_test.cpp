@@ -11,7 +11,8 @@ LeagueRow Row(int firm, std::optional<std::int64_t> profit, std::string share = 
 {
     LeagueRow row;
     row.firm = firm;
-    row.profitLoss = profit;
+    if (profit)
+        row.amounts[ProfitKey] = *profit;
     row.share = std::move(share);
     return row;
 }
@@ -31,8 +32,8 @@ TEST(ClassRankingTest, RanksBestProfitFirstAndTiesShareTheirRank)
 TEST(ClassRankingTest, ShowsARoundsFirmsWithTheGamesWholePercent)
 {
     LeagueRow full = Row(3, -120848, "18");
-    full.totalRevenue = 1234567;
-    full.guests = 1250;
+    full.amounts[TotalRevenueKey] = 1234567;
+    full.amounts[GuestsKey] = 1250;
     // A share typed into the record by hand shows as typed; one that is no
     // finite number shows as none.
     const Standings standings =

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -50,6 +52,13 @@ class CommandRunnerTest : public ::testing::Test {
 protected:
     CommandRunnerTest() { files.addDirectory("disk"); }
 
+    // The error box's text of the command's failure; nothing where it finished.
+    std::optional<std::string> errorText(const std::function<void()>& command)
+    {
+        const std::optional<CommandError> failure = RunCommandReporting(state, command);
+        return failure ? std::optional<std::string>(failure->text) : std::nullopt;
+    }
+
     MemoryFileSystem files;
     GameState state{files, "disk"};
 };
@@ -57,23 +66,23 @@ protected:
 TEST_F(CommandRunnerTest, AFinishedCommandLeavesNoText)
 {
     bool ran = false;
-    EXPECT_EQ(RunCommand(state, [&] { ran = true; }), std::nullopt);
+    EXPECT_EQ(errorText([&] { ran = true; }), std::nullopt);
     EXPECT_TRUE(ran);
 }
 
 TEST_F(CommandRunnerTest, EveryKindOfFailureBecomesTheErrorBoxText)
 {
-    EXPECT_EQ(RunCommand(state, [] { throw CommandFailure("'x' is not a valid integer value"); }),
+    EXPECT_EQ(errorText([] { throw CommandFailure("'x' is not a valid integer value"); }),
               "'x' is not a valid integer value.");
-    EXPECT_EQ(RunCommand(state, [] { throw FileFailure(FileErrorCode::FileNotFound); }), "File not found.");
-    EXPECT_EQ(RunCommand(state, [] { throw std::logic_error("number out of range"); }), "number out of range.");
-    EXPECT_EQ(RunCommand(state, [] { throw CommandFailure(""); }), "");
-    EXPECT_EQ(RunCommand(state, [] { throw 42; }), "Unexpected failure.");
+    EXPECT_EQ(errorText([] { throw FileFailure(FileErrorCode::FileNotFound); }), "File not found.");
+    EXPECT_EQ(errorText([] { throw std::logic_error("number out of range"); }), "number out of range.");
+    EXPECT_EQ(errorText([] { throw CommandFailure(""); }), "");
+    EXPECT_EQ(errorText([] { throw 42; }), "Unexpected failure.");
 }
 
 TEST_F(CommandRunnerTest, AFailureAbandonsTheFilesTheCommandLeftOpen)
 {
-    const auto failure = RunCommand(state, [&] {
+    const auto failure = errorText([&] {
         state.resultFile.CreateForWriting("a:resultfile1");
         state.resultFile.WriteText("half a line");
         state.files.CheckIo();
@@ -85,13 +94,12 @@ TEST_F(CommandRunnerTest, AFailureAbandonsTheFilesTheCommandLeftOpen)
     EXPECT_EQ(files.openDescriptors(), 0);
     EXPECT_EQ(state.files.errorCode(), 0);
     // The next command starts afresh with the same handle.
-    EXPECT_EQ(RunCommand(state,
-                         [&] {
-                             state.resultFile.CreateForWriting("a:resultfile1");
-                             state.files.CheckIo();
-                             state.resultFile.Close();
-                             state.files.CheckIo();
-                         }),
+    EXPECT_EQ(errorText([&] {
+                  state.resultFile.CreateForWriting("a:resultfile1");
+                  state.files.CheckIo();
+                  state.resultFile.Close();
+                  state.files.CheckIo();
+              }),
               std::nullopt);
 }
 

@@ -21,6 +21,7 @@
 #include "app/window/qt_operator.h"
 #include "tests/app/chart_checks.h"
 #include "tests/app/modal_script.h"
+#include "tests/app/results_probe.h"
 #include "tests/support/recorded_market.h"
 
 namespace {
@@ -95,27 +96,28 @@ void ExpectWholeView(const ProjectorView& view, const QSize& screen, const QStri
 {
     EXPECT_EQ(view.size(), screen);
     EXPECT_TRUE(view.minimumSize().width() <= screen.width() && view.minimumSize().height() <= screen.height());
-    EXPECT_EQ(view.title->text(), title);
-    ExpectWholeLabel(*view.title, view);
-    ExpectWholeLabel(*view.hint, view);
-    const QRect chart = PlaceOf(*view.chart, view);
-    EXPECT_TRUE(view.chart->isVisible());
+    EXPECT_EQ(PartsOf(view).title->text(), title);
+    ExpectWholeLabel(*PartsOf(view).title, view);
+    ExpectWholeLabel(*PartsOf(view).hint, view);
+    const QRect chart = PlaceOf(*PartsOf(view).chart, view);
+    EXPECT_TRUE(PartsOf(view).chart->isVisible());
     EXPECT_TRUE(view.rect().contains(chart));
     // A quarter of the screen at least, for bars that read from the back.
-    if (view.chart->data().hasPoints()) {
+    if (PartsOf(view).chart->data().hasPoints()) {
         EXPECT_GE(chart.width() * chart.height(), screen.width() * screen.height() / 4);
     }
-    EXPECT_FALSE(chart.intersects(PlaceOf(*view.title, view)));
-    EXPECT_FALSE(chart.intersects(PlaceOf(*view.hint, view)));
-    ExpectWholeChart(*view.chart);
-    if (view.table->isHidden())
+    EXPECT_FALSE(chart.intersects(PlaceOf(*PartsOf(view).title, view)));
+    EXPECT_FALSE(chart.intersects(PlaceOf(*PartsOf(view).hint, view)));
+    ExpectWholeChart(*PartsOf(view).chart);
+    if (PartsOf(view).table->isHidden())
         return;
-    const QRect table = PlaceOf(*view.table, view);
+    const QRect table = PlaceOf(*PartsOf(view).table, view);
     EXPECT_TRUE(view.rect().contains(table));
-    for (const QWidget* other : {static_cast<const QWidget*>(view.title), static_cast<const QWidget*>(view.hint),
-                                 static_cast<const QWidget*>(view.chart)})
+    for (const QWidget* other :
+         {static_cast<const QWidget*>(PartsOf(view).title), static_cast<const QWidget*>(PartsOf(view).hint),
+          static_cast<const QWidget*>(PartsOf(view).chart)})
         EXPECT_FALSE(table.intersects(PlaceOf(*other, view)));
-    ExpectWholeTable(*view.table);
+    ExpectWholeTable(*PartsOf(view).table);
 }
 
 // A market played for some rounds, and the projector view that "Show to the
@@ -127,7 +129,7 @@ struct ProjectedMarket {
         for (int round = 0; round < rounds; ++round)
             EXPECT_EQ(market.playRound(), "");
         window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
-        window->projectorButton->click();
+        PartsOf(*window).projectorButton->click();
         view = window->projector();
         if (view)
             view->showNormal();
@@ -177,12 +179,12 @@ TEST_P(ProjectorViewTest, FitsEveryScreenAtEveryRound)
             const QString title = round == 0 ? QStringLiteral("Market bay, initialization")
                                              : QStringLiteral("Market bay, round %1").arg(round);
             ExpectWholeView(*view, screen.size, title);
-            EXPECT_EQ(view->table->rowCount(), GetParam());
+            EXPECT_EQ(PartsOf(*view).table->rowCount(), GetParam());
             // Readable from the back of the room: a line of the table at least
             // a 40th of the screen's height.
-            EXPECT_GE(view->table->font().pixelSize(), screen.size.height() / 40);
+            EXPECT_GE(PartsOf(*view).table->font().pixelSize(), screen.size.height() / 40);
             if (round == rounds())
-                lastRoundType[{screen.size.width(), screen.size.height()}] = view->table->font().pixelSize();
+                lastRoundType[{screen.size.width(), screen.size.height()}] = PartsOf(*view).table->font().pixelSize();
             PressKey(view, Qt::Key_Right);
         }
     }
@@ -207,7 +209,8 @@ TEST(ProjectorTypeTest, FewerFirmsReadLarger)
         for (const Screen& screen : Screens) {
             projected.view->resize(screen.size);
             QApplication::processEvents();
-            type[screen.size.width() * 10000 + screen.size.height()][firms] = projected.view->table->font().pixelSize();
+            type[screen.size.width() * 10000 + screen.size.height()][firms] =
+                PartsOf(*projected.view).table->font().pixelSize();
         }
         projected.view->close();
     }
@@ -222,20 +225,20 @@ QVector<ProjectorPage> UnusualPages(const QString& longTitle)
 {
     ProjectorPage none;
     none.title = longTitle;
-    none.chart = FirmBars(std::nullopt, ChartFigure::ProfitLoss, 3);
+    none.chart = FirmBars(nullptr, ChartFigure::ProfitLoss, 3);
     ProjectorPage huge;
     huge.title = QStringLiteral("Market bay, round 4");
     huge.rows.emplace();
     for (int firm = 1; firm <= 10; ++firm) {
         LeagueRow row;
         row.firm = firm;
-        row.profitLoss = -9'000'000'000'000'000'000 + firm;
-        row.totalRevenue = 9'000'000'000'000'000'000 - firm;
-        row.guests = 2'000'000'000;
+        row.amounts[ProfitKey] = -9'000'000'000'000'000'000 + firm;
+        row.amounts[TotalRevenueKey] = 9'000'000'000'000'000'000 - firm;
+        row.amounts[GuestsKey] = 2'000'000'000;
         row.share = "33.333333333333336";
         huge.rows->push_back(row);
     }
-    huge.chart = FirmBars(huge.rows, ChartFigure::ProfitLoss, 4);
+    huge.chart = FirmBars(&*huge.rows, ChartFigure::ProfitLoss, 4);
     return {none, huge};
 }
 
@@ -252,12 +255,12 @@ TEST(ProjectorUnusualPagesTest, ARoundWithoutFiguresALongNameAndHugeAmountsStill
         QApplication::processEvents();
         PressKey(view, Qt::Key_Home);
         // No figures: no table, and the chart says so in its place.
-        EXPECT_TRUE(view->table->isHidden());
+        EXPECT_TRUE(PartsOf(*view).table->isHidden());
         EXPECT_TRUE(view->standings().isEmpty());
-        EXPECT_EQ(view->chart->data().emptyText, QStringLiteral("No figures kept for round 3."));
+        EXPECT_EQ(PartsOf(*view).chart->data().emptyText, QStringLiteral("No figures kept for round 3."));
         ExpectWholeView(*view, screen.size, longTitle);
         PressKey(view, Qt::Key_End);
-        EXPECT_FALSE(view->table->isHidden());
+        EXPECT_FALSE(PartsOf(*view).table->isHidden());
         ExpectWholeView(*view, screen.size, QStringLiteral("Market bay, round 4"));
     }
     view->close();
@@ -280,9 +283,9 @@ TEST(ProjectorAccessibilityTest, ReadsAsTitleTableAndChart)
     QAccessibleInterface* whole = Read(view);
     ASSERT_NE(whole, nullptr);
     EXPECT_EQ(whole->text(QAccessible::Name), QStringLiteral("Market bay, round 1"));
-    QAccessibleInterface* title = Read(view->title);
-    QAccessibleInterface* table = Read(view->table);
-    QAccessibleInterface* chart = Read(view->chart);
+    QAccessibleInterface* title = Read(PartsOf(*view).title);
+    QAccessibleInterface* table = Read(PartsOf(*view).table);
+    QAccessibleInterface* chart = Read(PartsOf(*view).chart);
     ASSERT_TRUE(title && table && chart);
     // In this order.
     EXPECT_LT(whole->indexOfChild(title), whole->indexOfChild(table));
@@ -316,7 +319,7 @@ TEST(ProjectorAccessibilityTest, ReadsAsTitleTableAndChart)
     // The chart in words: each firm's bar as its tooltip reads.
     EXPECT_EQ(chart->text(QAccessible::Name), QStringLiteral("Profit/loss"));
     QStringList bars;
-    for (const ChartSeries& series : view->chart->data().series)
+    for (const ChartSeries& series : PartsOf(*view).chart->data().series)
         bars << series.points.front()->tip;
     ASSERT_EQ(bars.size(), 3);
     EXPECT_TRUE(bars.front().startsWith(QStringLiteral("Firm 1, round 1: ")));

@@ -24,6 +24,7 @@
 #include "record/league_table.h"
 #include "record/market_export.h"
 #include "record/market_record.h"
+#include "record/market_results.h"
 #include "tests/app/run_program.h"
 #include "tests/support/scratch_directory.h"
 
@@ -55,6 +56,21 @@ protected:
 
     // The record as the program reads it.
     MarketRecord record() const { return MarketRecord(posix, scratch.file("data/hotelsim")); }
+    // Its one market's results, as they are now.
+    MarketResults results() const { return MarketResults(readRecord, readRecord.markets().front()); }
+
+    // The heading of the command in that folder, and that and its league
+    // table as the text form prints them.
+    std::string headingOf(const std::string& folder) const
+    {
+        const MarketResults read = results();
+        return read.heading(*read.commandIn(folder));
+    }
+    std::string textFormOf(const std::string& folder, bool grouped) const
+    {
+        const MarketResults read = results();
+        return headingOf(folder) + "\n" + LeagueTableText(read.commandIn(folder)->figures()->table, grouped);
+    }
 
     void clearDisk()
     {
@@ -65,6 +81,8 @@ protected:
     ScratchDirectory scratch;
     std::string disk = scratch.makeDirectory("disk");
     mutable PosixFileSystem posix;
+    // The record the results read, for as long as they live.
+    const MarketRecord readRecord = record();
 };
 
 // "Initialize" with three firms, every notice dismissed, then "End".
@@ -169,8 +187,7 @@ TEST_F(RecordProgramTest, AWholeRunLeavesByteExactCopiesAndAgreeingFigures)
     // The text-mode league table is that of the last round.
     const ProgramOutcome results = run({QStringLiteral("--results")}, "");
     EXPECT_EQ(results.status, 0);
-    EXPECT_EQ(results.out, ResultsHeading(record(), commandFolder("03-round")) + "\n" +
-                               LeagueTableText(*ReadRankedTable(record(), commandFolder("03-round")), false));
+    EXPECT_EQ(results.out, textFormOf(commandFolder("03-round"), false));
     EXPECT_TRUE(results.out.starts_with("Market bay, round 2, ")) << results.out;
 
     // A lost disk: its files are written again from the record.
@@ -301,7 +318,7 @@ TEST_F(RecordProgramTest, TwoProgramsInitializingOneNameAtOnceKeepTwoMarkets)
         EXPECT_EQ(market.name, "bay");
         const std::vector<CommandEntry> commands = record().commands(market.folder);
         ASSERT_EQ(commands.size(), 1u);
-        EXPECT_EQ(commands[0].kind, "initialize");
+        EXPECT_EQ(commands[0].kind, CommandKind::Initialize);
         EXPECT_TRUE(commands[0].complete);
         EXPECT_EQ(record().describe(commands[0].folder)->files.size(), 7u);
     }
@@ -762,8 +779,8 @@ TEST_F(RecordProgramTest, TheResultsAtATerminalAreGroupedByThousands)
     environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(scratch.file("data")));
     const std::string shown =
         RunAtATerminal({QStringLiteral("--results"), QStringLiteral("--console")}, scratch.path(), environment);
-    const std::string heading = ResultsHeading(record(), round) + "\n";
-    EXPECT_EQ(shown, heading + LeagueTableText(*ReadRankedTable(record(), round), true));
+    const std::string heading = headingOf(round) + "\n";
+    EXPECT_EQ(shown, textFormOf(round, true));
     EXPECT_NE(shown.find(',', heading.size()), std::string::npos) << shown;
 }
 
@@ -779,7 +796,7 @@ TEST_F(RecordProgramTest, TheResultsForAScript)
     const ProgramOutcome piped = run({QStringLiteral("--results"), QStringLiteral("--console")}, "");
     EXPECT_EQ(piped.status, 0);
     EXPECT_EQ(piped.err, "");
-    const std::string heading = ResultsHeading(record(), round) + "\n";
+    const std::string heading = headingOf(round) + "\n";
     ASSERT_TRUE(piped.out.starts_with(heading)) << piped.out;
     const std::string table = piped.out.substr(heading.size());
     EXPECT_TRUE(table.starts_with("rank  firm  guests  share %  individuals  groups  a la carte  total revenue  "
@@ -803,7 +820,7 @@ TEST_F(RecordProgramTest, TheResultsForAScript)
                                "debts (liabilities)  reserve  total liabilities\n";
     for (const char* firm : {"   1", "   2", "   3"})
         openingTable += firm + openingRow;
-    EXPECT_EQ(opening.out, ResultsHeading(record(), commandFolder("01-initialize")) + "\n" + openingTable);
+    EXPECT_EQ(opening.out, headingOf(commandFolder("01-initialize")) + "\n" + openingTable);
 
     // --csv writes the market's CSV through the round, with no window.
     const std::string csv = scratch.file("seaside.csv");
@@ -813,14 +830,14 @@ TEST_F(RecordProgramTest, TheResultsForAScript)
     EXPECT_EQ(saved.status, 0);
     EXPECT_EQ(saved.out, "Saved seaside.csv in " + scratch.path() + ".\n");
     EXPECT_EQ(saved.err, "");
-    EXPECT_EQ(ReadFileBytes(csv), MarketCsv(record(), market, 1));
+    EXPECT_EQ(ReadFileBytes(csv), MarketCsv(results(), 1));
     const std::optional<std::vector<CsvRow>> rows = ParseCsv(ReadFileBytes(csv));
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 7u);
     EXPECT_EQ((CsvRow{rows->at(1)[0], rows->at(4)[0], rows->at(6)[0]}), (CsvRow{"0", "1", "1"}));
     // Without --round, through the last round.
     ASSERT_EQ(run({QStringLiteral("--results"), QStringLiteral("--csv"), QString::fromStdString(csv)}, "").status, 0);
-    EXPECT_EQ(ReadFileBytes(csv), MarketCsv(record(), market, std::nullopt));
+    EXPECT_EQ(ReadFileBytes(csv), MarketCsv(results(), std::nullopt));
 
     // A file that cannot be written is said, and the old one stays.
     struct Case {
@@ -870,7 +887,7 @@ TEST_F(RecordProgramTest, TheResultsForAScript)
                                       "");
     EXPECT_EQ(csvOut.status, 0);
     EXPECT_EQ(csvOut.err, "");
-    EXPECT_EQ(csvOut.out, MarketCsv(record(), market, 1));
+    EXPECT_EQ(csvOut.out, MarketCsv(results(), 1));
     EXPECT_FALSE(PathExists(scratch.file("-")));
     const ProgramOutcome pdfOut = run({QStringLiteral("--results"), QStringLiteral("--pdf"), QStringLiteral("-")}, "");
     EXPECT_EQ(pdfOut.status, 0);

@@ -19,6 +19,8 @@
 #include "app/window/qt_operator.h"
 #include "record/amount_text.h"
 #include "record/csv.h"
+#include "record/market_results.h"
+#include "tests/app/results_probe.h"
 #include "tests/app/run_program.h"
 #include "tests/support/recorded_market.h"
 #include "tests/support/scratch_directory.h"
@@ -72,7 +74,10 @@ protected:
 TEST_F(ResultsPdfTest, TheLeaguePageThenAPagePerFirmToHandOut)
 {
     const std::string pdf = market.scratch.file("bay.pdf");
-    ASSERT_EQ(WriteResultsPdf(market.posix, market.record(), market.commandFolder(3), pdf), std::nullopt);
+    const MarketRecord record = market.record();
+    const MarketResults results(record, record.markets().back());
+    ASSERT_EQ(WriteResultsPdf(market.posix, record, results, *results.commandIn(market.commandFolder(3)), pdf),
+              std::nullopt);
     ASSERT_TRUE(ReadFileBytes(pdf).starts_with("%PDF-"));
 
     const std::vector<std::string> pages = PdfPages(pdf);
@@ -126,8 +131,8 @@ TEST_F(ResultsPdfTest, TheWindowAndTheCommandLineWriteIt)
 {
     QtOperator op(QStringLiteral("hotelsim"));
     ResultsWindow window(market.record(), market.state, op);
-    EXPECT_EQ(window.pdfButton->text(), QStringLiteral("Save as PDF..."));
-    EXPECT_EQ(window.printButton->text(), QStringLiteral("Print..."));
+    EXPECT_EQ(PartsOf(window).pdfButton->text(), QStringLiteral("Save as PDF..."));
+    EXPECT_EQ(PartsOf(window).printButton->text(), QStringLiteral("Print..."));
     const std::string pdf = market.scratch.file("window.pdf");
     EXPECT_EQ(window.savePdf(QString::fromStdString(pdf)), std::nullopt);
     EXPECT_EQ(PdfPages(pdf).size(), 4u);

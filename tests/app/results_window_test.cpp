@@ -41,6 +41,7 @@
 #include "record/record_files.h"
 #include "tests/app/chart_checks.h"
 #include "tests/app/modal_script.h"
+#include "tests/app/results_probe.h"
 #include "tests/support/recorded_market.h"
 #include "tests/support/scratch_directory.h"
 
@@ -71,18 +72,22 @@ protected:
         ASSERT_EQ(market.playRound(), "");
     }
 
-    std::string cell(int row, int column) const { return window->table->item(row, column)->text().toStdString(); }
+    std::string cell(int row, int column) const
+    {
+        return PartsOf(*window).table->item(row, column)->text().toStdString();
+    }
 
     // The title of the column on one line, as the header's menu shows it.
     QString titleOf(int column) const
     {
-        return window->table->horizontalHeaderItem(column)->text().replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return PartsOf(*window).table->horizontalHeaderItem(column)->text().replace(QLatin1Char('\n'),
+                                                                                    QLatin1Char(' '));
     }
 
     // The column of the title, -1 where there is none.
     int column(const QString& title) const
     {
-        for (int c = 0; c < window->table->columnCount(); ++c) {
+        for (int c = 0; c < PartsOf(*window).table->columnCount(); ++c) {
             if (titleOf(c) == title)
                 return c;
         }
@@ -93,8 +98,8 @@ protected:
     QStringList shownTitles() const
     {
         QStringList titles;
-        for (int c = 0; c < window->table->columnCount(); ++c) {
-            if (!window->table->isColumnHidden(c))
+        for (int c = 0; c < PartsOf(*window).table->columnCount(); ++c) {
+            if (!PartsOf(*window).table->isColumnHidden(c))
                 titles << titleOf(c);
         }
         return titles;
@@ -104,7 +109,7 @@ protected:
     std::vector<std::string> columnCells(const QString& title) const
     {
         std::vector<std::string> cells;
-        for (int row = 0; row < window->table->rowCount(); ++row)
+        for (int row = 0; row < PartsOf(*window).table->rowCount(); ++row)
             cells.push_back(cell(row, column(title)));
         return cells;
     }
@@ -112,7 +117,7 @@ protected:
     // A click on the title of the column, as the mouse gives it.
     void clickTitle(const QString& title) const
     {
-        QHeaderView* header = window->table->horizontalHeader();
+        QHeaderView* header = PartsOf(*window).table->horizontalHeader();
         const QPoint point(header->sectionViewportPosition(column(title)) + 4, header->height() / 2);
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             QMouseEvent event(type, QPointF(point), QPointF(header->viewport()->mapToGlobal(point)), Qt::LeftButton,
@@ -124,7 +129,7 @@ protected:
     // The header's menu as a right click opens it.
     QMenu* openColumnMenu() const
     {
-        QHeaderView* header = window->table->horizontalHeader();
+        QHeaderView* header = PartsOf(*window).table->horizontalHeader();
         const QPoint point(10, header->height() / 2);
         QContextMenuEvent event(QContextMenuEvent::Mouse, point, header->viewport()->mapToGlobal(point));
         QApplication::sendEvent(header->viewport(), &event);
@@ -165,20 +170,20 @@ TEST_F(ResultsWindowTest, ShowsTheLastRoundOfTheMarketAsATableAndCharts)
     window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
     window->show();
 
-    ASSERT_EQ(window->marketBox->count(), 1);
-    EXPECT_TRUE(window->marketBox->itemText(0).startsWith(QStringLiteral("bay  (")));
-    ASSERT_EQ(window->commandList->count(), 3);
-    EXPECT_EQ(window->commandList->item(0)->text(), QStringLiteral("Initialize"));
-    EXPECT_EQ(window->commandList->item(1)->text(), QStringLiteral("Round 1"));
-    EXPECT_EQ(window->commandList->item(2)->text(), QStringLiteral("Round 2"));
-    EXPECT_EQ(window->commandList->currentRow(), 2);
+    ASSERT_EQ(PartsOf(*window).marketBox->count(), 1);
+    EXPECT_TRUE(PartsOf(*window).marketBox->itemText(0).startsWith(QStringLiteral("bay  (")));
+    ASSERT_EQ(PartsOf(*window).commandList->count(), 3);
+    EXPECT_EQ(PartsOf(*window).commandList->item(0)->text(), QStringLiteral("Initialize"));
+    EXPECT_EQ(PartsOf(*window).commandList->item(1)->text(), QStringLiteral("Round 1"));
+    EXPECT_EQ(PartsOf(*window).commandList->item(2)->text(), QStringLiteral("Round 2"));
+    EXPECT_EQ(PartsOf(*window).commandList->currentRow(), 2);
     EXPECT_EQ(window->shownCommand(), market.commandFolder(3));
 
     const auto last = Figures(market.commandFolder(3));
     ASSERT_EQ(last.size(), 3u);
-    ASSERT_EQ(window->table->rowCount(), 3);
+    ASSERT_EQ(PartsOf(*window).table->rowCount(), 3);
     // Every figure of the result file has its column, the most important shown.
-    EXPECT_EQ(window->table->columnCount(), 36);
+    EXPECT_EQ(PartsOf(*window).table->columnCount(), 36);
     EXPECT_EQ(shownTitles(), RoundTitles);
     const std::pair<QString, const char*> columns[] = {
         {QStringLiteral("guests"), "guests"},
@@ -222,7 +227,7 @@ TEST_F(ResultsWindowTest, ShowsTheLastRoundOfTheMarketAsATableAndCharts)
     EXPECT_NE(cell(0, column(QStringLiteral("indirect cost"))).find(','), std::string::npos);
 
     // One bar per firm, named below it, each in the firm's own colour.
-    const ChartData& bars = window->barChart->data();
+    const ChartData& bars = PartsOf(*window).barChart->data();
     EXPECT_EQ(bars.kind, ChartData::Kind::Bars);
     EXPECT_EQ(bars.title, QStringLiteral("Profit/loss by firm, round 2"));
     EXPECT_EQ(bars.categoryTitle, QStringLiteral("Firm"));
@@ -240,7 +245,7 @@ TEST_F(ResultsWindowTest, ShowsTheLastRoundOfTheMarketAsATableAndCharts)
 
     // The line chart: one line per firm through both rounds.
     const auto first = Figures(market.commandFolder(2));
-    const ChartData& lines = window->lineChart->data();
+    const ChartData& lines = PartsOf(*window).lineChart->data();
     EXPECT_EQ(lines.kind, ChartData::Kind::Lines);
     EXPECT_EQ(lines.title, QStringLiteral("Profit/loss over the rounds"));
     EXPECT_EQ(lines.categoryTitle, QStringLiteral("Round"));
@@ -261,10 +266,10 @@ TEST_F(ResultsWindowTest, ShowsTheLastRoundOfTheMarketAsATableAndCharts)
 
     // The initialization shows the opening balance, not empty cells, and no
     // profit to chart.
-    window->commandList->setCurrentRow(0);
-    EXPECT_TRUE(window->heading->text().startsWith(QStringLiteral("Market bay, initialization, ")))
-        << window->heading->text().toStdString();
-    EXPECT_EQ(window->table->rowCount(), 3);
+    PartsOf(*window).commandList->setCurrentRow(0);
+    EXPECT_TRUE(PartsOf(*window).heading->text().startsWith(QStringLiteral("Market bay, initialization, ")))
+        << PartsOf(*window).heading->text().toStdString();
+    EXPECT_EQ(PartsOf(*window).table->rowCount(), 3);
     EXPECT_EQ(shownTitles(),
               (QStringList{QStringLiteral("firm"), QStringLiteral("buildings"), QStringLiteral("cash and bank"),
                            QStringLiteral("debts (assets)"), QStringLiteral("total assets"), QStringLiteral("shares"),
@@ -277,13 +282,13 @@ TEST_F(ResultsWindowTest, ShowsTheLastRoundOfTheMarketAsATableAndCharts)
               (std::vector<std::string>{"5,500,000", "5,500,000", "5,500,000"}));
     // The initialization has firms but no profit to chart, and says so
     // inside the chart.
-    const ChartData& opening = window->barChart->data();
+    const ChartData& opening = PartsOf(*window).barChart->data();
     ASSERT_EQ(opening.series.size(), 3);
     EXPECT_FALSE(opening.hasPoints());
     EXPECT_EQ(opening.title, QStringLiteral("Profit/loss by firm, initialization"));
     EXPECT_EQ(opening.emptyText, QStringLiteral("No profit/loss at the initialization: choose a round."));
-    EXPECT_EQ(window->barChart->chartLayout().texts.back().text, opening.emptyText);
-    EXPECT_FALSE(window->barChart->chartLayout().drawn);
+    EXPECT_EQ(PartsOf(*window).barChart->chartLayout().texts.back().text, opening.emptyText);
+    EXPECT_FALSE(PartsOf(*window).barChart->chartLayout().drawn);
 }
 
 TEST_F(ResultsWindowTest, SortsByTheNumberAndAFiguresFirstClickShowsTheHighestFirst)
@@ -304,7 +309,7 @@ TEST_F(ResultsWindowTest, SortsByTheNumberAndAFiguresFirstClickShowsTheHighestFi
     EXPECT_EQ(numbers(QStringLiteral("rank")), (std::vector<long long>{1, 2, 3}));
 
     // Profit/loss: best first, then worst first.
-    QHeaderView* header = window->table->horizontalHeader();
+    QHeaderView* header = PartsOf(*window).table->horizontalHeader();
     EXPECT_EQ(header->sortIndicatorSection(), column(QStringLiteral("rank")));
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
     clickTitle(QStringLiteral("profit/loss"));
@@ -325,7 +330,7 @@ TEST_F(ResultsWindowTest, SortsByTheNumberAndAFiguresFirstClickShowsTheHighestFi
 
     // The order chosen stays from one round to the other.
     clickTitle(QStringLiteral("guests"));
-    window->commandList->setCurrentRow(1);
+    PartsOf(*window).commandList->setCurrentRow(1);
     EXPECT_TRUE(descending(numbers(QStringLiteral("guests"))));
 }
 
@@ -342,7 +347,7 @@ TEST_F(ResultsWindowTest, HidesAndShowsColumnsFromTheHeadersMenuAndRemembersThem
             continue;
         entries << action->text();
         // Each column is checked where it shows; the firm cannot be hidden.
-        const bool shown = !window->table->isColumnHidden(column(action->text()));
+        const bool shown = !PartsOf(*window).table->isColumnHidden(column(action->text()));
         if (action->isCheckable()) {
             EXPECT_EQ(action->isChecked(), shown) << action->text().toStdString();
         }
@@ -380,12 +385,12 @@ TEST_F(ResultsWindowTest, HidesAndShowsColumnsFromTheHeadersMenuAndRemembersThem
     EXPECT_EQ(shownTitles(), withCash);
 
     // The initialization shows its balance with the choices that concern it.
-    window->commandList->setCurrentRow(0);
+    PartsOf(*window).commandList->setCurrentRow(0);
     chooseInColumnMenu(QStringLiteral("reserve"));
     EXPECT_FALSE(shownTitles().contains(QStringLiteral("reserve")));
 
     chooseInColumnMenu(QStringLiteral("Show the default columns"));
-    window->commandList->setCurrentRow(2);
+    PartsOf(*window).commandList->setCurrentRow(2);
     EXPECT_EQ(shownTitles(), RoundTitles);
     window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
     EXPECT_EQ(shownTitles(), RoundTitles);
@@ -398,15 +403,15 @@ TEST_F(ResultsWindowTest, TheDefaultColumnsFitTheWindowAtItsFirstSize)
     QApplication::processEvents();
     for (int row : {2, 0}) {
         SCOPED_TRACE(row);
-        window->commandList->setCurrentRow(row);
+        PartsOf(*window).commandList->setCurrentRow(row);
         QApplication::processEvents();
         int width = 0;
-        for (int c = 0; c < window->table->columnCount(); ++c) {
-            if (!window->table->isColumnHidden(c))
-                width += window->table->columnWidth(c);
+        for (int c = 0; c < PartsOf(*window).table->columnCount(); ++c) {
+            if (!PartsOf(*window).table->isColumnHidden(c))
+                width += PartsOf(*window).table->columnWidth(c);
         }
-        EXPECT_LE(width, window->table->viewport()->width());
-        EXPECT_FALSE(window->table->horizontalScrollBar()->isVisible());
+        EXPECT_LE(width, PartsOf(*window).table->viewport()->width());
+        EXPECT_FALSE(PartsOf(*window).table->horizontalScrollBar()->isVisible());
     }
 }
 
@@ -417,8 +422,8 @@ TEST_F(ResultsWindowTest, ExportsTheMarketThroughTheRoundShownUnderTheSuggestedN
         .setValue(QStringLiteral("results/exportFolder"), QString::fromStdString(folder));
     window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
     window->show();
-    EXPECT_EQ(window->statusLine->textFormat(), Qt::PlainText);
-    EXPECT_EQ(window->statusLine->text(), QString());
+    EXPECT_EQ(PartsOf(*window).statusLine->textFormat(), Qt::PlainText);
+    EXPECT_EQ(PartsOf(*window).statusLine->text(), QString());
 
     // Saved as suggested.
     std::vector<std::string> suggested;
@@ -432,10 +437,10 @@ TEST_F(ResultsWindowTest, ExportsTheMarketThroughTheRoundShownUnderTheSuggestedN
             static_cast<QDialog*>(dialog)->accept();
         }});
         Watchdog watchdog;
-        window->exportButton->click();
+        PartsOf(*window).exportButton->click();
     }
     EXPECT_EQ(suggested, (std::vector<std::string>{"Export CSV", folder, "bay-round-2.csv"}));
-    EXPECT_EQ(window->statusLine->text().toStdString(), "Saved bay-round-2.csv in " + folder + ".");
+    EXPECT_EQ(PartsOf(*window).statusLine->text().toStdString(), "Saved bay-round-2.csv in " + folder + ".");
     const std::optional<std::vector<CsvRow>> csv = ParseCsv(ReadFileBytes(folder + "/bay-round-2.csv"));
     ASSERT_TRUE(csv);
     ASSERT_EQ(csv->size(), 10u);
@@ -462,7 +467,7 @@ TEST_F(ResultsWindowTest, ExportsTheMarketThroughTheRoundShownUnderTheSuggestedN
 
     // A name typed without an extension gets ".csv"; the round shown is the
     // last in the file.
-    window->commandList->setCurrentRow(1);
+    PartsOf(*window).commandList->setCurrentRow(1);
     suggested.clear();
     {
         ModalScript script({[&](QWidget* box) {
@@ -472,10 +477,10 @@ TEST_F(ResultsWindowTest, ExportsTheMarketThroughTheRoundShownUnderTheSuggestedN
             static_cast<QDialog*>(box)->accept();
         }});
         Watchdog watchdog;
-        window->exportButton->click();
+        PartsOf(*window).exportButton->click();
     }
     EXPECT_EQ(suggested, std::vector<std::string>{"bay-round-1.csv"});
-    EXPECT_EQ(window->statusLine->text().toStdString(), "Saved seaside.csv in " + folder + ".");
+    EXPECT_EQ(PartsOf(*window).statusLine->text().toStdString(), "Saved seaside.csv in " + folder + ".");
     EXPECT_FALSE(PathExists(folder + "/seaside"));
     const std::optional<std::vector<CsvRow>> first = ParseCsv(ReadFileBytes(folder + "/seaside.csv"));
     ASSERT_TRUE(first);
@@ -484,7 +489,7 @@ TEST_F(ResultsWindowTest, ExportsTheMarketThroughTheRoundShownUnderTheSuggestedN
 
     // The folder is remembered for the next window.
     window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
-    window->commandList->setCurrentRow(0);
+    PartsOf(*window).commandList->setCurrentRow(0);
     suggested.clear();
     {
         ModalScript script({[&](QWidget* box) {
@@ -494,10 +499,10 @@ TEST_F(ResultsWindowTest, ExportsTheMarketThroughTheRoundShownUnderTheSuggestedN
             static_cast<QDialog*>(dialog)->reject();
         }});
         Watchdog watchdog;
-        window->exportButton->click();
+        PartsOf(*window).exportButton->click();
     }
     EXPECT_EQ(suggested, (std::vector<std::string>{folder, "bay-round-0.csv"}));
-    EXPECT_EQ(window->statusLine->text(), QString());
+    EXPECT_EQ(PartsOf(*window).statusLine->text(), QString());
 
     const std::string missing = market.scratch.file("no/such/folder.csv");
     EXPECT_EQ(window->exportCsv(QString::fromStdString(missing)),
@@ -512,11 +517,11 @@ TEST_F(ResultsWindowTest, WritesTheSelectedFirmsFilesAgainAfterAsking)
     window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
     std::filesystem::remove_all(market.disk);
     std::filesystem::create_directory(market.disk);
-    window->commandList->setCurrentRow(1);
+    PartsOf(*window).commandList->setCurrentRow(1);
     int row = 0;
-    while (window->table->item(row, column(QStringLiteral("firm")))->text() != QStringLiteral("2"))
+    while (PartsOf(*window).table->item(row, column(QStringLiteral("firm")))->text() != QStringLiteral("2"))
         ++row;
-    window->table->setCurrentCell(row, 3);
+    PartsOf(*window).table->setCurrentCell(row, 3);
 
     // What the firm's box offers, taken with Enter.
     const auto offeredThenEnter = [](std::vector<std::string>& seen) {
@@ -529,7 +534,7 @@ TEST_F(ResultsWindowTest, WritesTheSelectedFirmsFilesAgainAfterAsking)
     {
         ModalScript script({offeredThenEnter(seen), NoteAndEscape(seen)});
         Watchdog watchdog;
-        window->reissueButton->click();
+        PartsOf(*window).reissueButton->click();
     }
     EXPECT_EQ(seen, (std::vector<std::string>{
                         "firm offered 2",
@@ -541,7 +546,7 @@ TEST_F(ResultsWindowTest, WritesTheSelectedFirmsFilesAgainAfterAsking)
     {
         ModalScript script({offeredThenEnter(seen), NoteAndOk(seen), NoteAndOk(seen)});
         Watchdog watchdog;
-        window->reissueButton->click();
+        PartsOf(*window).reissueButton->click();
     }
     // The stick gets what it should hold now, whichever round is shown.
     EXPECT_EQ(seen, (std::vector<std::string>{
@@ -620,11 +625,11 @@ TEST_F(ResultsWindowTest, OffersToFinishOnlyALastRoundThatStoppedAndSaysWhyNot)
         std::filesystem::copy(pristine, market.root, std::filesystem::copy_options::recursive);
         c.spoil();
         window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
-        window->commandList->setCurrentRow(c.row);
-        EXPECT_EQ(window->finishButton->text(), QStringLiteral("Finish round"));
-        EXPECT_EQ(window->finishButton->isEnabled(), c.offered);
-        EXPECT_EQ(window->finishButton->toolTip().toStdString(), c.tip);
-        EXPECT_TRUE(window->reissueButton->isEnabled());
+        PartsOf(*window).commandList->setCurrentRow(c.row);
+        EXPECT_EQ(PartsOf(*window).finishButton->text(), QStringLiteral("Finish round"));
+        EXPECT_EQ(PartsOf(*window).finishButton->isEnabled(), c.offered);
+        EXPECT_EQ(PartsOf(*window).finishButton->toolTip().toStdString(), c.tip);
+        EXPECT_TRUE(PartsOf(*window).reissueButton->isEnabled());
     }
 }
 
@@ -632,9 +637,9 @@ TEST_F(ResultsWindowTest, FinishesTheRoundAndShowsItWhole)
 {
     const std::map<int, std::string> whole = StopAfterFirstFirm(market);
     window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
-    ASSERT_EQ(window->commandList->item(2)->text(), QStringLiteral("Round 2 (interrupted)"));
+    ASSERT_EQ(PartsOf(*window).commandList->item(2)->text(), QStringLiteral("Round 2 (interrupted)"));
     // A round that stopped has kept no figures yet.
-    ASSERT_EQ(window->table->rowCount(), 0);
+    ASSERT_EQ(PartsOf(*window).table->rowCount(), 0);
 
     std::vector<std::string> seen;
     // The notices left with the mouse, with Enter and with Escape.
@@ -645,7 +650,7 @@ TEST_F(ResultsWindowTest, FinishesTheRoundAndShowsItWhole)
                         },
                         NoteAndEscape(seen)});
     Watchdog watchdog;
-    window->finishButton->click();
+    PartsOf(*window).finishButton->click();
 
     EXPECT_EQ(seen, (std::vector<std::string>{
                         "notice [hotelsim] Computing and writing students resultfile 2 now",
@@ -655,11 +660,11 @@ TEST_F(ResultsWindowTest, FinishesTheRoundAndShowsItWhole)
                     }));
     for (int firm = 1; firm <= 3; ++firm)
         EXPECT_EQ(ReadFileBytes(market.disk + "/resultfile" + std::to_string(firm)), whole.at(firm)) << firm;
-    EXPECT_EQ(window->commandList->item(2)->text(), QStringLiteral("Round 2"));
-    EXPECT_EQ(window->commandList->currentRow(), 2);
-    EXPECT_EQ(window->table->rowCount(), 3);
-    EXPECT_FALSE(window->finishButton->isEnabled());
-    EXPECT_EQ(window->finishButton->toolTip().toStdString(),
+    EXPECT_EQ(PartsOf(*window).commandList->item(2)->text(), QStringLiteral("Round 2"));
+    EXPECT_EQ(PartsOf(*window).commandList->currentRow(), 2);
+    EXPECT_EQ(PartsOf(*window).table->rowCount(), 3);
+    EXPECT_FALSE(PartsOf(*window).finishButton->isEnabled());
+    EXPECT_EQ(PartsOf(*window).finishButton->toolTip().toStdString(),
               "Round 2 of market 'bay' is complete: there is nothing to finish.");
 }
 
@@ -672,14 +677,14 @@ TEST_F(ResultsWindowTest, AFinishThatFailsSaysWhyInTheErrorBox)
     std::vector<std::string> seen;
     ModalScript script({NoteAndOk(seen), NoteAndOk(seen)});
     Watchdog watchdog;
-    window->finishButton->click();
+    PartsOf(*window).finishButton->click();
 
     EXPECT_EQ(seen, (std::vector<std::string>{
                         "notice [hotelsim] Computing and writing students resultfile 2 now",
                         "error [hotelsim] I/O error 21.",
                     }));
-    EXPECT_EQ(window->commandList->item(2)->text(), QStringLiteral("Round 2 (interrupted)"));
-    EXPECT_TRUE(window->finishButton->isEnabled());
+    EXPECT_EQ(PartsOf(*window).commandList->item(2)->text(), QStringLiteral("Round 2 (interrupted)"));
+    EXPECT_TRUE(PartsOf(*window).finishButton->isEnabled());
 }
 
 // Chooses the firm in the box that asks for it, and notes its label.
@@ -701,15 +706,15 @@ TEST_F(ResultsWindowTest, ReplacingALostStickAsksForTheFirmWhenNoneIsSelected)
     std::filesystem::remove_all(market.disk);
     std::filesystem::create_directory(market.disk);
     WriteFileBytes(market.disk + "/resultfile3", "the student's own notes");
-    ASSERT_TRUE(window->table->selectionModel()->selectedRows().isEmpty());
-    EXPECT_EQ(window->reissueButton->text(), QStringLiteral("Replace a lost stick"));
+    ASSERT_TRUE(PartsOf(*window).table->selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(PartsOf(*window).reissueButton->text(), QStringLiteral("Replace a lost stick"));
 
     std::vector<std::string> seen;
     {
         // Escape on the question keeps the file.
         ModalScript script({ChooseFirm(seen, 3), NoteAndOk(seen), NoteAndEscape(seen), NoteAndOk(seen)});
         Watchdog watchdog;
-        window->reissueButton->click();
+        PartsOf(*window).reissueButton->click();
     }
     EXPECT_EQ(seen,
               (std::vector<std::string>{
@@ -731,7 +736,7 @@ TEST_F(ResultsWindowTest, ReplacingALostStickAsksForTheFirmWhenNoneIsSelected)
                             },
                             NoteAndOk(seen)});
         Watchdog watchdog;
-        window->reissueButton->click();
+        PartsOf(*window).reissueButton->click();
     }
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_EQ(seen[3], "notice [hotelsim] Firm 3: firmfile, resultfile3 (round 2) written to " + market.disk + ".");
@@ -745,7 +750,7 @@ TEST_F(ResultsWindowTest, ReplacingALostStickAsksForTheFirmWhenNoneIsSelected)
     {
         ModalScript script({NoteAndEscape(seen)});
         Watchdog watchdog;
-        window->reissueButton->click();
+        PartsOf(*window).reissueButton->click();
     }
     EXPECT_EQ(seen, std::vector<std::string>{"unknown [hotelsim]"});
     EXPECT_FALSE(PathExists(market.disk + "/firmfile"));
@@ -758,22 +763,22 @@ TEST_F(ResultsWindowTest, AMarketNamedInMarkupShowsItsNameAsTyped)
     ASSERT_EQ(market.playRound(), "");
     window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
     // The newest market comes first, though both may share their second.
-    ASSERT_TRUE(window->marketBox->currentText().startsWith(QString::fromStdString(name + "  (")));
+    ASSERT_TRUE(PartsOf(*window).marketBox->currentText().startsWith(QString::fromStdString(name + "  (")));
 
-    EXPECT_EQ(window->heading->textFormat(), Qt::PlainText);
-    EXPECT_TRUE(window->heading->text().startsWith(QString::fromStdString("Market " + name + ", round 1, ")))
-        << window->heading->text().toStdString();
+    EXPECT_EQ(PartsOf(*window).heading->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(PartsOf(*window).heading->text().startsWith(QString::fromStdString("Market " + name + ", round 1, ")))
+        << PartsOf(*window).heading->text().toStdString();
     // A tooltip takes what looks like markup for markup; the name is escaped.
     const QString tip =
         QString::fromStdString("Round 1 of market '" + name + "' is complete: there is nothing to finish.");
-    EXPECT_EQ(window->finishButton->toolTip(), Qt::convertFromPlainText(tip));
-    EXPECT_TRUE(window->finishButton->toolTip().contains(QStringLiteral("&lt;h1")));
+    EXPECT_EQ(PartsOf(*window).finishButton->toolTip(), Qt::convertFromPlainText(tip));
+    EXPECT_TRUE(PartsOf(*window).finishButton->toolTip().contains(QStringLiteral("&lt;h1")));
 
     // The projector's title too.
-    window->projectorButton->click();
+    PartsOf(*window).projectorButton->click();
     ASSERT_NE(window->projector(), nullptr);
-    EXPECT_EQ(window->projector()->title->textFormat(), Qt::PlainText);
-    EXPECT_EQ(window->projector()->title->text(), QString::fromStdString("Market " + name + ", round 1"));
+    EXPECT_EQ(PartsOf(*window->projector()).title->textFormat(), Qt::PlainText);
+    EXPECT_EQ(PartsOf(*window->projector()).title->text(), QString::fromStdString("Market " + name + ", round 1"));
     window->projector()->close();
 }
 
@@ -781,10 +786,10 @@ TEST_F(ResultsWindowTest, AnEmptyRecordSaysSo)
 {
     window =
         std::make_unique<ResultsWindow>(MarketRecord(market.posix, market.scratch.file("empty")), market.state, op);
-    EXPECT_EQ(window->marketBox->count(), 0);
-    EXPECT_EQ(window->heading->text(), QStringLiteral("The record holds no market yet."));
-    EXPECT_FALSE(window->exportButton->isEnabled());
-    EXPECT_FALSE(window->reissueButton->isEnabled());
+    EXPECT_EQ(PartsOf(*window).marketBox->count(), 0);
+    EXPECT_EQ(PartsOf(*window).heading->text(), QStringLiteral("The record holds no market yet."));
+    EXPECT_FALSE(PartsOf(*window).exportButton->isEnabled());
+    EXPECT_FALSE(PartsOf(*window).reissueButton->isEnabled());
 }
 
 TEST_F(ResultsWindowTest, ARecordThatCannotBeReadIsSaidInTheHeading)
@@ -800,22 +805,22 @@ TEST_F(ResultsWindowTest, ARecordThatCannotBeReadIsSaidInTheHeading)
     ASSERT_EQ(::mkfifo(figures.c_str(), 0644), 0);
 
     window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
-    ASSERT_EQ(window->commandList->count(), 3);
-    EXPECT_EQ(window->commandList->item(2)->text(), QStringLiteral("Round 2 (interrupted)"));
-    EXPECT_TRUE(window->heading->text().contains(QStringLiteral("(interrupted)")));
+    ASSERT_EQ(PartsOf(*window).commandList->count(), 3);
+    EXPECT_EQ(PartsOf(*window).commandList->item(2)->text(), QStringLiteral("Round 2 (interrupted)"));
+    EXPECT_TRUE(PartsOf(*window).heading->text().contains(QStringLiteral("(interrupted)")));
 
-    window->commandList->setCurrentRow(1);
-    EXPECT_EQ(window->heading->text().toStdString(), "Not a regular file: " + figures + ".");
-    EXPECT_EQ(window->table->rowCount(), 0);
+    PartsOf(*window).commandList->setCurrentRow(1);
+    EXPECT_EQ(PartsOf(*window).heading->text().toStdString(), "Not a regular file: " + figures + ".");
+    EXPECT_EQ(PartsOf(*window).table->rowCount(), 0);
 
     // A market.txt that is no regular file: the window opens and says so.
     const std::string marketFile = market.marketFolder() + "/market.txt";
     ASSERT_TRUE(std::filesystem::remove(marketFile));
     std::filesystem::create_symlink("/dev/zero", marketFile);
     window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
-    EXPECT_EQ(window->marketBox->count(), 0);
-    EXPECT_EQ(window->heading->text().toStdString(), "Not a regular file: " + marketFile + ".");
-    EXPECT_FALSE(window->reissueButton->isEnabled());
+    EXPECT_EQ(PartsOf(*window).marketBox->count(), 0);
+    EXPECT_EQ(PartsOf(*window).heading->text().toStdString(), "Not a regular file: " + marketFile + ".");
+    EXPECT_FALSE(PartsOf(*window).reissueButton->isEnabled());
 }
 
 TEST_F(ResultsWindowTest, AMarketWithoutANameIsNeverChosenOverOneWithAName)
@@ -824,15 +829,15 @@ TEST_F(ResultsWindowTest, AMarketWithoutANameIsNeverChosenOverOneWithAName)
     ASSERT_EQ(market.playRound(), "");
     window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
 
-    ASSERT_EQ(window->marketBox->count(), 2);
-    EXPECT_TRUE(window->marketBox->itemText(0).startsWith(QStringLiteral("(no name)  (")));
-    EXPECT_EQ(window->marketBox->currentIndex(), 1);
-    EXPECT_TRUE(window->heading->text().startsWith(QStringLiteral("Market bay, round 2, ")))
-        << window->heading->text().toStdString();
+    ASSERT_EQ(PartsOf(*window).marketBox->count(), 2);
+    EXPECT_TRUE(PartsOf(*window).marketBox->itemText(0).startsWith(QStringLiteral("(no name)  (")));
+    EXPECT_EQ(PartsOf(*window).marketBox->currentIndex(), 1);
+    EXPECT_TRUE(PartsOf(*window).heading->text().startsWith(QStringLiteral("Market bay, round 2, ")))
+        << PartsOf(*window).heading->text().toStdString();
 
-    window->marketBox->setCurrentIndex(0);
-    EXPECT_TRUE(window->heading->text().startsWith(QStringLiteral("Market (no name), round 1, ")))
-        << window->heading->text().toStdString();
+    PartsOf(*window).marketBox->setCurrentIndex(0);
+    EXPECT_TRUE(PartsOf(*window).heading->text().startsWith(QStringLiteral("Market (no name), round 1, ")))
+        << PartsOf(*window).heading->text().toStdString();
 }
 
 // The texts of one role, in the order they were placed.
@@ -870,35 +875,35 @@ TEST_F(ResultsWindowTest, TheChartsTellTheExactValueUnderThePointer)
 
     // A point of a line, by the tooltip event. Another firm whose figure
     // was the same lies on it and is named on a line of its own.
-    const QPoint point = PointOf(*window->lineChart, 1, 0);
+    const QPoint point = PointOf(*PartsOf(*window).lineChart, 1, 0);
     const QString expected = QStringLiteral("Firm 2, round 1: ") + profit(first[1]);
-    EXPECT_TRUE(window->lineChart->toolTipAt(point).split('\n').contains(expected))
-        << window->lineChart->toolTipAt(point).toStdString();
-    QHelpEvent help(QEvent::ToolTip, point, window->lineChart->mapToGlobal(point));
-    QApplication::sendEvent(window->lineChart, &help);
-    EXPECT_EQ(QToolTip::text(), window->lineChart->toolTipAt(point));
+    EXPECT_TRUE(PartsOf(*window).lineChart->toolTipAt(point).split('\n').contains(expected))
+        << PartsOf(*window).lineChart->toolTipAt(point).toStdString();
+    QHelpEvent help(QEvent::ToolTip, point, PartsOf(*window).lineChart->mapToGlobal(point));
+    QApplication::sendEvent(PartsOf(*window).lineChart, &help);
+    EXPECT_EQ(QToolTip::text(), PartsOf(*window).lineChart->toolTipAt(point));
 
     // A bar, as soon as the pointer moves onto it.
-    const QPoint bar = PointOf(*window->barChart, 2, 0) + QPoint(0, profit(last[2]).startsWith('-') ? -2 : 2);
-    QMouseEvent move(QEvent::MouseMove, QPointF(bar), QPointF(window->barChart->mapToGlobal(bar)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(window->barChart, &move);
+    const QPoint bar = PointOf(*PartsOf(*window).barChart, 2, 0) + QPoint(0, profit(last[2]).startsWith('-') ? -2 : 2);
+    QMouseEvent move(QEvent::MouseMove, QPointF(bar), QPointF(PartsOf(*window).barChart->mapToGlobal(bar)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(PartsOf(*window).barChart, &move);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Firm 3, round 2: ") + profit(last[2]));
     QToolTip::hideText();
 
     // Nothing is under the corner.
-    EXPECT_EQ(window->lineChart->toolTipAt(QPoint(1, 1)), QString());
-    EXPECT_EQ(window->barChart->toolTipAt(QPoint(1, 1)), QString());
+    EXPECT_EQ(PartsOf(*window).lineChart->toolTipAt(QPoint(1, 1)), QString());
+    EXPECT_EQ(PartsOf(*window).barChart->toolTipAt(QPoint(1, 1)), QString());
 
     // The legend names each firm beside its marker, inside the chart and
     // clear of the plot.
-    const ChartLayout layout = window->lineChart->chartLayout();
+    const ChartLayout layout = PartsOf(*window).lineChart->chartLayout();
     EXPECT_EQ(TextsOf(layout, PlacedText::Role::Legend),
               (QStringList{QStringLiteral("Firm 1"), QStringLiteral("Firm 2"), QStringLiteral("Firm 3")}));
     ASSERT_EQ(layout.legend.size(), 3);
     for (const LegendEntry& entry : layout.legend)
         EXPECT_FALSE(entry.box.intersects(layout.plot));
-    EXPECT_TRUE(QRectF(window->lineChart->rect()).contains(layout.legendBox));
+    EXPECT_TRUE(QRectF(PartsOf(*window).lineChart->rect()).contains(layout.legendBox));
     // The ticks cover every point and are written grouped; the titles are
     // on both axes.
     const QStringList ticks = TextsOf(layout, PlacedText::Role::ValueTick);
@@ -938,14 +943,14 @@ TEST_F(ResultsWindowTest, TheFigureChosenShowsInBothCharts)
         {QStringLiteral("Profit/loss"), "profit/loss", QStringLiteral("Profit/loss"),
          QStringLiteral("No profit/loss at the initialization: choose a round.")},
     };
-    ASSERT_EQ(window->figureBox->count(), 4);
+    ASSERT_EQ(PartsOf(*window).figureBox->count(), 4);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        window->commandList->setCurrentRow(2);
-        window->figureBox->setCurrentText(c.name);
-        ASSERT_EQ(window->figureBox->currentText(), c.name);
-        const ChartData& bars = window->barChart->data();
-        const ChartData& lines = window->lineChart->data();
+        PartsOf(*window).commandList->setCurrentRow(2);
+        PartsOf(*window).figureBox->setCurrentText(c.name);
+        ASSERT_EQ(PartsOf(*window).figureBox->currentText(), c.name);
+        const ChartData& bars = PartsOf(*window).barChart->data();
+        const ChartData& lines = PartsOf(*window).lineChart->data();
         EXPECT_EQ(bars.title, c.name + QStringLiteral(" by firm, round 2"));
         EXPECT_EQ(lines.title, c.name + QStringLiteral(" over the rounds"));
         EXPECT_EQ(bars.valueTitle, c.axis);
@@ -966,9 +971,9 @@ TEST_F(ResultsWindowTest, TheFigureChosenShowsInBothCharts)
             EXPECT_EQ(lines.series[firm - 1].points[0]->value, std::stod(before));
             EXPECT_EQ(lines.series[firm - 1].points[1]->value, std::stod(now));
         }
-        window->commandList->setCurrentRow(0);
-        EXPECT_EQ(window->barChart->data().emptyText, c.empty);
-        EXPECT_EQ(window->lineChart->data().series.size(), 3);
+        PartsOf(*window).commandList->setCurrentRow(0);
+        EXPECT_EQ(PartsOf(*window).barChart->data().emptyText, c.empty);
+        EXPECT_EQ(PartsOf(*window).lineChart->data().series.size(), 3);
     }
 }
 
@@ -992,8 +997,8 @@ QStringList SvgTexts(const QByteArray& svg, bool& wellFormed, QString& root)
 TEST_F(ResultsWindowTest, SavesBothChartsSideBySideAsPngOrSvg)
 {
     window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
-    EXPECT_EQ(window->saveChartButton->text(), QStringLiteral("Save chart..."));
-    EXPECT_EQ(window->statusLine->textFormat(), Qt::PlainText);
+    EXPECT_EQ(PartsOf(*window).saveChartButton->text(), QStringLiteral("Save chart..."));
+    EXPECT_EQ(PartsOf(*window).statusLine->textFormat(), Qt::PlainText);
 
     const QString png = QString::fromStdString(market.scratch.file("charts.png"));
     EXPECT_EQ(window->saveChart(png), std::nullopt);
@@ -1002,7 +1007,7 @@ TEST_F(ResultsWindowTest, SavesBothChartsSideBySideAsPngOrSvg)
     // Two charts of 800 by 500 under a line of 48 that names the market
     // and round, at twice the pixels.
     EXPECT_EQ(image.size(), QSize(3200, 1096));
-    EXPECT_EQ(window->statusLine->text().toStdString(), "Saved charts.png in " + market.scratch.path() + ".");
+    EXPECT_EQ(PartsOf(*window).statusLine->text().toStdString(), "Saved charts.png in " + market.scratch.path() + ".");
 
     // The ending decides, in any case.
     const QString svg = QString::fromStdString(market.scratch.file("CHARTS.SVG"));
@@ -1020,10 +1025,10 @@ TEST_F(ResultsWindowTest, SavesBothChartsSideBySideAsPngOrSvg)
           QStringLiteral("Firm 3"), QStringLiteral("Round"), QStringLiteral("Profit/loss")})
         EXPECT_TRUE(texts.contains(wanted)) << wanted.toStdString();
     // The ticks of the bars as the picture lays them out.
-    const ChartLayout bars(window->barChart->data(), QRectF(0, 0, 800, 500), window->font());
+    const ChartLayout bars(PartsOf(*window).barChart->data(), QRectF(0, 0, 800, 500), window->font());
     for (const QString& tick : TextsOf(bars, PlacedText::Role::ValueTick))
         EXPECT_TRUE(texts.contains(tick)) << tick.toStdString();
-    EXPECT_EQ(window->statusLine->text().toStdString(), "Saved CHARTS.SVG in " + market.scratch.path() + ".");
+    EXPECT_EQ(PartsOf(*window).statusLine->text().toStdString(), "Saved CHARTS.SVG in " + market.scratch.path() + ".");
 
     const std::string fifo = market.scratch.file("fifo.png");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
@@ -1040,7 +1045,7 @@ TEST_F(ResultsWindowTest, SavesBothChartsSideBySideAsPngOrSvg)
         EXPECT_FALSE(PathExists(market.scratch.file("charts.jpg")));
     }
     // The status line still tells of the last picture saved.
-    EXPECT_EQ(window->statusLine->text().toStdString(), "Saved CHARTS.SVG in " + market.scratch.path() + ".");
+    EXPECT_EQ(PartsOf(*window).statusLine->text().toStdString(), "Saved CHARTS.SVG in " + market.scratch.path() + ".");
 }
 
 TEST_F(ResultsWindowTest, SaveChartAsksForTheFileAndOffersAName)
@@ -1064,14 +1069,14 @@ TEST_F(ResultsWindowTest, SaveChartAsksForTheFileAndOffersAName)
             static_cast<QDialog*>(dialog)->accept();
         }});
         Watchdog watchdog;
-        window->saveChartButton->click();
+        PartsOf(*window).saveChartButton->click();
     }
 
     EXPECT_EQ(offered, QStringLiteral("bay-round-2-profit-loss.png"));
     EXPECT_EQ(folder.toStdString(), exports);
     // A name typed without an ending gets the chosen kind's.
     EXPECT_FALSE(QImage(typed + QStringLiteral(".png")).isNull());
-    EXPECT_EQ(window->statusLine->text().toStdString(), "Saved mine.png in " + slides + ".");
+    EXPECT_EQ(PartsOf(*window).statusLine->text().toStdString(), "Saved mine.png in " + slides + ".");
 
     // The picture's folder is kept for the next window and its next file.
     window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
@@ -1081,7 +1086,7 @@ TEST_F(ResultsWindowTest, SaveChartAsksForTheFileAndOffersAName)
             static_cast<QDialog*>(box)->reject();
         }});
         Watchdog watchdog;
-        window->exportButton->click();
+        PartsOf(*window).exportButton->click();
     }
     EXPECT_EQ(folder.toStdString(), slides);
 }
@@ -1090,15 +1095,15 @@ TEST_F(ResultsWindowTest, ShowsTheStandingsToTheClassFullScreen)
 {
     window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
     window->show();
-    window->figureBox->setCurrentText(QStringLiteral("Guests"));
-    EXPECT_EQ(window->projectorButton->text(), QStringLiteral("Show to the class"));
-    window->projectorButton->click();
+    PartsOf(*window).figureBox->setCurrentText(QStringLiteral("Guests"));
+    EXPECT_EQ(PartsOf(*window).projectorButton->text(), QStringLiteral("Show to the class"));
+    PartsOf(*window).projectorButton->click();
     QPointer<ProjectorView> view = window->projector();
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->isFullScreen());
-    EXPECT_EQ(view->title->textFormat(), Qt::PlainText);
-    EXPECT_EQ(view->title->text(), QStringLiteral("Market bay, round 2"));
-    EXPECT_EQ(view->chart->data().title, QStringLiteral("Guests"));
+    EXPECT_EQ(PartsOf(*view).title->textFormat(), Qt::PlainText);
+    EXPECT_EQ(PartsOf(*view).title->text(), QStringLiteral("Market bay, round 2"));
+    EXPECT_EQ(PartsOf(*view).chart->data().title, QStringLiteral("Guests"));
 
     // Best profit/loss first.
     auto last = Figures(market.commandFolder(3));
@@ -1139,13 +1144,13 @@ TEST_F(ResultsWindowTest, ShowsTheStandingsToTheClassFullScreen)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.title.toStdString());
         PressKey(view, step.key);
-        EXPECT_EQ(view->title->text(), step.title);
+        EXPECT_EQ(PartsOf(*view).title->text(), step.title);
         EXPECT_EQ(view->windowTitle(), step.title);
     }
     PressKey(view, Qt::Key_Left);
     // The initialization has no round's figures yet: its table is the
     // opening balance, and the chart says when its figure begins.
-    EXPECT_EQ(view->chart->data().emptyText, QStringLiteral("No guests before round 1."));
+    EXPECT_EQ(PartsOf(*view).chart->data().emptyText, QStringLiteral("No guests before round 1."));
     ASSERT_EQ(view->standings().size(), 4);
     EXPECT_EQ(view->standings()[0][3], QStringLiteral("Cash and bank"));
     EXPECT_EQ(view->standings()[1],
@@ -1180,7 +1185,7 @@ TEST_F(TenFirmsTest, EveryLabelAndTheLegendFitAtTheDefaultSize)
     QApplication::processEvents();
     ASSERT_EQ(window.size(), QSize(980, 640));
 
-    for (FigureChart* chart : {window.barChart, window.lineChart}) {
+    for (FigureChart* chart : {PartsOf(window).barChart, PartsOf(window).lineChart}) {
         SCOPED_TRACE(chart->data().title.toStdString());
         const ChartLayout layout = chart->chartLayout();
         ASSERT_TRUE(layout.drawn);
@@ -1191,16 +1196,16 @@ TEST_F(TenFirmsTest, EveryLabelAndTheLegendFitAtTheDefaultSize)
     QStringList firms;
     for (int firm = 1; firm <= 10; ++firm)
         firms << QStringLiteral("Firm %1").arg(firm);
-    EXPECT_EQ(TextsOf(window.barChart->chartLayout(), PlacedText::Role::CategoryLabel), firms);
+    EXPECT_EQ(TextsOf(PartsOf(window).barChart->chartLayout(), PlacedText::Role::CategoryLabel), firms);
 
     // Each round is named, and the legend lists every firm inside the chart,
     // clear of the plot.
-    const ChartLayout lines = window.lineChart->chartLayout();
+    const ChartLayout lines = PartsOf(window).lineChart->chartLayout();
     EXPECT_EQ(TextsOf(lines, PlacedText::Role::CategoryLabel),
               (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                            QStringLiteral("5")}));
     EXPECT_EQ(TextsOf(lines, PlacedText::Role::Legend), firms);
-    EXPECT_TRUE(QRectF(window.lineChart->rect()).contains(lines.legendBox));
+    EXPECT_TRUE(QRectF(PartsOf(window).lineChart->rect()).contains(lines.legendBox));
     EXPECT_FALSE(lines.legendBox.intersects(lines.plot));
     EXPECT_EQ(lines.points.size(), 50);
 }
@@ -1209,12 +1214,12 @@ TEST_F(ResultsWindowTest, ShowsTheMarketAndRoundTheCommandLineNames)
 {
     ASSERT_EQ(market.initialize("west", 2), "");
     window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
-    ASSERT_TRUE(window->marketBox->currentText().startsWith(QStringLiteral("west  (")));
+    ASSERT_TRUE(PartsOf(*window).marketBox->currentText().startsWith(QStringLiteral("west  (")));
 
     EXPECT_EQ(window->choose(std::string("bay"), 1), std::nullopt);
-    EXPECT_TRUE(window->marketBox->currentText().startsWith(QStringLiteral("bay  (")));
-    EXPECT_EQ(window->commandList->currentRow(), 1);
-    EXPECT_TRUE(window->heading->text().startsWith(QStringLiteral("Market bay, round 1, ")));
+    EXPECT_TRUE(PartsOf(*window).marketBox->currentText().startsWith(QStringLiteral("bay  (")));
+    EXPECT_EQ(PartsOf(*window).commandList->currentRow(), 1);
+    EXPECT_TRUE(PartsOf(*window).heading->text().startsWith(QStringLiteral("Market bay, round 1, ")));
 
     EXPECT_EQ(window->choose(std::string("bay"), 7), "The record of market 'bay' holds no round 7.");
     EXPECT_EQ(window->choose(std::string("north"), std::nullopt), "The record holds no market named 'north'");

@@ -9,8 +9,7 @@ RecordedMarket::RecordedMarket() = default;
 
 namespace {
 
-std::string Run(CommandRecorder& recorder, GameState& state, const std::string& kind,
-                const std::function<void()>& command)
+std::string Run(CommandRecorder& recorder, GameState& state, CommandKind kind, const std::function<void()>& command)
 {
     recorder.begin(kind, state);
     std::string outcome;
@@ -33,12 +32,13 @@ std::string Run(CommandRecorder& recorder, GameState& state, const std::string& 
 std::string RecordedMarket::initialize(const std::string& name, int firms)
 {
     op.answers = {name, std::to_string(firms)};
-    return Run(recorder, state, "initialize", [&] { InitializeMarket(state, op); });
+    return Run(recorder, state, CommandKind::Initialize, [&] { InitializeMarket(state, op); });
 }
 
 std::string RecordedMarket::playRound()
 {
-    return Run(recorder, state, "round", [&] { ReadStudentsDisks(state, op, recorder.random(), recorder.figures()); });
+    return Run(recorder, state, CommandKind::Round,
+               [&] { ReadStudentsDisks(state, op, recorder.random(), recorder.figures()); });
 }
 
 std::string RecordedMarket::marketFolder() const

@@ -1,0 +1,212 @@
+#include "app/results/league_table_view.h"
+
+#include <algorithm>
+#include <set>
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <QStringList>
+
+#include "app/results/league_header.h"
+#include "app/results/results_settings.h"
+#include "app/window/shown_text.h"
+
+namespace {
+
+const QString ShownColumnsKey = QStringLiteral("results/shownColumns");
+const QString HiddenColumnsKey = QStringLiteral("results/hiddenColumns");
+
+// A cell of the league table: its text as shown ("-1,234"), sorted by its
+// number; an empty cell sorts below every number.
+class LeagueItem : public QTableWidgetItem {
+public:
+    LeagueItem(const std::string& text, std::optional<long double> number)
+        : QTableWidgetItem(ShownText(text)), number_(number)
+    {
+        setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    }
+
+    bool operator<(const QTableWidgetItem& other) const override
+    {
+        const auto* cell = dynamic_cast<const LeagueItem*>(&other);
+        if (cell == nullptr)
+            return QTableWidgetItem::operator<(other);
+        if (!cell->number_)
+            return false;
+        return !number_ || *number_ < *cell->number_;
+    }
+
+private:
+    std::optional<long double> number_;
+};
+
+std::set<std::string> KeySet(const QStringList& keys)
+{
+    std::set<std::string> set;
+    for (const QString& key : keys)
+        set.insert(key.toStdString());
+    return set;
+}
+
+QStringList KeyList(const std::set<std::string>& keys)
+{
+    QStringList list;
+    for (const std::string& key : keys)
+        list << QString::fromStdString(key);
+    return list;
+}
+
+} // namespace
+
+LeagueTableView::LeagueTableView(QWidget* parent) : QTableWidget(parent)
+{
+    setHorizontalHeader(new LeagueHeader(this));
+    verticalHeader()->setVisible(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Shown from the start, so that each column is made wide enough for the
+    // arrow beside its title as well.
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this, &LeagueTableView::showColumnMenu);
+    // The order the instructor chose is kept from one command to the next;
+    // the arrow moves to another column, which makes room for it.
+    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, &LeagueTableView::sorted);
+    const QSettings settings(SettingsOrganization, SettingsApplication);
+    columnChoice_.shown = KeySet(settings.value(ShownColumnsKey).toStringList());
+    columnChoice_.hidden = KeySet(settings.value(HiddenColumnsKey).toStringList());
+}
+
+void LeagueTableView::clearLeague()
+{
+    setSortingEnabled(false);
+    setRowCount(0);
+}
+
+void LeagueTableView::showLeague(const LeagueTable& league)
+{
+    setSortingEnabled(false);
+    clear();
+    columns_ = league.columns;
+    setColumnCount(static_cast<int>(columns_.size()));
+    setRowCount(static_cast<int>(league.rows.size()));
+    int sortSection = -1;
+    int rankSection = -1;
+    int firmSection = -1;
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        const LeagueColumn& column = columns_[c];
+        auto* title = new QTableWidgetItem(LeagueHeader::titleText(column.title));
+        const bool place = column.key == RankKey || column.key == FirmKey;
+        title->setToolTip(column.key == RankKey ? QStringLiteral("The place by profit/loss; equal profits share one.")
+                                                : ShownText(column.key));
+        // A figure's first click shows the highest first, as a league does.
+        title->setData(Qt::InitialSortOrderRole, place ? Qt::AscendingOrder : Qt::DescendingOrder);
+        setHorizontalHeaderItem(static_cast<int>(c), title);
+        if (column.key == sortKey_)
+            sortSection = static_cast<int>(c);
+        if (column.key == RankKey)
+            rankSection = static_cast<int>(c);
+        if (column.key == FirmKey)
+            firmSection = static_cast<int>(c);
+        for (std::size_t r = 0; r < league.rows.size(); ++r) {
+            const LeagueRow& row = league.rows[r];
+            setItem(static_cast<int>(r), static_cast<int>(c),
+                    new LeagueItem(LeagueCell(row, column.key, true), LeagueCellNumber(row, column.key)));
+        }
+    }
+    // A table without the column the instructor sorted by is ranked; one
+    // without a rank (an initialization) is in firm order.
+    Qt::SortOrder order = sortOrder_;
+    if (sortSection < 0) {
+        sortSection = rankSection >= 0 ? rankSection : firmSection;
+        order = Qt::AscendingOrder;
+    }
+    {
+        const QSignalBlocker quiet(horizontalHeader());
+        horizontalHeader()->setSortIndicator(sortSection, order);
+    }
+    setSortingEnabled(true);
+    applyColumnChoice();
+    resizeColumnsToContents();
+}
+
+std::optional<int> LeagueTableView::selectedFirm() const
+{
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    const auto firmColumn = std::find_if(columns_.begin(), columns_.end(),
+                                         [](const LeagueColumn& column) { return column.key == FirmKey; });
+    const int firmSection = static_cast<int>(firmColumn - columns_.begin());
+    if (selected.size() != 1 || firmColumn == columns_.end() || item(selected.front().row(), firmSection) == nullptr)
+        return std::nullopt;
+    return item(selected.front().row(), firmSection)->text().toInt();
+}
+
+void LeagueTableView::sorted(int section, Qt::SortOrder order)
+{
+    resizeColumnsToContents();
+    if (section < 0 || section >= static_cast<int>(columns_.size()))
+        return;
+    sortKey_ = columns_[static_cast<std::size_t>(section)].key;
+    sortOrder_ = order;
+}
+
+void LeagueTableView::applyColumnChoice()
+{
+    const std::vector<bool> shown = ShownColumns(columns_, columnChoice_);
+    for (std::size_t c = 0; c < shown.size(); ++c)
+        setColumnHidden(static_cast<int>(c), !shown[c]);
+}
+
+void LeagueTableView::setColumnShown(const std::string& key, bool shown)
+{
+    columnChoice_.choose(key, shown);
+    keepColumnChoice();
+}
+
+void LeagueTableView::keepColumnChoice()
+{
+    QSettings settings(SettingsOrganization, SettingsApplication);
+    for (const auto& [name, keys] :
+         {std::pair{ShownColumnsKey, &columnChoice_.shown}, std::pair{HiddenColumnsKey, &columnChoice_.hidden}}) {
+        if (keys->empty())
+            settings.remove(name);
+        else
+            settings.setValue(name, KeyList(*keys));
+    }
+    applyColumnChoice();
+    resizeColumnsToContents();
+}
+
+QMenu* LeagueTableView::columnMenu()
+{
+    auto* menu = new QMenu(this);
+    const std::vector<bool> shown = ShownColumns(columns_, columnChoice_);
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        const std::string key = columns_[c].key;
+        QAction* action = menu->addAction(ShownText(columns_[c].title));
+        action->setCheckable(true);
+        action->setChecked(shown[c]);
+        // Without the firm a row says nothing.
+        action->setEnabled(key != FirmKey);
+        connect(action, &QAction::toggled, this, [this, key](bool checked) { setColumnShown(key, checked); });
+    }
+    menu->addSeparator();
+    QAction* defaults = menu->addAction(QStringLiteral("Show the default columns"));
+    connect(defaults, &QAction::triggered, this, [this] {
+        columnChoice_ = ColumnChoice{};
+        keepColumnChoice();
+    });
+    return menu;
+}
+
+void LeagueTableView::showColumnMenu(const QPoint& position)
+{
+    if (columns_.empty())
+        return;
+    QMenu* menu = columnMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(horizontalHeader()->viewport()->mapToGlobal(position));
+}

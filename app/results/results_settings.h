@@ -1,0 +1,10 @@
+// Where the results window keeps what the instructor chose (the columns
+// shown, the folder of the last export): the program's settings,
+// ~/.config/hotelsim/hotelsim.conf, named here as the program names no
+// application to Qt. It holds the names only.
+#pragma once
+
+#include <QString>
+
+inline const QString SettingsOrganization = QStringLiteral("hotelsim");
+inline const QString SettingsApplication = QStringLiteral("hotelsim");
