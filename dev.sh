@@ -80,15 +80,7 @@ if [ "$action" = test ]; then
     cmake --build --preset default -j "$cores"
 else
     [ -x build/hotelsim ] || say_build_time "Building the program" 3 0
-    # A tree that the tests set up keeps its tests and benchmarks: turned off,
-    # they would stay behind as they were built. The first test of the tree
-    # builds them again before ctest runs any.
-    if grep -qx 'HOTELSIM_BUILD_TESTS:BOOL=ON' build/CMakeCache.txt 2>/dev/null; then
-        cmake --preset default
-    else
-        cmake --preset default -DHOTELSIM_BUILD_TESTS=OFF -DHOTELSIM_BUILD_BENCHMARKS=OFF
-    fi
-    cmake --build --preset default -j "$cores" --target hotelsim
+    tools/build_program.sh "$cores"
 fi
 
 if [ "$action" = package ]; then
