@@ -38,6 +38,9 @@ package_packages=(dpkg-dev file)
 # The tools the package checks of the tests run, and pdftotext, with which
 # the tests read the results' PDF back.
 package_check_packages=(desktop-file-utils appstream lintian man-db poppler-utils)
+# setfacl, with which the README's shared-folder set-up lets the instructor
+# read what the students write; the test of the README runs that set-up.
+readme_packages=(acl)
 # The aarch64 run (tools/test_aarch64.sh): the cross compiler and qemu-user,
 # installed with the rest so that the run asks for nothing later. qemu-user
 # recommends registering qemu with the kernel for every foreign binary of the
@@ -53,7 +56,7 @@ if [ "$action" != test ]; then
     packages=("${program_packages[@]}")
 fi
 case "$action" in
-test) packages+=("${package_packages[@]}" "${package_check_packages[@]}" "${aarch64_packages[@]}") ;;
+test) packages+=("${package_packages[@]}" "${package_check_packages[@]}" "${readme_packages[@]}" "${aarch64_packages[@]}") ;;
 package) packages+=("${package_packages[@]}") ;;
 esac
 # ---
