@@ -34,6 +34,8 @@ constexpr qreal GroupGap = 4;
 constexpr qreal CellPadding = 3;
 // The income statement's share of the width; the balance sheet has the rest.
 constexpr qreal StatementShare = 0.58;
+// A firm's column of the studies, at most; ten firms take less.
+constexpr qreal WidestStudyCell = 56;
 // A chart lower than this says too little to be worth its room; a higher
 // one than this only stretches.
 constexpr qreal LowestChart = 110;
@@ -297,7 +299,10 @@ qreal PaintStudies(Sheet& sheet, const QRectF& area, const std::vector<Study>& s
     for (const Study* study : table)
         labelWidth = std::max(labelWidth, sheet.width(body, StudyName(*study)));
     labelWidth = std::min(labelWidth + CellPadding * 2, area.width() * 0.4);
-    const qreal cell = (area.width() - labelWidth) / firms;
+    // A few firms keep their figures near their names, not spread across
+    // the page.
+    const qreal cell = std::min((area.width() - labelWidth) / firms, WidestStudyCell);
+    const qreal tableRight = area.left() + labelWidth + cell * firms;
     auto column = [&](int firm) { return area.left() + labelWidth + (firm - 1) * cell; };
 
     // The firm's own column shaded behind its figures, down as far as the
@@ -315,7 +320,7 @@ qreal PaintStudies(Sheet& sheet, const QRectF& area, const std::vector<Study>& s
         const QRectF box(column(firm), head->top(), cell - CellPadding, head->height());
         sheet.text(box, Qt::AlignRight | Qt::AlignVCenter, QString::number(firm), bold);
     }
-    sheet.rule(area.left(), area.right(), head->bottom());
+    sheet.rule(area.left(), tableRight, head->bottom());
     for (const Study* study : table) {
         const std::optional<QRectF> box = rows.next(area.left(), area.width());
         if (!box)

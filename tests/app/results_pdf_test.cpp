@@ -34,17 +34,23 @@
 
 namespace {
 
-// The text of each page, as pdftotext lays it out.
-std::vector<std::string> PdfPages(const std::string& path)
+// What pdftotext writes of the PDF in the form it is asked for ("-layout",
+// "-bbox-layout").
+std::string PdfToText(const QString& form, const std::string& path)
 {
     QProcess reader;
-    reader.start(QStringLiteral("pdftotext"),
-                 {QStringLiteral("-layout"), QString::fromStdString(path), QStringLiteral("-")});
+    reader.start(QStringLiteral("pdftotext"), {form, QString::fromStdString(path), QStringLiteral("-")});
     if (!reader.waitForStarted(10000) || !reader.waitForFinished(30000)) {
         ADD_FAILURE() << "pdftotext did not run (poppler-utils)";
         return {};
     }
-    const std::string text = reader.readAllStandardOutput().toStdString();
+    return reader.readAllStandardOutput().toStdString();
+}
+
+// The text of each page, as pdftotext lays it out.
+std::vector<std::string> PdfPages(const std::string& path)
+{
+    const std::string text = PdfToText(QStringLiteral("-layout"), path);
     std::vector<std::string> pages;
     std::size_t start = 0;
     for (std::size_t feed = text.find('\f'); feed != std::string::npos; feed = text.find('\f', start)) {
@@ -78,14 +84,7 @@ struct PdfWord {
 
 std::vector<std::vector<PdfWord>> PdfWords(const std::string& path)
 {
-    QProcess reader;
-    reader.start(QStringLiteral("pdftotext"),
-                 {QStringLiteral("-bbox-layout"), QString::fromStdString(path), QStringLiteral("-")});
-    if (!reader.waitForStarted(10000) || !reader.waitForFinished(30000)) {
-        ADD_FAILURE() << "pdftotext did not run (poppler-utils)";
-        return {};
-    }
-    const std::string xml = reader.readAllStandardOutput().toStdString();
+    const std::string xml = PdfToText(QStringLiteral("-bbox-layout"), path);
     const std::regex tag(
         R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
     std::vector<std::vector<PdfWord>> pages;
