@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "app/charts/firm_palette.h"
+#include "app/charts/grouped_number.h"
+
 namespace {
 
 QString Text(const std::string& text)
@@ -89,5 +92,41 @@ ChartData RoundLines(const std::vector<const MarketCommand*>& rounds, ChartFigur
     }
     for (auto& [firm, series] : byFirm)
         chart.series.push_back(series);
+    return chart;
+}
+
+ChartData FirmAgainstAverage(const std::vector<const MarketCommand*>& rounds, ChartFigure figure, int firm)
+{
+    const ChartData market = RoundLines(rounds, figure);
+    ChartData chart = market;
+    chart.title = FirmName(firm) + QStringLiteral(": ") + market.title;
+    chart.series.clear();
+    const int count = market.categories.size();
+    ChartSeries own{firm, FirmName(firm), QVector<std::optional<ChartPoint>>(count)};
+    ChartSeries average{MarketAverageSeries, QStringLiteral("Market average"),
+                        QVector<std::optional<ChartPoint>>(count)};
+    for (int i = 0; i < count; ++i) {
+        double sum = 0;
+        int firms = 0;
+        for (const ChartSeries& series : market.series) {
+            const std::optional<ChartPoint>& point = series.points.value(i);
+            if (!point)
+                continue;
+            sum += point->value;
+            ++firms;
+            if (series.firm == firm)
+                own.points[i] = point;
+        }
+        if (firms == 0)
+            continue;
+        const double mean = sum / firms;
+        // A mean of whole amounts is shown whole, a mean share to a tenth.
+        const QString text = figure == ChartFigure::Share ? Text(GroupedNumber(mean, 1)) + QStringLiteral("%")
+                                                          : Text(GroupedNumber(mean, 0));
+        const int round = rounds[static_cast<std::size_t>(i)]->round();
+        average.points[i] =
+            ChartPoint{mean, QStringLiteral("Market average, ") + RoundName(round) + QStringLiteral(": ") + text};
+    }
+    chart.series = {own, average};
     return chart;
 }

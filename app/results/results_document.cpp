@@ -14,6 +14,8 @@
 #include "app/charts/chart_builder.h"
 #include "app/charts/chart_layout.h"
 #include "app/charts/chart_painter.h"
+#include "app/results/handout_page.h"
+#include "app/results/page_font.h"
 #include "app/window/shown_text.h"
 #include "game/files/command_failure.h"
 #include "record/league_columns.h"
@@ -24,43 +26,16 @@ namespace {
 
 // Sizes on the page, in points.
 constexpr qreal HeadingPoints = 10;
-constexpr qreal FooterPoints = 8;
+// No smaller than the type of a firm's page, which it foots.
+constexpr qreal FooterPoints = SmallestHandoutPoints;
 constexpr qreal TablePoints = 8;
 constexpr qreal SmallestTablePoints = 5.5;
-constexpr qreal LargestFilePoints = 8;
-constexpr qreal SmallestFilePoints = 4.5;
 constexpr qreal Gap = 10;
 constexpr qreal CellPadding = 3;
 // The charts are laid out as the window's at this width, and scaled to the
 // page, so that their text keeps its proportions.
 constexpr qreal ChartWidth = 800;
 constexpr int ChartTextPixels = 13;
-// A result file is set in as many columns as it needs, up to this many.
-constexpr int MostFileColumns = 3;
-
-// Ligatures would turn "fi" into one glyph, which a reader searching the PDF
-// for "firm" or "profit" would not find.
-QFont PageFont(const QString& family, QFont::StyleHint hint, qreal points)
-{
-    QFont font(family);
-    font.setStyleHint(hint);
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    font.setFixedPitch(hint == QFont::Monospace);
-    font.setPointSizeF(points);
-    return font;
-}
-
-QFont TextFont(qreal points, bool bold = false)
-{
-    QFont font = PageFont(QStringLiteral("DejaVu Sans"), QFont::SansSerif, points);
-    font.setBold(bold);
-    return font;
-}
-
-QFont FixedFont(qreal points)
-{
-    return PageFont(QStringLiteral("DejaVu Sans Mono"), QFont::Monospace, points);
-}
 
 // Paints the pages in points, whatever the device's resolution.
 class PagePainter {
@@ -192,56 +167,6 @@ qreal PaintTable(PagePainter& pages, const ResultsDocument& document, const QRec
     return y - area.top();
 }
 
-// The result file's lines in as few columns as fit area, at the largest type
-// that lets them.
-void PaintResultFile(PagePainter& pages, const QString& text, const QRectF& area)
-{
-    QStringList lines = text.split(QStringLiteral("\r\n"));
-    while (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    if (lines.isEmpty())
-        return;
-    qreal points = LargestFilePoints;
-    int columns = 1;
-    qreal columnWidth = 0;
-    qreal lineHeight = 0;
-    for (;; points -= 0.5) {
-        const QFontMetricsF metrics = pages.metrics(FixedFont(points));
-        lineHeight = metrics.lineSpacing() / pages.dotsPerPoint();
-        qreal widest = 0;
-        for (const QString& line : lines)
-            widest = std::max(widest, metrics.horizontalAdvance(line));
-        columnWidth = widest / pages.dotsPerPoint() + Gap;
-        const int perColumn = std::max(1, static_cast<int>(area.height() / lineHeight));
-        columns = static_cast<int>((lines.size() + perColumn - 1) / perColumn);
-        const bool fits = columns <= MostFileColumns && columns * columnWidth <= area.width() + Gap;
-        if (fits || points - 0.5 < SmallestFilePoints)
-            break;
-    }
-    QPainter& painter = pages.painter();
-    painter.setFont(FixedFont(points));
-    const int perColumn = std::max(1, static_cast<int>(area.height() / lineHeight));
-    for (int i = 0; i < lines.size(); ++i) {
-        const int column = i / perColumn;
-        const QRectF box(area.left() + column * columnWidth, area.top() + (i % perColumn) * lineHeight, columnWidth,
-                         lineHeight);
-        painter.drawText(pages.dots(box), Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
-    }
-}
-
-// A firm's own line out of the market's lines, titled with its name.
-ChartData LineOf(const ChartData& lines, int firm)
-{
-    ChartData one = lines;
-    one.series.clear();
-    for (const ChartSeries& series : lines.series) {
-        if (series.firm == firm)
-            one.series.push_back(series);
-    }
-    one.title = QStringLiteral("Firm %1: ").arg(firm) + lines.title;
-    return one;
-}
-
 } // namespace
 
 ResultsDocument ReadResultsDocument(const MarketRecord& record, const MarketResults& results,
@@ -268,19 +193,17 @@ ResultsDocument ReadResultsDocument(const MarketRecord& record, const MarketResu
         round->figures();
     document.lines = RoundLines(rounds, figure);
 
-    std::vector<int> firms;
-    for (const LeagueRow& row : league.rows)
-        firms.push_back(row.firm);
-    std::sort(firms.begin(), firms.end());
-    for (int firm : firms) {
-        const std::string name = "resultfile" + std::to_string(firm);
-        const std::optional<std::string> bytes = record.fileBytes(command.folder(), firm, name);
+    std::vector<LeagueRow> byFirm = league.rows;
+    std::sort(byFirm.begin(), byFirm.end(), [](const LeagueRow& a, const LeagueRow& b) { return a.firm < b.firm; });
+    for (const LeagueRow& row : byFirm) {
         ResultsDocument::FirmPage page;
-        page.firm = firm;
-        // The files are the game's single bytes, as the students read them.
-        page.resultFile = bytes ? QString::fromLatin1(bytes->data(), static_cast<qsizetype>(bytes->size()))
-                                : QString::fromStdString("The record holds no copy of " + name + ".");
-        page.line = LineOf(document.lines, firm);
+        page.firm = row.firm;
+        page.row = row;
+        page.firmCount = static_cast<int>(league.rows.size());
+        page.resultFile = record.fileBytes(command.folder(), row.firm, "resultfile" + std::to_string(row.firm));
+        if (page.resultFile)
+            page.statement = ReadResultStatement(*page.resultFile);
+        page.line = FirmAgainstAverage(rounds, figure, row.firm);
         document.firms.push_back(std::move(page));
     }
     return document;
@@ -301,10 +224,7 @@ void PaintResultsDocument(QPagedPaintDevice& device, const ResultsDocument& docu
 
     for (const ResultsDocument::FirmPage& firm : document.firms) {
         pages.startPage(document.heading, QStringLiteral("Firm %1").arg(firm.firm));
-        const QRectF area = pages.body();
-        const qreal lineHeight = std::min<qreal>(180, area.height() / 4);
-        pages.chart(firm.line, QRectF(area.left(), area.top(), area.width(), lineHeight));
-        PaintResultFile(pages, firm.resultFile, area.adjusted(0, lineHeight + Gap, 0, 0));
+        PaintHandoutPage(pages.painter(), pages.dotsPerPoint(), pages.body(), firm);
     }
 }
 

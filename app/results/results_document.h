@@ -1,11 +1,13 @@
 // The results of a recorded command as printed pages, for a printer or a PDF:
 // first the league page (the ranked table and both charts), then a page for
-// each firm to hand out (its result file as the students read it, and its own
-// line over the rounds); the market and round in every page's header, the
-// page's number in its footer, text as text. Reading the record and painting
-// are apart; choosing the printer or the file is the window's.
+// each firm to hand out (handout_page.h: its result file set as a statement,
+// and its line over the rounds against the market's average); the market and
+// round in every page's header, the page's number in its footer, text as
+// text. Reading the record and painting are apart; choosing the printer or
+// the file is the window's.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "app/charts/chart_data.h"
 #include "app/charts/chart_figure.h"
 #include "record/league_table.h"
+#include "record/result_statement.h"
 
 class MarketCommand;
 class MarketRecord;
@@ -34,10 +37,16 @@ struct ResultsDocument {
 
     struct FirmPage {
         int firm = 0;
-        // The result file as the firm's disk received it, or a sentence that
-        // says the record holds no copy of it.
-        QString resultFile;
-        // The firm's own line over the market's rounds.
+        // The firm's row of the league (its rank, guests and share), and
+        // how many firms the league ranks.
+        LeagueRow row;
+        int firmCount = 0;
+        // The result file's bytes as the firm's disk received them; nothing
+        // where the record holds no copy of it.
+        std::optional<std::string> resultFile;
+        // The same file read into its sections.
+        ResultStatement statement;
+        // The firm's line over the market's rounds against their average.
         ChartData line;
     };
     std::vector<FirmPage> firms;

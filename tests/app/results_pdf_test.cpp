@@ -1,11 +1,14 @@
 // The results as a PDF, read back with pdftotext as a reader of the course
 // page would see them: the league page with the market, the round and every
-// firm's row, then a page per firm with its result file as the students read
-// it; page numbers on every page. And the window's and the command line's
-// ways to it.
+// firm's row, then a page per firm to hand out with the figures of its
+// result file set with thousands separators, in type of 9 points or more,
+// and what a damaged file still shows; page numbers on every page. And the
+// window's and the command line's ways to it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -14,30 +17,40 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "app/charts/firm_palette.h"
+#include "app/results/results_document.h"
 #include "app/results/results_pdf.h"
 #include "app/results/results_window.h"
 #include "app/window/qt_operator.h"
 #include "record/amount_text.h"
 #include "record/csv.h"
 #include "record/market_results.h"
+#include "record/result_statement.h"
 #include "tests/app/results_probe.h"
 #include "tests/app/run_program.h"
+#include "tests/support/opening_balance.h"
 #include "tests/support/recorded_market.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
 
-// The text of each page, as pdftotext lays it out.
-std::vector<std::string> PdfPages(const std::string& path)
+// What pdftotext writes of the PDF in the form it is asked for ("-layout",
+// "-bbox-layout").
+std::string PdfToText(const QString& form, const std::string& path)
 {
     QProcess reader;
-    reader.start(QStringLiteral("pdftotext"),
-                 {QStringLiteral("-layout"), QString::fromStdString(path), QStringLiteral("-")});
+    reader.start(QStringLiteral("pdftotext"), {form, QString::fromStdString(path), QStringLiteral("-")});
     if (!reader.waitForStarted(10000) || !reader.waitForFinished(30000)) {
         ADD_FAILURE() << "pdftotext did not run (poppler-utils)";
         return {};
     }
-    const std::string text = reader.readAllStandardOutput().toStdString();
+    return reader.readAllStandardOutput().toStdString();
+}
+
+// The text of each page, as pdftotext lays it out.
+std::vector<std::string> PdfPages(const std::string& path)
+{
+    const std::string text = PdfToText(QStringLiteral("-layout"), path);
     std::vector<std::string> pages;
     std::size_t start = 0;
     for (std::size_t feed = text.find('\f'); feed != std::string::npos; feed = text.find('\f', start)) {
@@ -57,6 +70,100 @@ std::string Squeezed(const std::string& text)
         squeezed += c;
     }
     return squeezed;
+}
+
+// A word as pdftotext -bbox-layout places it on its page, in points from
+// the page's top left.
+struct PdfWord {
+    std::string text;
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+
+std::vector<std::vector<PdfWord>> PdfWords(const std::string& path)
+{
+    const std::string xml = PdfToText(QStringLiteral("-bbox-layout"), path);
+    const std::regex tag(
+        R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    std::vector<std::vector<PdfWord>> pages;
+    for (auto match = std::sregex_iterator(xml.begin(), xml.end(), tag); match != std::sregex_iterator(); ++match) {
+        if (!(*match)[1].matched) {
+            pages.emplace_back();
+            continue;
+        }
+        if (!pages.empty())
+            pages.back().push_back(PdfWord{(*match)[5], std::stod((*match)[1]), std::stod((*match)[2]),
+                                           std::stod((*match)[3]), std::stod((*match)[4])});
+    }
+    return pages;
+}
+
+// DejaVu Sans reaches 1.164 of its size from its highest ascent to its
+// lowest descent, the height pdftotext gives each word: 9 points of it
+// make a word at least this high.
+constexpr double NinePointWord = 9 * 1.164;
+
+// No word of the page is set smaller than 9 points, and none runs into the
+// footer ("Page 3 of 11"), the page's last line. A word turned upright (the
+// chart's value axis title) is as long as it is high, so it passes.
+void ExpectReadableType(const std::vector<PdfWord>& words)
+{
+    ASSERT_FALSE(words.empty());
+    double footer = 0;
+    for (const PdfWord& word : words)
+        footer = std::max(footer, word.top);
+    for (const PdfWord& word : words) {
+        EXPECT_GE(word.bottom - word.top, NinePointWord) << word.text;
+        if (word.top < footer) {
+            EXPECT_LE(word.bottom, footer + 0.5) << word.text << " runs into the footer";
+        }
+    }
+}
+
+// "cash and bank" as the page sets it: "Cash and bank".
+std::string Capitalized(std::string caption)
+{
+    if (!caption.empty() && caption[0] >= 'a' && caption[0] <= 'z')
+        caption[0] = static_cast<char>(caption[0] - 'a' + 'A');
+    return caption;
+}
+
+// Every amount of the file's statement and balance under its caption, and
+// every study's figures in firm order, grouped by thousands; the firm's
+// indirect cost as whole percents. Nothing in the page's text shows the
+// file's own form: no rule of asterisks, no exponent.
+void ExpectHandoutFigures(const std::string& page, const std::string& file, int firm)
+{
+    const ResultStatement statement = ReadResultStatement(file);
+    std::vector<std::string> lines;
+    for (const StatementLine& line : statement.income) {
+        if (line.kind == StatementLine::Kind::Amount)
+            lines.push_back(Capitalized(line.caption) + " " + AmountText(line.amount, true));
+    }
+    for (const std::vector<NamedFigure>* side : {&statement.assets, &statement.liabilities}) {
+        for (const NamedFigure& entry : *side)
+            lines.push_back(Capitalized(entry.name) + " " + AmountText(entry.value, true));
+    }
+    EXPECT_EQ(lines.size(), statement.hasIncome ? 32u : 8u);
+    for (const Study& study : statement.studies) {
+        if (study.demand) {
+            lines.push_back("Industry demand: " + AmountText(std::llround(*study.demand), true));
+            continue;
+        }
+        std::string figures;
+        for (const StudyRow& row : study.rows) {
+            const double value =
+                study.number == IndirectCostStudy ? IndirectCostPercent(row.value, row.firm, firm) : row.value;
+            figures += " " + AmountText(std::llround(value), true);
+        }
+        lines.push_back(figures + "\n");
+    }
+    for (const std::string& line : lines)
+        EXPECT_NE(page.find(line), std::string::npos) << line << " not in\n" << page;
+    EXPECT_EQ(page.find("*****"), std::string::npos);
+    EXPECT_EQ(page.find("E+0"), std::string::npos);
 }
 
 class ResultsPdfTest : public ::testing::Test {
@@ -116,13 +223,143 @@ TEST_F(ResultsPdfTest, TheLeaguePageThenAPagePerFirmToHandOut)
         EXPECT_NE(page.find("Firm " + std::to_string(firm)), std::string::npos);
         EXPECT_NE(page.find("Firm " + std::to_string(firm) + ": Profit/loss over the rounds"), std::string::npos);
         EXPECT_NE(page.find("Page " + std::to_string(firm + 1) + " of 4"), std::string::npos);
-        // Lines of the result file as the students read them.
-        const std::string file = ReadFileBytes(market.disk + "/resultfile" + std::to_string(firm));
-        for (const char* caption : {"INCOME STATEMENT", "total revenue ", "profit after taxes ", "BALANCE"}) {
-            const std::size_t at = file.find(caption);
-            ASSERT_NE(at, std::string::npos);
-            const std::string line = Squeezed(file.substr(at, file.find('\r', at) - at));
-            EXPECT_NE(page.find(line), std::string::npos) << line << " not in\n" << page;
+        // Its rank, and its result file set as a statement.
+        EXPECT_TRUE(std::regex_search(page, std::regex("Firm " + std::to_string(firm) + ": rank [1-3] of 3"))) << page;
+        ExpectHandoutFigures(page, ReadFileBytes(market.disk + "/resultfile" + std::to_string(firm)), firm);
+    }
+}
+
+// The firm's line runs through its own figures, and the market average's
+// through the mean of every firm's in each round.
+TEST_F(ResultsPdfTest, TheFirmsLineRunsAgainstTheMarketsAverage)
+{
+    const MarketRecord record = market.record();
+    const MarketResults results(record, record.markets().back());
+    const ResultsDocument document =
+        ReadResultsDocument(record, results, *results.commandIn(market.commandFolder(3)), ChartFigure::ProfitLoss);
+    ASSERT_EQ(document.firms.size(), 3u);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::optional<std::vector<CsvRow>> csv =
+            ParseCsv(ReadFileBytes(market.commandFolder(round + 1) + "/figures.csv"));
+        ASSERT_TRUE(csv);
+        const auto profitColumn = static_cast<std::size_t>(
+            std::find(csv->front().begin(), csv->front().end(), "profit/loss") - csv->front().begin());
+        double sum = 0;
+        for (std::size_t r = 1; r < csv->size(); ++r)
+            sum += std::stod((*csv)[r][profitColumn]);
+        for (const ResultsDocument::FirmPage& page : document.firms) {
+            SCOPED_TRACE(page.firm);
+            const ChartData& line = page.line;
+            ASSERT_EQ(line.series.size(), 2u);
+            EXPECT_EQ(line.series[0].firm, page.firm);
+            EXPECT_EQ(line.series[1].firm, MarketAverageSeries);
+            EXPECT_EQ(line.series[1].name, QStringLiteral("Market average"));
+            const std::optional<ChartPoint>& own = line.series[0].points.value(round - 1);
+            const std::optional<ChartPoint>& average = line.series[1].points.value(round - 1);
+            ASSERT_TRUE(own && average);
+            EXPECT_EQ(own->value, std::stod((*csv)[static_cast<std::size_t>(page.firm)][profitColumn]));
+            EXPECT_DOUBLE_EQ(average->value, sum / 3);
+            EXPECT_EQ(average->tip, QStringLiteral("Market average, round %1: ").arg(round) +
+                                        QString::fromStdString(AmountText(std::llround(sum / 3), true)));
+        }
+    }
+}
+
+// A class of ten: a page per firm, each its figures whole and readable.
+TEST(ResultsPdfTenFirmsTest, APagePerFirmInTypeOfNinePointsOrMore)
+{
+    RecordedMarket market;
+    ASSERT_EQ(market.initialize("bay", 10), "");
+    ASSERT_EQ(market.playRound(), "");
+    ASSERT_EQ(market.playRound(), "");
+    const std::string pdf = market.scratch.file("bay.pdf");
+    const MarketRecord record = market.record();
+    const MarketResults results(record, record.markets().back());
+    ASSERT_EQ(WriteResultsPdf(market.posix, record, results, *results.commandIn(market.commandFolder(3)), pdf),
+              std::nullopt);
+    const std::vector<std::string> pages = PdfPages(pdf);
+    const std::vector<std::vector<PdfWord>> words = PdfWords(pdf);
+    ASSERT_EQ(pages.size(), 11u);
+    ASSERT_EQ(words.size(), 11u);
+    for (int firm = 1; firm <= 10; ++firm) {
+        SCOPED_TRACE(firm);
+        const std::size_t index = static_cast<std::size_t>(firm);
+        const std::string page = Squeezed(pages[index]);
+        EXPECT_NE(page.find("Page " + std::to_string(firm + 1) + " of 11"), std::string::npos);
+        ExpectHandoutFigures(page, ReadFileBytes(market.disk + "/resultfile" + std::to_string(firm)), firm);
+        EXPECT_NE(page.find("Market average"), std::string::npos);
+        ExpectReadableType(words[index]);
+    }
+}
+
+// Pages of files the record could not give whole: each still shows what it
+// can, in the same type, and never more than its page holds.
+TEST(ResultsPdfFilesTest, AFirmPageShowsWhatItsFileHolds)
+{
+    std::string longFile;
+    for (int line = 1; line <= 3000; ++line)
+        longFile += "line " + std::to_string(line) + " of no result file\r\n";
+    std::string shortLines;
+    for (int line = 1; line <= 5000; ++line)
+        shortLines += "x\r\n";
+    const struct {
+        const char* name;
+        std::optional<std::string> file;
+        std::vector<std::string> shown;
+        std::vector<std::string> absent;
+    } cases[] = {
+        {"no copy in the record", std::nullopt, {"The record holds no copy of resultfile1."}, {"Balance sheet"}},
+        {"the initialization's",
+         OpeningBalanceSection,
+         {"Firm 1 of 1", "opening balance", "Balance sheet", "Assets", "Buildings 5,000,000", "Liabilities",
+          "Reserve 0", "Total 5,500,000"},
+         {"Income statement", "rank", "Market research"}},
+        {"no result file at all",
+         std::string("PK\x03\x04 zipped\r\nsecond line\r\n"),
+         {"not laid out as a result file", "PK\\x03\\x04 zipped", "second line"},
+         {"Balance sheet"}},
+        {"a file cut short, with a line out of place",
+         OpeningBalanceSection.substr(0, OpeningBalanceSection.find("shares")) + "buildings: many\r\nshares 5",
+         {"ends in the middle of a line", "1 line of the result file is not of its form", "Buildings 5,000,000",
+          "Total 5,500,000"},
+         {"Liabilities", "buildings: many"}},
+        {"far more lines than a page holds", longFile, {"line 1 of no result file", "more lines"}, {"line 3000 "}},
+        // As many columns as a page takes of them, the last line counting
+        // the rest.
+        {"thousands of short lines", shortLines, {" more lines"}, {}},
+    };
+    ScratchDirectory scratch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultsDocument document;
+        document.heading = QStringLiteral("Market bay, round 1");
+        ResultsDocument::FirmPage page;
+        page.firm = 1;
+        page.row.firm = 1;
+        page.firmCount = 1;
+        page.resultFile = c.file;
+        if (c.file)
+            page.statement = ReadResultStatement(*c.file);
+        document.firms.push_back(page);
+        const std::string pdf = scratch.file("page.pdf");
+        WriteFileBytes(pdf, ResultsPdf(document, QStringLiteral("bay")).toStdString());
+        const std::vector<std::string> pages = PdfPages(pdf);
+        const std::vector<std::vector<PdfWord>> words = PdfWords(pdf);
+        ASSERT_EQ(pages.size(), 2u);
+        ASSERT_EQ(words.size(), 2u);
+        const std::string text = Squeezed(pages[1]);
+        for (const std::string& shown : c.shown)
+            EXPECT_NE(text.find(shown), std::string::npos) << shown << " not in\n" << text;
+        for (const std::string& absent : c.absent)
+            EXPECT_EQ(text.find(absent), std::string::npos) << absent << " in\n" << text;
+        ExpectReadableType(words[1]);
+        if (c.file == shortLines) {
+            const std::size_t shown = static_cast<std::size_t>(
+                std::count_if(words[1].begin(), words[1].end(), [](const PdfWord& word) { return word.text == "x"; }));
+            std::smatch more;
+            ASSERT_TRUE(std::regex_search(text, more, std::regex("([0-9]+) more lines")));
+            EXPECT_EQ(shown + std::stoul(more[1]), 5000u);
         }
     }
 }
