@@ -179,7 +179,9 @@ void PlaceAxes(ChartLayout& layout, const ChartData& data, const Measures& m, co
     const int count = data.categoryCount();
     const qreal labelTop = plot.bottom() + layout.tickLength + gap;
     const std::optional<int> marked = data.marked();
-    if (marked)
+    // A band over the one round there is would only tint the plot: its
+    // label alone marks it.
+    if (marked && count > 1)
         layout.markedBand = QRectF(plot.left() + *marked * fit.band, plot.top(), fit.band, plot.height());
     for (int i = 0; i < count; ++i) {
         const qreal middle = plot.left() + (i + 0.5) * fit.band;

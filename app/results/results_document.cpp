@@ -342,6 +342,8 @@ int PaintResultsDocument(QPagedPaintDevice& device, const ResultsDocument& docum
     }
     if (!selection.collate)
         std::stable_sort(sheets.begin(), sheets.end());
+    if (selection.lastFirst)
+        std::reverse(sheets.begin(), sheets.end());
     PagePainter pages(device, count);
     for (int page : sheets) {
         if (page == 1)

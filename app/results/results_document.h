@@ -69,6 +69,8 @@ struct PageSelection {
     // else each page as many times before the next.
     int copies = 1;
     bool collate = true;
+    // The last sheet first, as the printer's dialog may ask.
+    bool lastFirst = false;
 };
 
 // Paints the pages chosen on the device, which must have no page painted

@@ -83,12 +83,14 @@ std::optional<std::string> Attempt(const std::function<void()>& reading)
 }
 
 // Prints the document as the printer is set up: the pages of the range its
-// dialog chose, and the copies it does not make itself.
+// dialog chose, in the order it chose, and the copies it does not make
+// itself. Qt leaves the range and the order to the program.
 std::optional<std::string> PrintDocument(QPrinter& printer, const ResultsDocument& document)
 {
     PageSelection selection;
     if (printer.printRange() == QPrinter::PageRange)
         selection.pages = printer.pageRanges();
+    selection.lastFirst = printer.pageOrder() == QPrinter::LastPageFirst;
     if (!printer.supportsMultipleCopies()) {
         selection.copies = printer.copyCount();
         selection.collate = printer.collateCopies();

@@ -121,6 +121,7 @@ TEST(FigureChartTest, MarksTheRoundShownAndSaysSo)
     const Case cases[] = {
         {"the last of three rounds", 3, 2, 440},
         {"the first of three", 3, 0, 440},
+        {"the only round", 1, 0, 440},
         // Only every few labels fit: the marked one is always among them.
         {"the last of thirty, in a narrow chart", 30, 29, 300},
         {"the middle of thirty", 30, 14, 300},
@@ -141,13 +142,6 @@ TEST(FigureChartTest, MarksTheRoundShownAndSaysSo)
         const ChartLayout layout = chart.chartLayout();
         ASSERT_TRUE(layout.drawn);
 
-        // A band over the round's place, as high as the plot, its points in it.
-        ASSERT_FALSE(layout.markedBand.isNull());
-        EXPECT_EQ(layout.markedBand.top(), layout.plot.top());
-        EXPECT_EQ(layout.markedBand.bottom(), layout.plot.bottom());
-        EXPECT_NEAR(layout.markedBand.width(), layout.plot.width() / c.rounds, 0.01);
-        for (const PlacedPoint& point : layout.points)
-            EXPECT_EQ(layout.markedBand.contains(point.at), point.index == c.marked) << point.index;
         // Its label, and no other, in bold, clear of its neighbours.
         QStringList marked;
         QVector<QPolygonF> labels;
@@ -162,15 +156,28 @@ TEST(FigureChartTest, MarksTheRoundShownAndSaysSo)
             EXPECT_FALSE(labels[i].intersects(labels[i + 1])) << i;
         EXPECT_TRUE(layout.markFont.bold());
 
-        // Painted behind the lines, between two gridlines.
-        const QImage picture = chart.grab().toImage();
-        const qreal y = (layout.yOf(layout.ticks.values[0]) + layout.yOf(layout.ticks.values[1])) / 2;
-        ASSERT_GT(std::abs(y - layout.yOf(500)), layout.markerSize);
-        const QPoint inBand(static_cast<int>(layout.markedBand.center().x()), static_cast<int>(y));
-        EXPECT_EQ(picture.pixelColor(inBand), QColor(226, 232, 240));
-        const int beside = c.marked > 0 ? -1 : 1;
-        EXPECT_EQ(picture.pixelColor(inBand + QPoint(beside * static_cast<int>(layout.markedBand.width()), 0)),
-                  QColor(Qt::white));
+        // A band over the round's place, as high as the plot, its points in
+        // it, painted behind the lines; none over the only round, which
+        // would tint the whole plot.
+        if (c.rounds == 1) {
+            EXPECT_TRUE(layout.markedBand.isNull());
+        } else {
+            ASSERT_FALSE(layout.markedBand.isNull());
+            EXPECT_EQ(layout.markedBand.top(), layout.plot.top());
+            EXPECT_EQ(layout.markedBand.bottom(), layout.plot.bottom());
+            EXPECT_NEAR(layout.markedBand.width(), layout.plot.width() / c.rounds, 0.01);
+            for (const PlacedPoint& point : layout.points)
+                EXPECT_EQ(layout.markedBand.contains(point.at), point.index == c.marked) << point.index;
+            // Between two gridlines, and beside it the paper.
+            const QImage picture = chart.grab().toImage();
+            const qreal y = (layout.yOf(layout.ticks.values[0]) + layout.yOf(layout.ticks.values[1])) / 2;
+            ASSERT_GT(std::abs(y - layout.yOf(500)), layout.markerSize);
+            const QPoint inBand(static_cast<int>(layout.markedBand.center().x()), static_cast<int>(y));
+            EXPECT_EQ(picture.pixelColor(inBand), QColor(226, 232, 240));
+            const int beside = c.marked > 0 ? -1 : 1;
+            EXPECT_EQ(picture.pixelColor(inBand + QPoint(beside * static_cast<int>(layout.markedBand.width()), 0)),
+                      QColor(Qt::white));
+        }
 
         // A reader who cannot see it is told.
         EXPECT_TRUE(chart.accessibleDescription().startsWith(

@@ -213,16 +213,18 @@ TEST_F(ResultsPdfTest, APrintedRangeIsThosePagesNumberedAsInTheWhole)
         int to;
         int copies;
         bool collate;
+        bool reverse;
         std::vector<int> printed;
     };
     const Case cases[] = {
-        {"every page", 0, 0, 1, true, {1, 2, 3, 4}},
-        {"pages 2 to 3", 2, 3, 1, true, {2, 3}},
-        {"the league page alone", 1, 1, 1, true, {1}},
-        {"a range that runs past the last page", 3, 9, 1, true, {3, 4}},
+        {"every page", 0, 0, 1, true, false, {1, 2, 3, 4}},
+        {"pages 2 to 3", 2, 3, 1, true, false, {2, 3}},
+        {"the league page alone", 1, 1, 1, true, false, {1}},
+        {"a range that runs past the last page", 3, 9, 1, true, false, {3, 4}},
         // A file makes no copies itself: the pages come again.
-        {"two copies, collated", 1, 2, 2, true, {1, 2, 1, 2}},
-        {"two copies, not collated", 3, 4, 2, false, {3, 3, 4, 4}},
+        {"two copies, collated", 1, 2, 2, true, false, {1, 2, 1, 2}},
+        {"two copies, not collated", 3, 4, 2, false, false, {3, 3, 4, 4}},
+        {"the last page first", 2, 4, 1, true, true, {4, 3, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -235,6 +237,7 @@ TEST_F(ResultsPdfTest, APrintedRangeIsThosePagesNumberedAsInTheWhole)
         }
         printer.setCopyCount(c.copies);
         printer.setCollateCopies(c.collate);
+        printer.setPageOrder(c.reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
         ASSERT_EQ(window.printTo(printer), std::nullopt);
         const std::vector<std::string> got = PdfPages(path);
         ASSERT_EQ(got.size(), c.printed.size());
