@@ -17,6 +17,9 @@ const QColor Grid(217, 217, 217);
 // The outline of markers and bars, which keeps the light sand and cyan
 // visible on white.
 const QColor Outline(51, 51, 51);
+// The band behind the round shown: pale enough for the gridlines, the lines
+// and their markers to show through it, printed or in grey.
+const QColor MarkedBand(226, 232, 240);
 
 QColor ColourOfFirm(int firm)
 {
@@ -161,9 +164,14 @@ void PaintChart(QPainter& painter, const ChartLayout& layout, const ChartData& d
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.fillRect(layout.bounds, Paper);
+    if (layout.drawn && !layout.markedBand.isNull())
+        painter.fillRect(layout.markedBand, MarkedBand);
     painter.setPen(Ink);
     for (const PlacedText& text : layout.texts) {
-        painter.setFont(text.role == PlacedText::Role::Title ? layout.titleFont : layout.font);
+        if (text.role == PlacedText::Role::Title)
+            painter.setFont(layout.titleFont);
+        else
+            painter.setFont(text.marked ? layout.markFont : layout.font);
         PaintText(painter, text);
     }
     if (!layout.drawn) {

@@ -2,21 +2,27 @@
 // page would see them: the league page with the market, the round and every
 // firm's row, then a page per firm to hand out with the figures of its
 // result file set with thousands separators, in type of 9 points or more,
-// and what a damaged file still shows; page numbers on every page. And the
-// window's and the command line's ways to it.
+// and what a damaged file still shows; page numbers on every page. The
+// window's print is the same pages, of any range, the charts stop at the
+// round shown, and the command line charts the figure it names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include <QComboBox>
+#include <QListWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QStringList>
 
+#include "app/charts/figure_chart.h"
 #include "app/charts/firm_palette.h"
 #include "app/results/results_document.h"
 #include "app/results/results_pdf.h"
@@ -26,6 +32,7 @@
 #include "record/csv.h"
 #include "record/market_results.h"
 #include "record/result_statement.h"
+#include "tests/app/pdf_text.h"
 #include "tests/app/results_probe.h"
 #include "tests/app/run_program.h"
 #include "tests/support/opening_balance.h"
@@ -33,44 +40,6 @@
 #include "tests/support/scratch_directory.h"
 
 namespace {
-
-// What pdftotext writes of the PDF in the form it is asked for ("-layout",
-// "-bbox-layout").
-std::string PdfToText(const QString& form, const std::string& path)
-{
-    QProcess reader;
-    reader.start(QStringLiteral("pdftotext"), {form, QString::fromStdString(path), QStringLiteral("-")});
-    if (!reader.waitForStarted(10000) || !reader.waitForFinished(30000)) {
-        ADD_FAILURE() << "pdftotext did not run (poppler-utils)";
-        return {};
-    }
-    return reader.readAllStandardOutput().toStdString();
-}
-
-// The text of each page, as pdftotext lays it out.
-std::vector<std::string> PdfPages(const std::string& path)
-{
-    const std::string text = PdfToText(QStringLiteral("-layout"), path);
-    std::vector<std::string> pages;
-    std::size_t start = 0;
-    for (std::size_t feed = text.find('\f'); feed != std::string::npos; feed = text.find('\f', start)) {
-        pages.push_back(text.substr(start, feed - start));
-        start = feed + 1;
-    }
-    return pages;
-}
-
-// Every line of the text with its runs of blanks made one blank.
-std::string Squeezed(const std::string& text)
-{
-    std::string squeezed;
-    for (char c : text) {
-        if (c == ' ' && !squeezed.empty() && squeezed.back() == ' ')
-            continue;
-        squeezed += c;
-    }
-    return squeezed;
-}
 
 // A word as pdftotext -bbox-layout places it on its page, in points from
 // the page's top left.
@@ -183,7 +152,8 @@ TEST_F(ResultsPdfTest, TheLeaguePageThenAPagePerFirmToHandOut)
     const std::string pdf = market.scratch.file("bay.pdf");
     const MarketRecord record = market.record();
     const MarketResults results(record, record.markets().back());
-    ASSERT_EQ(WriteResultsPdf(market.posix, record, results, *results.commandIn(market.commandFolder(3)), pdf),
+    ASSERT_EQ(WriteResultsPdf(market.posix, record, results, *results.commandIn(market.commandFolder(3)),
+                              ChartFigure::ProfitLoss, pdf),
               std::nullopt);
     ASSERT_TRUE(ReadFileBytes(pdf).starts_with("%PDF-"));
 
@@ -276,7 +246,8 @@ TEST(ResultsPdfTenFirmsTest, APagePerFirmInTypeOfNinePointsOrMore)
     const std::string pdf = market.scratch.file("bay.pdf");
     const MarketRecord record = market.record();
     const MarketResults results(record, record.markets().back());
-    ASSERT_EQ(WriteResultsPdf(market.posix, record, results, *results.commandIn(market.commandFolder(3)), pdf),
+    ASSERT_EQ(WriteResultsPdf(market.posix, record, results, *results.commandIn(market.commandFolder(3)),
+                              ChartFigure::ProfitLoss, pdf),
               std::nullopt);
     const std::vector<std::string> pages = PdfPages(pdf);
     const std::vector<std::vector<PdfWord>> words = PdfWords(pdf);
@@ -399,6 +370,214 @@ TEST_F(ResultsPdfTest, TheWindowAndTheCommandLineWriteIt)
     EXPECT_TRUE(
         refused.err.ends_with("Could not save west.pdf in " + folder + "/no/such: No such file or directory.\n"))
         << refused.err;
+}
+
+// The labels along the round axis of the chart of that title on a page read
+// in the order it was drawn: the lines after its "Round" that are numbers.
+std::vector<std::string> RoundLabels(const std::string& page, const std::string& title)
+{
+    std::vector<std::string> labels;
+    const std::size_t chart = page.find(title + "\n");
+    const std::size_t axis = page.find("\nRound\n", chart);
+    if (chart == std::string::npos || axis == std::string::npos)
+        return labels;
+    std::size_t start = axis + 7;
+    for (std::size_t end = page.find('\n', start); end != std::string::npos; end = page.find('\n', start)) {
+        const std::string line = page.substr(start, end - start);
+        if (line.empty() || line.find_first_not_of("0123456789 ") != std::string::npos)
+            break;
+        for (std::size_t at = 0; at < line.size();) {
+            const std::size_t blank = std::min(line.find(' ', at), line.size());
+            if (blank > at)
+                labels.push_back(line.substr(at, blank - at));
+            at = blank + 1;
+        }
+        start = end + 1;
+    }
+    return labels;
+}
+
+// A printer that prints to a PDF file on the pages the print dialog opens
+// with, as "Print to file" does.
+void PrintToFile(QPrinter& printer, const std::string& path)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    printer.setPageLayout(ResultsPageLayout());
+}
+
+TEST_F(ResultsPdfTest, PrintingGivesThePagesSavingGives)
+{
+    QtOperator op(QStringLiteral("hotelsim"));
+    ResultsWindow window(market.record(), market.state, op);
+    // The figure chosen in the window is in both, not profit/loss.
+    PartsOf(window).figureBox->setCurrentText(QStringLiteral("Guests"));
+    const std::string saved = market.scratch.file("saved.pdf");
+    ASSERT_EQ(window.savePdf(QString::fromStdString(saved)), std::nullopt);
+    QPrinter printer(QPrinter::HighResolution);
+    PrintToFile(printer, market.scratch.file("printed.pdf"));
+    ASSERT_EQ(window.printTo(printer), std::nullopt);
+
+    const std::vector<std::string> pages = PdfPages(saved);
+    const std::vector<std::string> printed = PdfPages(market.scratch.file("printed.pdf"));
+    ASSERT_EQ(pages.size(), 4u);
+    ASSERT_EQ(printed.size(), pages.size());
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        EXPECT_EQ(Squeezed(printed[i]), Squeezed(pages[i])) << "page " << i + 1;
+    EXPECT_NE(pages[0].find("Guests by firm, round 2"), std::string::npos) << pages[0];
+    EXPECT_NE(pages[0].find("Guests over the rounds"), std::string::npos);
+    EXPECT_EQ(pages[0].find("Profit/loss by firm"), std::string::npos);
+}
+
+TEST_F(ResultsPdfTest, APrintedRangeIsThosePagesNumberedAsInTheWhole)
+{
+    QtOperator op(QStringLiteral("hotelsim"));
+    ResultsWindow window(market.record(), market.state, op);
+    const std::string whole = market.scratch.file("whole.pdf");
+    ASSERT_EQ(window.savePdf(QString::fromStdString(whole)), std::nullopt);
+    const std::vector<std::string> pages = PdfPages(whole);
+    ASSERT_EQ(pages.size(), 4u);
+
+    struct Case {
+        const char* what;
+        int from; // 0: every page, as the dialog's "All"
+        int to;
+        int copies;
+        bool collate;
+        bool reverse;
+        std::vector<int> printed;
+    };
+    const Case cases[] = {
+        {"every page", 0, 0, 1, true, false, {1, 2, 3, 4}},
+        {"pages 2 to 3", 2, 3, 1, true, false, {2, 3}},
+        {"the league page alone", 1, 1, 1, true, false, {1}},
+        {"a range that runs past the last page", 3, 9, 1, true, false, {3, 4}},
+        // A file makes no copies itself: the pages come again.
+        {"two copies, collated", 1, 2, 2, true, false, {1, 2, 1, 2}},
+        {"two copies, not collated", 3, 4, 2, false, false, {3, 3, 4, 4}},
+        {"the last page first", 2, 4, 1, true, true, {4, 3, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = market.scratch.file(std::string(c.what) + ".pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        PrintToFile(printer, path);
+        if (c.from > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(c.from, c.to);
+        }
+        printer.setCopyCount(c.copies);
+        printer.setCollateCopies(c.collate);
+        printer.setPageOrder(c.reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+        ASSERT_EQ(window.printTo(printer), std::nullopt);
+        const std::vector<std::string> got = PdfPages(path);
+        ASSERT_EQ(got.size(), c.printed.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            const int number = c.printed[i];
+            EXPECT_EQ(Squeezed(got[i]), Squeezed(pages[static_cast<std::size_t>(number - 1)])) << "sheet " << i + 1;
+            EXPECT_NE(got[i].find("Page " + std::to_string(number) + " of 4"), std::string::npos) << got[i];
+        }
+    }
+
+    // A range with none of the document's pages prints nothing, and says so.
+    QPrinter printer(QPrinter::HighResolution);
+    PrintToFile(printer, market.scratch.file("none.pdf"));
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(5, 6);
+    EXPECT_EQ(window.printTo(printer), "No page of the results is in the range chosen: they have pages 1 to 4.");
+    EXPECT_FALSE(PathExists(market.scratch.file("none.pdf")));
+}
+
+TEST_F(ResultsPdfTest, TheChartsStopAtTheRoundShownWhichIsMarked)
+{
+    ASSERT_EQ(market.playRound(), "");
+    QtOperator op(QStringLiteral("hotelsim"));
+    ResultsWindow window(market.record(), market.state, op);
+    struct Case {
+        int row;
+        QStringList rounds;
+    };
+    const Case cases[] = {
+        {1, {QStringLiteral("1")}},
+        {2, {QStringLiteral("1"), QStringLiteral("2")}},
+        {3, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        PartsOf(window).commandList->setCurrentRow(c.row);
+        const ChartData& lines = PartsOf(window).lineChart->data();
+        EXPECT_EQ(lines.categories, c.rounds);
+        EXPECT_EQ(lines.markedCategory, c.rounds.size() - 1);
+        for (const ChartSeries& series : lines.series)
+            EXPECT_EQ(series.points.size(), c.rounds.size());
+        EXPECT_TRUE(PartsOf(window).lineChart->accessibleDescription().startsWith(
+            QStringLiteral("Profit/loss over the rounds. Marked: round %1, the round shown. Firm 1, round 1: ")
+                .arg(c.row)))
+            << PartsOf(window).lineChart->accessibleDescription().toStdString();
+
+        // The saved and the printed pages: the league page's lines, and each
+        // firm's.
+        const std::string pdf = market.scratch.file("round-" + std::to_string(c.row) + ".pdf");
+        ASSERT_EQ(window.savePdf(QString::fromStdString(pdf)), std::nullopt);
+        const std::vector<std::string> pages = PdfPages(pdf, PdfTextOrder::Drawn);
+        ASSERT_EQ(pages.size(), 4u);
+        std::vector<std::string> expected;
+        for (const QString& round : c.rounds)
+            expected.push_back(round.toStdString());
+        EXPECT_EQ(RoundLabels(pages[0], "Profit/loss over the rounds"), expected) << pages[0];
+        EXPECT_EQ(RoundLabels(pages[1], "Firm 1: Profit/loss over the rounds"), expected) << pages[1];
+    }
+
+    // The initialization comes before any round, and nobody reading the
+    // pages can choose one.
+    PartsOf(window).commandList->setCurrentRow(0);
+    const ChartData& lines = PartsOf(window).lineChart->data();
+    EXPECT_TRUE(lines.categories.isEmpty());
+    EXPECT_EQ(lines.markedCategory, std::nullopt);
+    EXPECT_EQ(lines.emptyText, QStringLiteral("No round yet at the initialization: the lines begin with round 1."));
+    const std::string pdf = market.scratch.file("initialization.pdf");
+    ASSERT_EQ(window.savePdf(QString::fromStdString(pdf)), std::nullopt);
+    const std::vector<std::string> pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 4u);
+    std::string league = Squeezed(pages[0]);
+    std::replace(league.begin(), league.end(), '\n', ' ');
+    EXPECT_NE(league.find("No profit/loss before round 1."), std::string::npos) << league;
+    EXPECT_NE(league.find("No round yet at the initialization: the lines begin with round 1."), std::string::npos)
+        << league;
+    EXPECT_EQ(league.find("choose a round"), std::string::npos) << league;
+}
+
+TEST_F(ResultsPdfTest, TheCommandLineChartsTheFigureNamed)
+{
+    // The program reads the record from its data folder.
+    const std::string folder = market.scratch.makeDirectory("class");
+    std::filesystem::create_directories(folder + "/.data");
+    std::filesystem::copy(market.root, folder + "/.data/hotelsim", std::filesystem::copy_options::recursive);
+    struct Case {
+        QStringList chart;
+        std::string figure;
+    };
+    const Case cases[] = {
+        {{}, "Profit/loss"},
+        {{QStringLiteral("--chart"), QStringLiteral("profit")}, "Profit/loss"},
+        {{QStringLiteral("--chart"), QStringLiteral("revenue")}, "Total revenue"},
+        {{QStringLiteral("--chart"), QStringLiteral("guests")}, "Guests"},
+        {{QStringLiteral("--chart=share")}, "Share"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.figure);
+        const ProgramOutcome written =
+            RunProgram(QStringList{QStringLiteral("--results"), QStringLiteral("--market"), QStringLiteral("bay"),
+                                   QStringLiteral("--pdf"), QStringLiteral("bay.pdf")} +
+                           c.chart,
+                       std::string(), folder);
+        EXPECT_EQ(written.status, 0) << written.err;
+        EXPECT_EQ(written.err, "");
+        const std::vector<std::string> pages = PdfPages(folder + "/bay.pdf");
+        ASSERT_EQ(pages.size(), 4u);
+        EXPECT_NE(pages[0].find(c.figure + " by firm, round 2"), std::string::npos) << pages[0];
+        EXPECT_NE(pages[0].find(c.figure + " over the rounds"), std::string::npos) << pages[0];
+    }
 }
 
 } // namespace
