@@ -113,13 +113,19 @@ std::optional<std::string> RemovableDrive::locate(const FirmFileRule* rule)
     if (chosen_ && Holds(disks, chosen_->key))
         return chosen_->folder;
     std::optional<RemovableDisk> pick = settle(disks, rule);
-    // No disk at all, or only those the operator passed over when asked at
-    // this notice: wait for one.
-    if (!pick && !mayAsk(disks)) {
+    // Whether the operator is to be asked which disk it is: not while the
+    // round's parameters file is due and every disk in holds another firm
+    // (the operator could only pick one that the round waits out).
+    const auto choiceDue = [&] {
+        return mayAsk(disks) && !(readsParameters() && rule != nullptr && onlyWrongDisks(disks, *rule));
+    };
+    // No disk at all, only those the operator passed over when asked at
+    // this notice, or only wrong ones: wait for one.
+    if (!pick && !choiceDue()) {
         const DiskWaitEnd end = wait(insertText(), false, [&] {
             disks = look();
             pick = settle(disks, rule);
-            return pick.has_value() || mayAsk(disks);
+            return pick.has_value() || choiceDue();
         });
         if (end != DiskWaitEnd::Arrived)
             return std::nullopt;
@@ -169,6 +175,14 @@ std::optional<RemovableDisk> RemovableDrive::settle(const std::vector<RemovableD
     if (disks.size() == 1)
         return disks.front();
     return std::nullopt;
+}
+
+bool RemovableDrive::onlyWrongDisks(const std::vector<RemovableDisk>& disks, const FirmFileRule& rule)
+{
+    return std::all_of(disks.begin(), disks.end(), [&](const RemovableDisk& disk) {
+        const std::optional<std::string> bytes = readFirmFile(disk.folder);
+        return bytes && rule(*bytes);
+    });
 }
 
 bool RemovableDrive::mayAsk(const std::vector<RemovableDisk>& disks) const
