@@ -249,8 +249,12 @@ bool RemovableDrive::waitForRightDisk(const FirmFileRule& rule, WrongDiskUse use
 {
     FirmFileNames wrong = firstWrong;
     for (;;) {
-        const std::string text =
-            "This disk holds firm " + std::to_string(wrong.firm) + " of market " + wrong.market + ". " + insertText();
+        // The due firm of a market of the same name is a disk the command
+        // asked about and the operator kept for its own class.
+        const bool sameFirm = wrong.firm == wantedFirm() && wrong.market == market;
+        const std::string text = "This disk holds firm " + std::to_string(wrong.firm) +
+                                 (sameFirm ? " of another market named " : " of market ") + wrong.market + ". " +
+                                 insertText();
         // A disk without a firm file that was in when the wait began does not
         // end it, unless it is pulled and comes back: the operator has not put
         // it in for this firm. The due firm's own disk ends it wherever it is.
@@ -316,6 +320,10 @@ bool RemovableDrive::mayUse(const FirmFileNames& wrong, WrongDiskUse use, const 
         return true;
     if (use != WrongDiskUse::Asked || operator_ == nullptr || !chosen_)
         return false;
+    // The due firm of another market of this name: the command asks its own
+    // question about that disk.
+    if (wrong.firm == wantedFirm())
+        return true;
     // Another firm of the same market: its students would find a competitor's
     // files, and their own would be gone.
     const std::string due = std::to_string(wantedFirm());
