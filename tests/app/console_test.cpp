@@ -286,6 +286,23 @@ TEST_F(ConsoleClassTest, TheQuestionsOfAClassAsLines)
                     firm2Wait + putFirm2On + firm2Wait + putFirm2On + "Now press the button read students disk\n";
          },
          [](ConsoleClassTest&) { return std::string(); }},
+        // "Stop" after firm 1 is no error: what stays is a line of its own.
+        {"the stop line",
+         [](ConsoleClassTest& t) {
+             t.useSticks();
+             t.plugOnly(t.stick1);
+         },
+         initializeBay + "\n\n\n\x1b\nstop\n",
+         [&](ConsoleClassTest&) {
+             return Initialize +
+                    "please insert a disk with enough space\nI am initializing students firm 1 now\n"
+                    "I am initializing students firm 2 now\n" +
+                    firm2Wait + "Firm 1 is initialized; firm 2 is not.\n" + StopQuestion +
+                    "\nstop or keep waiting [keep waiting]\n"
+                    "The initialization of Bay stopped after firm 1: firm 2 is not initialized. Initialize the "
+                    "market again to give every firm its files.\n";
+         },
+         [](ConsoleClassTest&) { return std::string(); }},
         // A round stopped after firm 1 (both sticks are in now): Enter takes
         // the default, Finish.
         {"the stopped round's question",
