@@ -60,7 +60,17 @@ protected:
         return names;
     }
 
+    // Drive a: as a stick behind a made-up mount table; the stick's folder,
+    // not yet plugged.
+    std::string useStick()
+    {
+        UseRemovableDrive(market.state, drive);
+        return market.scratch.makeDirectory("sdb1");
+    }
+
     RecordedMarket market;
+    FakeVolumes volumes;
+    RemovableDrive drive{volumes, market.posix, ""};
 };
 
 TEST_F(ReissueTest, WritesTheSameBytesAsTheRecord)
@@ -397,10 +407,7 @@ TEST_F(ReissueTest, ARoundsResultFileNeverGoesBesideAnotherFirmsFirmFile)
 // market's firm file, so "Use this disk" is not offered for it.
 TEST_F(ReissueTest, AStickOfAnotherMarketIsOfferedOnlyWithTheFirmFile)
 {
-    FakeVolumes volumes;
-    RemovableDrive drive(volumes, market.posix, "");
-    UseRemovableDrive(market.state, drive);
-    const std::string stick = market.scratch.makeDirectory("sdb1");
+    const std::string stick = useStick();
     WriteFileBytes(stick + "/firmfile", "sea22");
     volumes.plug(stick, "SEA2");
     const MarketRecord record = market.record();
@@ -444,10 +451,7 @@ TEST_F(ReissueTest, CancelAtTheNoticeWritesNothing)
 
 TEST_F(ReissueTest, AStickIsNamedByItsLabel)
 {
-    FakeVolumes volumes;
-    RemovableDrive drive(volumes, market.posix, "");
-    UseRemovableDrive(market.state, drive);
-    const std::string stick = market.scratch.makeDirectory("sdb1");
+    const std::string stick = useStick();
     WriteFileBytes(stick + "/resultfile2", "other");
     market.op.onNotice = [&](const std::string&) { volumes.plug(stick, "FIRM2"); };
     market.op.confirmations = {false};

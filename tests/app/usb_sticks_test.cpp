@@ -137,6 +137,17 @@ bool StartInitialize(TextModeSession& program, const std::string& market, const 
     return program.expect("please insert a disk with enough space\n");
 }
 
+// Reads the line of the question before a new market goes on a disk, which
+// names where that disk's class stands (at a time that varies), and checks
+// how it begins and ends; returns it.
+std::string NewMarketQuestion(TextModeSession& program, const std::string& lead)
+{
+    const std::string asked = program.nextLine();
+    EXPECT_EQ(asked.substr(0, lead.size()), lead);
+    EXPECT_TRUE(asked.ends_with(". Start a new market on it?")) << asked;
+    return asked;
+}
+
 // Chooses End on the menu and waits for the goodbye.
 bool ChooseEnd(TextModeSession& program)
 {
@@ -437,10 +448,7 @@ TEST_F(UsbSticksTest, AStickOfAnotherClassOfTheSameNameIsAskedAbout)
     ASSERT_TRUE(program.expect("I am initializing students firm 2 now\n"));
     swap(4, 2);
     program.answer("");
-    const std::string asked = program.nextLine();
-    const std::string lead = "s2 holds firm 2 of market Bay, initialized ";
-    EXPECT_EQ(asked.substr(0, lead.size()), lead);
-    EXPECT_TRUE(asked.ends_with(". Start a new market on it?")) << asked;
+    NewMarketQuestion(program, "s2 holds firm 2 of market Bay, initialized ");
     ASSERT_TRUE(program.expect("New market/Keep waiting [Keep waiting]\n"));
     program.answer("");
     ASSERT_TRUE(program.expect("This disk holds firm 2 of another market named Bay. Insert the disk of firm 2.\n"));
@@ -476,10 +484,7 @@ TEST_F(UsbSticksTest, NoKeySpoilsAClassOnItsSticks)
         // Another market started by mistake with firm 1's stick in.
         ASSERT_TRUE(StartInitialize(program, "Oops", "2"));
         program.answer("");
-        const std::string asked = program.nextLine();
-        const std::string lead = "s1 holds firm 1 of market Bay, initialized ";
-        EXPECT_EQ(asked.substr(0, lead.size()), lead);
-        EXPECT_TRUE(asked.ends_with(". Start a new market on it?")) << asked;
+        const std::string asked = NewMarketQuestion(program, "s1 holds firm 1 of market Bay, initialized ");
         ASSERT_TRUE(program.expect("New market/Stop [Stop]\n"));
         program.answer("");
         ASSERT_TRUE(ChooseEnd(program));
