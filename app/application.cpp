@@ -137,31 +137,6 @@ std::string RecordRoot()
     return QDir(data).filePath(QStringLiteral("hotelsim")).toLocal8Bit().toStdString();
 }
 
-// The market the results window opens at: the market in play, as its folder's
-// name, which the instructor picks where markets share a name; nothing where
-// the record holds none, or where the instructor picks none.
-std::optional<std::string> MarketToShow(const MarketRecord& record, const std::vector<DiskHolding>& disks, Operator& op)
-{
-    MarketInPlay inPlay;
-    try {
-        inPlay = FindMarketInPlay(record, disks);
-    } catch (const RecordFailure&) {
-        // The window says in its heading what it cannot read.
-        return std::nullopt;
-    }
-    const auto folderName = [](const MarketEntry& market) {
-        return market.folder.substr(market.folder.rfind('/') + 1);
-    };
-    if (inPlay.market)
-        return folderName(*inPlay.market);
-    if (inPlay.sameName.empty())
-        return std::nullopt;
-    const std::optional<MarketEntry> chosen = AskWhichMarket(record, inPlay.sameName, op);
-    if (!chosen)
-        return std::nullopt;
-    return folderName(*chosen);
-}
-
 // Says on standard error why the results shown are not of the round looked
 // for, so that a CSV or PDF on standard output stays the file alone.
 void NoteShown(const ShownResults& shown)

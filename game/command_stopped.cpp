@@ -31,5 +31,9 @@ std::string StoppedText(const StoppedCommand& stopped, std::optional<int> round)
             earlier = "the initialization's results";
         text += ": " + rest + (one ? " keeps " : " keep ") + earlier;
     }
+    // A round the record did not keep has nothing to finish it from.
+    if (!round)
+        return text + ". The instructor's record does not hold it, so it cannot be finished: play the round again "
+                      "to give every firm new results.";
     return text + ". Finish it with Results > Finish round, or hotelsim --finish.";
 }

@@ -166,3 +166,21 @@ std::optional<MarketEntry> AskWhichMarket(const MarketRecord& record, const std:
         return std::nullopt;
     return markets[*chosen];
 }
+
+std::optional<std::string> MarketToShow(const MarketRecord& record, const std::vector<DiskHolding>& disks, Operator& op)
+{
+    MarketInPlay inPlay;
+    try {
+        inPlay = FindMarketInPlay(record, disks);
+    } catch (const RecordFailure&) {
+        return std::nullopt;
+    }
+    if (inPlay.market)
+        return BaseName(inPlay.market->folder);
+    if (inPlay.sameName.empty())
+        return std::nullopt;
+    const std::optional<MarketEntry> chosen = AskWhichMarket(record, inPlay.sameName, op);
+    if (!chosen)
+        return std::nullopt;
+    return BaseName(chosen->folder);
+}

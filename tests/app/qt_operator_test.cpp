@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include <QComboBox>
@@ -875,6 +876,9 @@ TEST_F(QtDriveTest, AnotherFirmsStickIsNeverWrittenByAKey)
     QString questionDefault;
     std::vector<std::string> seen;
     const auto note = [&](QWidget* box) { seen.push_back(Summary(box)); };
+    // Firm 1's files as the command left them before the first key.
+    std::optional<std::string> firm1Result;
+    std::optional<std::string> parameters;
     ModalScript script({
         [&](QWidget* box) { ClickOk(box); },
         [&](QWidget* box) { Answer(box, QStringLiteral("Bay")); },
@@ -883,6 +887,8 @@ TEST_F(QtDriveTest, AnotherFirmsStickIsNeverWrittenByAKey)
         [&](QWidget* box) { ClickOk(box); },
         [&](QWidget* box) { ClickOk(box); },
         [&](QWidget* box) {
+            firm1Result = files.file("media/s1/resultfile1");
+            parameters = files.file("media/s1/parameters");
             note(box);
             PressKey(box, Qt::Key_Space);
             PressKey(box, Qt::Key_Return);
@@ -933,7 +939,10 @@ TEST_F(QtDriveTest, AnotherFirmsStickIsNeverWrittenByAKey)
     // Firm 1's stick, as firm 1 left it.
     EXPECT_EQ(files.file("media/s1/firmfile"), "Bay21");
     EXPECT_FALSE(files.hasFile("media/s1/resultfile2"));
-    EXPECT_TRUE(files.hasFile("media/s1/resultfile1"));
+    ASSERT_TRUE(firm1Result);
+    EXPECT_EQ(files.file("media/s1/resultfile1"), firm1Result);
+    EXPECT_EQ(files.file("media/s1/parameters"), parameters);
+    EXPECT_EQ(parameters, "Bay\r\n2\r\n");
 }
 
 TEST(QtOperatorChoose, EscapeAfterAWrittenFileAsksOnceMore)
