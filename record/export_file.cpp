@@ -60,7 +60,7 @@ std::optional<std::string> WriteExportFile(FileSystem& system, const std::string
         return std::string("a name that ends in \"/\" names a folder");
     if (InRecord(system, NameAndFolder(path).second, recordRoot))
         return std::string("it is in the instructor's record");
-    const ReplacementStart start = StartReplacement(system, AT_FDCWD, path);
+    const ReplacementStart start = StartReplacement(system, AT_FDCWD, path, SpecialFiles::Refused);
     if (start.notRegular)
         return std::string("Not a regular file");
     if (!start.ok())
