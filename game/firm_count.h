@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/files/command_failure.h"
+#include "game/outside_text.h"
 #include "game/state.h"
 
 // Fails the command when firmCount is above MaxFirms; counts of 0 or less
@@ -26,7 +27,7 @@ inline void RefuseTooManyFirms(std::int32_t firmCount)
 [[noreturn]] inline void RefuseOtherFirmCount(const std::string& market, std::int32_t said, std::int32_t known)
 {
     throw CommandFailure("The parameters file says " + std::to_string(said) + (said == 1 ? " firm" : " firms") +
-                         "; market " + market + " has " + std::to_string(known));
+                         "; market " + Isolated(market) + " has " + std::to_string(known));
 }
 
 // "The parameters file says market bax; the firm file beside it says market
@@ -34,8 +35,9 @@ inline void RefuseTooManyFirms(std::int32_t firmCount)
 // was initialized for, so the round is not played.
 [[noreturn]] inline void RefuseOtherMarket(const std::string& said, const std::string& known)
 {
-    const std::string parameters = said.empty() ? "names no market" : "says market " + said;
-    throw CommandFailure("The parameters file " + parameters + "; the firm file beside it says market " + known);
+    const std::string parameters = said.empty() ? "names no market" : "says market " + Isolated(said);
+    throw CommandFailure("The parameters file " + parameters + "; the firm file beside it says market " +
+                         Isolated(known));
 }
 
 // The students' disks hold a firm file beside the parameters file, written

@@ -1,4 +1,5 @@
 #include "game/initialization.h"
+#include "game/outside_text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -89,7 +90,8 @@ std::optional<ClassFound> ClassOnDisk(GameState& state, const std::string& diskN
         const std::optional<FirmFileNames> names = ParseFirmFile(*firmFile);
         if (!names)
             return ClassFound{holds + "a firm file", *firmFile};
-        const std::string text = holds + "firm " + std::to_string(names->firm) + " of market " + names->market;
+        const std::string text =
+            holds + "firm " + std::to_string(names->firm) + " of market " + Isolated(names->market);
         if (state.marketBook == nullptr)
             return ClassFound{text, *firmFile};
         const DiskHolding holding{folder, *names, read(ResultFileName(names->firm), MaxResultFileBytes)};
@@ -100,7 +102,7 @@ std::optional<ClassFound> ClassOnDisk(GameState& state, const std::string& diskN
     if (!parameters)
         return std::nullopt;
     if (const std::optional<ParametersNames> names = ParseParameters(*parameters))
-        return ClassFound{holds + "the parameters file of market " + names->market, std::string()};
+        return ClassFound{holds + "the parameters file of market " + Isolated(names->market), std::string()};
     return ClassFound{holds + "a parameters file", std::string()};
 }
 
