@@ -61,6 +61,23 @@ protected:
         return names;
     }
 
+    // Reads the open handle step by step: "L" a line, "N" a number, "S" the
+    // rest of the line; what the first two give, joined with "/".
+    std::string readScript(const char* script)
+    {
+        std::string result;
+        for (const char* step = script; *step; ++step) {
+            if (*step == 'S') {
+                handle.SkipLine();
+                continue;
+            }
+            if (step != script)
+                result += "/";
+            result += *step == 'L' ? handle.ReadLineText() : std::to_string(handle.ReadInt32());
+        }
+        return result;
+    }
+
     void writeFile(const std::string& name, const std::string& bytes)
     {
         handle.CreateForWriting("a:" + name);
@@ -454,8 +471,8 @@ TEST_F(TextFileTest, ReadsTheParametersFileForm)
 
 TEST_F(TextFileTest, ReadingRules)
 {
-    // Each script step reads a line ("L"), a number ("N") or skips a line ("S");
-    // the results are joined with "/" and the pending failure follows "!".
+    // The results of each script (see readScript), and the pending failure
+    // after "!".
     struct Case {
         const char* name;
         std::string bytes;
@@ -487,16 +504,7 @@ TEST_F(TextFileTest, ReadingRules)
         SCOPED_TRACE(c.name);
         WriteFileBytes(diskFile("fixture"), c.bytes);
         handle.OpenForReading("a:fixture");
-        std::string result;
-        for (const char* step = c.script; *step; ++step) {
-            if (*step == 'S') {
-                handle.SkipLine();
-                continue;
-            }
-            if (!result.empty() || step != c.script)
-                result += "/";
-            result += *step == 'L' ? handle.ReadLineText() : std::to_string(handle.ReadInt32());
-        }
+        std::string result = readScript(c.script);
         result += "!" + PendingFailure(layer);
         handle.Close();
         EXPECT_EQ(PendingFailure(layer), "");
@@ -541,7 +549,7 @@ TEST_F(TextFileTest, AFileLongerThanTheGameEverWritesIsNotReadOn)
     struct Case {
         const char* name;
         std::string bytes;
-        const char* script; // as in ReadingRules
+        const char* script; // see readScript
         std::string result;
     };
     const Case cases[] = {
@@ -563,16 +571,7 @@ TEST_F(TextFileTest, AFileLongerThanTheGameEverWritesIsNotReadOn)
         WriteFileBytes(diskFile("parameters"), c.bytes);
         system.resetCounts();
         handle.OpenForReading("a:parameters");
-        std::string result;
-        for (const char* step = c.script; *step; ++step) {
-            if (*step == 'S') {
-                handle.SkipLine();
-                continue;
-            }
-            if (step != c.script)
-                result += "/";
-            result += *step == 'L' ? handle.ReadLineText() : std::to_string(handle.ReadInt32());
-        }
+        std::string result = readScript(c.script);
         // The failure names the file it was reading.
         const std::string pending = PendingFailureAndFile(layer);
         const std::string file = " | a:parameters | " + diskFile("parameters");
@@ -796,6 +795,8 @@ TEST_F(TextFileTest, EveryFailurePointOfAReplacementLeavesOneWholeFile)
     const Case cases[] = {
         {"the look at the name", SysCall::Stat, 1, EIO, true, "I/O error 5" + file, old},
         {"the look at the file", SysCall::Open, 1, EIO, true, "I/O error 5" + file, old},
+        // As a write-protected file refuses a user who is not root.
+        {"the look at the file, write-protected", SysCall::Open, 1, EACCES, true, "File access denied" + file, old},
         {"the look at the file, too many files", SysCall::Open, 1, EMFILE, true, "Too many open files" + file, old},
         {"fstat of the file looked at", SysCall::Fstat, 1, EIO, true, "I/O error 5" + file, old},
         {"close of the file looked at", SysCall::Close, 1, EIO, true, "I/O error 5" + file, old},
