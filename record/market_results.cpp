@@ -134,6 +134,16 @@ std::vector<const MarketCommand*> MarketResults::rounds() const
     return found;
 }
 
+std::vector<const MarketCommand*> MarketResults::roundsThrough(int round) const
+{
+    std::vector<const MarketCommand*> found;
+    for (const MarketCommand* command : through(round)) {
+        if (command->isRound())
+            found.push_back(command);
+    }
+    return found;
+}
+
 std::vector<const MarketCommand*> MarketResults::through(std::optional<int> round) const
 {
     std::vector<const MarketCommand*> found;

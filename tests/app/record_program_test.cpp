@@ -26,8 +26,10 @@
 #include "record/market_export.h"
 #include "record/market_record.h"
 #include "record/market_results.h"
+#include "tests/app/pdf_text.h"
 #include "tests/app/run_program.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/stopped_round.h"
 
 namespace {
 
@@ -984,6 +986,89 @@ TEST_F(RecordProgramTest, TheResultsForAScript)
                    scratch.path(), withoutRuntime);
     EXPECT_EQ(shared.status, 0);
     EXPECT_NE(shared.err.find("XDG_RUNTIME_DIR"), std::string::npos) << shared.err;
+}
+
+TEST_F(RecordProgramTest, AnInterruptedLastRoundShowsTheRoundBeforeAndSaysSo)
+{
+    ASSERT_EQ(runOnDisk(InitializeThree).err, "");
+    ASSERT_EQ(runOnDisk(RoundOfThree).err, "");
+    ASSERT_EQ(runOnDisk(RoundOfThree).err, "");
+    StopAfterFirstFirm(commandFolder("03-round"), disk);
+    const std::string shown = "Round 2 was interrupted; showing round 1.\n";
+    const std::string bare = "Round 2 was interrupted: it holds no figures.\n";
+    const QString results = QStringLiteral("--results");
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"the text form",
+         {results, QStringLiteral("--console")},
+         0,
+         textFormOf(commandFolder("02-round"), false),
+         shown},
+        {"the CSV", {results, QStringLiteral("--csv"), QStringLiteral("-")}, 0, MarketCsv(this->results(), 1), shown},
+        {"the PDF",
+         {results, QStringLiteral("--pdf"), QStringLiteral("last.pdf")},
+         0,
+         "Saved last.pdf in " + scratch.path() + ".\n",
+         shown},
+        {"the text form of round 2",
+         {results, QStringLiteral("--console"), QStringLiteral("--round"), QStringLiteral("2")},
+         1,
+         "",
+         bare},
+        {"the PDF of round 2",
+         {results, QStringLiteral("--pdf"), QStringLiteral("two.pdf"), QStringLiteral("--round"), QStringLiteral("2")},
+         1,
+         "",
+         bare},
+        // Through round 2 is every row there is; the line says why round 2
+        // has none.
+        {"the CSV through round 2",
+         {results, QStringLiteral("--csv"), QStringLiteral("-"), QStringLiteral("--round"), QStringLiteral("2")},
+         0,
+         MarketCsv(this->results(), 1),
+         bare},
+        {"the projector at round 2",
+         {results, QStringLiteral("--show"), QStringLiteral("--round"), QStringLiteral("2"),
+          QStringLiteral("--platform"), QStringLiteral("offscreen")},
+         1,
+         "",
+         bare},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramOutcome outcome = run(c.arguments, "");
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.err, c.err);
+    }
+    const std::vector<std::string> pages = PdfPages(scratch.file("last.pdf"));
+    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_TRUE(pages[0].starts_with(headingOf(commandFolder("02-round")))) << pages[0];
+    EXPECT_FALSE(PathExists(scratch.file("two.pdf")));
+
+    // The projector says so as it opens.
+    QProcessEnvironment environment = NoDisplay();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(scratch.file("data")));
+    QProcess projector;
+    projector.setProcessEnvironment(environment);
+    projector.setWorkingDirectory(QString::fromStdString(scratch.path()));
+    projector.setReadChannel(QProcess::StandardError);
+    projector.start(QStringLiteral(HOTELSIM_EXECUTABLE),
+                    {results, QStringLiteral("--show"), QStringLiteral("--platform"), QStringLiteral("offscreen")});
+    ASSERT_TRUE(projector.waitForStarted(10000));
+    std::string said;
+    while (said.find('\n') == std::string::npos && projector.waitForReadyRead(10000))
+        said += projector.readAllStandardError().toStdString();
+    EXPECT_EQ(said, shown);
+    EXPECT_EQ(projector.state(), QProcess::Running);
+    projector.kill();
+    projector.waitForFinished(10000);
 }
 
 } // namespace
