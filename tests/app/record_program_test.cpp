@@ -33,6 +33,16 @@
 
 namespace {
 
+// One run of the program in a table: what it shows, its arguments, and how
+// it must end.
+struct ProgramCase {
+    const char* what;
+    QStringList arguments;
+    int status;
+    std::string out;
+    std::string err;
+};
+
 class RecordProgramTest : public ::testing::Test {
 protected:
     // Runs the program in the scratch folder with the record in its "data"
@@ -811,14 +821,7 @@ TEST_F(RecordProgramTest, TheResultsAtATerminalAreForAPersonToRead)
     std::string rows = MarketCsv(results(), std::nullopt);
     for (std::size_t end = rows.find("\r\n"); end != std::string::npos; end = rows.find("\r\n", end))
         rows.erase(end, 1);
-    struct Case {
-        const char* what;
-        QStringList arguments;
-        int status;
-        std::string out;
-        std::string err;
-    };
-    const Case cases[] = {
+    const ProgramCase cases[] = {
         {"the league table",
          {QStringLiteral("--results"), QStringLiteral("--console")},
          0,
@@ -831,7 +834,7 @@ TEST_F(RecordProgramTest, TheResultsAtATerminalAreForAPersonToRead)
          "",
          "Standard output is a terminal: --pdf - writes the PDF to a pipe or a file.\n"},
     };
-    for (const Case& c : cases) {
+    for (const ProgramCase& c : cases) {
         SCOPED_TRACE(c.what);
         const ProgramOutcome shown = RunAtATerminal(c.arguments, scratch.path(), environment);
         EXPECT_EQ(shown.status, c.status);
@@ -997,14 +1000,7 @@ TEST_F(RecordProgramTest, AnInterruptedLastRoundShowsTheRoundBeforeAndSaysSo)
     const std::string shown = "Round 2 was interrupted; showing round 1.\n";
     const std::string bare = "Round 2 was interrupted: it holds no figures.\n";
     const QString results = QStringLiteral("--results");
-    struct Case {
-        const char* what;
-        QStringList arguments;
-        int status;
-        std::string out;
-        std::string err;
-    };
-    const Case cases[] = {
+    const ProgramCase cases[] = {
         {"the text form",
          {results, QStringLiteral("--console")},
          0,
@@ -1040,7 +1036,7 @@ TEST_F(RecordProgramTest, AnInterruptedLastRoundShowsTheRoundBeforeAndSaysSo)
          "",
          bare},
     };
-    for (const Case& c : cases) {
+    for (const ProgramCase& c : cases) {
         SCOPED_TRACE(c.what);
         const ProgramOutcome outcome = run(c.arguments, "");
         EXPECT_EQ(outcome.status, c.status);
