@@ -1,4 +1,5 @@
 #include "game/initialization.h"
+#include "game/outside_text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -96,8 +97,8 @@ std::optional<ClassFound> ClassOnDisk(GameState& state, const std::string& diskN
         const std::optional<FirmFileNames> names = ParseFirmFile(*firmFile);
         if (!names)
             return ClassFound{holds + "a firm file", *firmFile, std::nullopt, std::string()};
-        ClassFound found{holds + "firm " + std::to_string(names->firm) + " of market " + names->market, *firmFile,
-                         read(ResultFileName(names->firm), MaxResultFileBytes), std::string()};
+        ClassFound found{holds + "firm " + std::to_string(names->firm) + " of market " + Isolated(names->market),
+                         *firmFile, read(ResultFileName(names->firm), MaxResultFileBytes), std::string()};
         if (state.marketBook == nullptr)
             return found;
         const DiskStanding standing = state.marketBook->standing(DiskHolding{folder, *names, found.resultFile});
@@ -110,8 +111,8 @@ std::optional<ClassFound> ClassOnDisk(GameState& state, const std::string& diskN
     if (!parameters)
         return std::nullopt;
     if (const std::optional<ParametersNames> names = ParseParameters(*parameters))
-        return ClassFound{holds + "the parameters file of market " + names->market, std::string(), std::nullopt,
-                          std::string()};
+        return ClassFound{holds + "the parameters file of market " + Isolated(names->market), std::string(),
+                          std::nullopt, std::string()};
     return ClassFound{holds + "a parameters file", std::string(), std::nullopt, std::string()};
 }
 

@@ -1,4 +1,5 @@
 #include "game/removable_drive.h"
+#include "game/outside_text.h"
 
 #include <algorithm>
 
@@ -253,8 +254,8 @@ bool RemovableDrive::waitForRightDisk(const FirmFileRule& rule, WrongDiskUse use
         // asked about and the operator kept for its own class.
         const bool sameFirm = wrong.firm == wantedFirm() && wrong.market == market;
         const std::string text = "This disk holds firm " + std::to_string(wrong.firm) +
-                                 (sameFirm ? " of another market named " : " of market ") + wrong.market + ". " +
-                                 insertText();
+                                 (sameFirm ? " of another market named " : " of market ") + Isolated(wrong.market) +
+                                 ". " + insertText();
         // A disk without a firm file that was in when the wait began does not
         // end it, unless it is pulled and comes back: the operator has not put
         // it in for this firm. The due firm's own disk ends it wherever it is.
@@ -327,8 +328,8 @@ bool RemovableDrive::mayUse(const FirmFileNames& wrong, WrongDiskUse use, const 
     // Another firm of the same market: its students would find a competitor's
     // files, and their own would be gone.
     const std::string due = std::to_string(wantedFirm());
-    return operator_->Confirm(NameOf(*chosen_) + " holds firm " + std::to_string(wrong.firm) + " of " + wrong.market +
-                                  ". Put firm " + due + "'s files on it, so that it holds firm " + due +
-                                  " from now on?",
+    return operator_->Confirm(Isolated(NameOf(*chosen_)) + " holds firm " + std::to_string(wrong.firm) + " of " +
+                                  Isolated(wrong.market) + ". Put firm " + due +
+                                  "'s files on it, so that it holds firm " + due + " from now on?",
                               "Use it", "Keep waiting");
 }

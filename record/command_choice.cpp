@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/files/command_failure.h"
+#include "game/outside_text.h"
 #include "record/market_in_play.h"
 #include "record/market_record.h"
 #include "record/market_results.h"
@@ -29,7 +30,7 @@ MarketEntry ChooseRecordedMarket(const MarketRecord& record, const std::optional
         }
         if (named.size() > 1)
             throw CommandFailure(SharedNameText(record, named));
-        throw CommandFailure("The record holds no market named '" + *market + "'");
+        throw CommandFailure("The record holds no market named '" + Isolated(*market) + "'");
     }
     const MarketInPlay inPlay = FindMarketInPlay(record, disks);
     if (inPlay.market)
@@ -41,7 +42,7 @@ MarketEntry ChooseRecordedMarket(const MarketRecord& record, const std::optional
 
 const MarketCommand& ChooseCommand(const MarketResults& results, std::optional<int> round)
 {
-    const std::string ofMarket = "The record of market '" + results.market().name + "'";
+    const std::string ofMarket = "The record of market '" + Isolated(results.market().name) + "'";
     if (results.commands().empty())
         throw CommandFailure(ofMarket + " holds no command");
     if (!round)

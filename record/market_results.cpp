@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/file_names.h"
+#include "game/outside_text.h"
 #include "record/local_time.h"
 
 namespace {
@@ -171,7 +172,7 @@ std::string MarketResults::heading(const MarketCommand& command) const
     const std::optional<CommandDescription>& description = command.description();
     if (!description)
         return "Round " + std::to_string(command.round()) + " (interrupted)";
-    std::string heading = "Market " + ShownMarketName(description->marketName) + ", ";
+    std::string heading = "Market " + Isolated(ShownMarketName(description->marketName)) + ", ";
     heading += command.isRound() ? "round " + std::to_string(command.round()) : std::string("initialization");
     // A time not in the record's form is shown as it is kept.
     if (!description->time.empty())

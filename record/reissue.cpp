@@ -12,6 +12,7 @@
 #include "game/files/retry_interrupted.h"
 #include "game/firm_file.h"
 #include "game/operator.h"
+#include "game/outside_text.h"
 #include "game/state.h"
 #include "record/command_choice.h"
 #include "record/market_in_play.h"
@@ -167,7 +168,7 @@ std::string ReissueLine(const ReissueOutcome& outcome)
     std::string line = "Firm " + std::to_string(outcome.firm) + ": ";
     if (outcome.otherFirm) {
         return line + "nothing written to " + outcome.disk + ", whose firmfile holds firm " +
-               std::to_string(outcome.otherFirm->firm) + " of " + outcome.otherFirm->market + ".";
+               std::to_string(outcome.otherFirm->firm) + " of " + Isolated(outcome.otherFirm->market) + ".";
     }
     line += (written.empty() ? std::string("nothing") : Listed(written)) + " written to " + outcome.disk;
     if (!kept.empty())

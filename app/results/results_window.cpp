@@ -465,7 +465,7 @@ std::optional<std::string> ResultsWindow::askSavePath(const QString& title, cons
     // about is then not the one written, so the question comes here.
     const std::string path = WithExtension(typed, extension);
     if (path != typed && record_.store().system().stat(path).ok() &&
-        !operator_.Confirm(path + " already exists. Replace it?", "Replace", "Cancel"))
+        !operator_.Confirm(Isolated(path) + " already exists. Replace it?", "Replace", "Cancel"))
         return std::nullopt;
     return path;
 }
