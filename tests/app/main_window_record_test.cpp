@@ -10,6 +10,7 @@
 #include "game/files/posix_file_system.h"
 #include "game/state.h"
 #include "record/command_recorder.h"
+#include "tests/app/main_window_probe.h"
 #include "tests/app/modal_script.h"
 #include "tests/support/scratch_directory.h"
 
@@ -34,7 +35,7 @@ TEST(MainWindowRecord, TellsWhatWasNotKeptAfterTheErrorBox)
     ModalScript script({NoteAndOk(seen), NoteAndAnswer(seen, QStringLiteral("bay")),
                         NoteAndAnswer(seen, QStringLiteral("1")), NoteAndOk(seen), NoteAndOk(seen), NoteAndOk(seen)});
     Watchdog watchdog;
-    form.Button1->click();
+    PartsOf(form).Button1->click();
 
     EXPECT_EQ(seen, (std::vector<std::string>{
                         "notice [hotelsim] initialize the game",
