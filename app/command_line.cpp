@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include "app/application_title.h"
-#include "app/text/terminal_text.h"
+#include "app/game_text.h"
 #include "game/files/volume_source.h"
 #include "game/state.h"
 
@@ -16,31 +16,6 @@ namespace {
 
 // The name when the executable's path yields none.
 const char* const FallbackName = "hotelsim";
-
-std::string ToLocal(const QString& text)
-{
-    return text.toLocal8Bit().toStdString();
-}
-
-// The value of a long option as the bytes of the command line, where the
-// parser's text would have replaced what is not UTF-8: a market name is
-// matched byte for byte. The last one counts, as for the parser.
-std::optional<std::string> RawOptionValue(int argc, char** argv, const std::string& name)
-{
-    std::optional<std::string> value;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--")
-            break;
-        for (const std::string& spelling : {"--" + name, "-" + name}) {
-            if (argument == spelling && i + 1 < argc)
-                value = argv[++i];
-            else if (argument.starts_with(spelling + "="))
-                value = argument.substr(spelling.size() + 1);
-        }
-    }
-    return value;
-}
 
 // Whether the folder is the other one or lies inside it, by their real paths.
 bool Inside(VolumeSource& volumes, const std::string& folder, const std::string& other)
@@ -146,11 +121,11 @@ struct Options {
 };
 
 // The usage error of a --folders DIR that cannot be drive a:, or "".
-std::string FoldersProblem(VolumeSource& volumes, const std::string& folder)
+std::string FoldersProblem(VolumeSource& volumes, const std::string& folder, TerminalCharset charset)
 {
     if (folder.empty())
         return "--folders needs a directory";
-    const std::string shown = ToLocal(TerminalText(QString::fromLocal8Bit(folder.c_str())));
+    const std::string shown = TerminalText(folder, charset);
     switch (volumes.folderProblem(folder)) {
     case 0:
         return std::string();
@@ -175,18 +150,21 @@ CommandLineExit UsageError(const std::string& program, const std::string& text)
 } // namespace
 
 std::variant<CommandLine, CommandLineExit> ReadCommandLine(int argc, char** argv, VolumeSource& volumes,
-                                                           const std::string& recordRoot)
+                                                           const std::string& recordRoot, TerminalCharset charset)
 {
+    // The parser takes texts; each argument goes in and comes out as its
+    // bytes: a path is opened and a market name matched byte for byte.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << ArgumentText(argv[i]);
     CommandLine line;
     // The name the program was started under is only ever printed.
-    const QString name = arguments.isEmpty() ? QString() : ExecutableName(arguments.constFirst());
-    const QString program = TerminalText(name.isEmpty() ? QString::fromLatin1(FallbackName) : name);
-    line.program = ToLocal(program);
+    const std::string name =
+        arguments.isEmpty() ? std::string() : ArgumentBytes(ExecutableName(arguments.constFirst()));
+    line.program = TerminalText(name.empty() ? FallbackName : name, charset);
 
     QCommandLineParser parser;
+    const auto bytes = [&](const QCommandLineOption& option) { return ArgumentBytes(parser.value(option)); };
     // Qt's own "-platform NAME" has a single dash; it must not read as -p -l ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
@@ -199,35 +177,35 @@ std::variant<CommandLine, CommandLineExit> ReadCommandLine(int argc, char** argv
 
     if (!parser.parse(arguments)) {
         return CommandLineExit{std::string(),
-                               line.program + ": " + ToLocal(TerminalText(parser.errorText())) + "\nTry '" +
-                                   line.program + " --help'.\n",
+                               line.program + ": " + TerminalText(ArgumentBytes(parser.errorText()), charset) +
+                                   "\nTry '" + line.program + " --help'.\n",
                                UsageStatus};
     }
     if (parser.isSet(o.help)) {
         // With no application object the parser cannot know the program's name.
         QString text = parser.helpText();
-        text.replace(QStringLiteral("<executable_name>"), program);
-        return CommandLineExit{ToLocal(text), std::string(), 0};
+        text.replace(QStringLiteral("<executable_name>"), ArgumentText(line.program));
+        return CommandLineExit{ArgumentBytes(text), std::string(), 0};
     }
     if (parser.isSet(o.version))
         return CommandLineExit{"hotelsim " HOTELSIM_VERSION "\n", std::string(), 0};
     if (!parser.positionalArguments().isEmpty()) {
-        return UsageError(line.program, "unexpected argument '" +
-                                            ToLocal(TerminalText(parser.positionalArguments().constFirst())) + "'");
+        return UsageError(line.program,
+                          "unexpected argument '" +
+                              TerminalText(ArgumentBytes(parser.positionalArguments().constFirst()), charset) + "'");
     }
     if (parser.isSet(o.folders) && (parser.isSet(o.disk) || parser.isSet(o.media)))
         return UsageError(line.program, "--folders, --disk and --media exclude each other");
     if (parser.isSet(o.folderName) && !parser.isSet(o.folders))
         return UsageError(line.program, "--folder-name goes with --folders");
     if (parser.isSet(o.folders)) {
-        // A path and a name are bytes: taken as typed, as --market is.
-        line.folders = RawOptionValue(argc, argv, "folders").value_or(std::string());
-        const std::string problem = FoldersProblem(volumes, *line.folders);
+        line.folders = bytes(o.folders);
+        const std::string problem = FoldersProblem(volumes, *line.folders, charset);
         if (!problem.empty())
             return UsageError(line.program, problem);
     }
     if (parser.isSet(o.folderName)) {
-        line.folderName = RawOptionValue(argc, argv, "folder-name").value_or(std::string());
+        line.folderName = bytes(o.folderName);
         const FirmFolderNaming naming = FirmFolderName(line.folderName, 1);
         if (!naming.refusal.empty())
             return UsageError(line.program, naming.refusal);
@@ -237,17 +215,17 @@ std::variant<CommandLine, CommandLineExit> ReadCommandLine(int argc, char** argv
     if (parser.isSet(o.disk)) {
         if (parser.value(o.disk).isEmpty())
             return UsageError(line.program, "--disk needs a directory");
-        line.disk = ToLocal(parser.value(o.disk));
+        line.disk = bytes(o.disk);
     }
     if (parser.isSet(o.media)) {
-        const QString directory = parser.value(o.media);
-        const std::string real = volumes.canonicalFolder(ToLocal(directory));
-        if (directory.isEmpty() || real.empty())
+        const std::string directory = bytes(o.media);
+        const std::string real = volumes.canonicalFolder(directory);
+        if (directory.empty() || real.empty())
             return UsageError(line.program, "--media needs an existing directory");
         line.media = real;
     }
     line.console = parser.isSet(o.console);
-    line.platform = ToLocal(parser.value(o.platform));
+    line.platform = bytes(o.platform);
 
     const int modes = int(parser.isSet(o.results)) + int(parser.isSet(o.reissue)) + int(parser.isSet(o.replay)) +
                       int(parser.isSet(o.finish));
@@ -275,9 +253,8 @@ std::variant<CommandLine, CommandLineExit> ReadCommandLine(int argc, char** argv
          {std::tuple{&o.csv, "csv", &line.csv}, std::tuple{&o.pdf, "pdf", &line.pdf}}) {
         if (!parser.isSet(*option))
             continue;
-        // A path is written byte for byte as typed, as a market name is matched.
-        *value = RawOptionValue(argc, argv, optionName);
-        if (!*value || (*value)->empty())
+        *value = bytes(*option);
+        if ((*value)->empty())
             return UsageError(line.program, std::string("--") + optionName + " needs a file name");
     }
     if (line.csv == StandardOutputName && line.pdf == StandardOutputName)
@@ -289,7 +266,7 @@ std::variant<CommandLine, CommandLineExit> ReadCommandLine(int argc, char** argv
         return UsageError(line.program, "--show does not go with --csv, --pdf or --console");
     line.show = parser.isSet(o.show);
     if (parser.isSet(o.market))
-        line.market = RawOptionValue(argc, argv, "market");
+        line.market = bytes(o.market);
     if (line.mode == ProgramMode::Reissue) {
         const std::optional<int> firm = WholeNumber(parser.value(o.reissue));
         if (!firm || *firm < 1 || *firm > MaxFirms)
@@ -308,7 +285,7 @@ std::variant<CommandLine, CommandLineExit> ReadCommandLine(int argc, char** argv
         // A replay must never overwrite the disk folder of the class by default.
         if (!line.disk)
             return UsageError(line.program, "--replay needs --disk DIR");
-        line.replayFolder = ToLocal(parser.value(o.replay));
+        line.replayFolder = bytes(o.replay);
         // Written into the record, the replay's files would stand in for the
         // copies it compares with, and --reissue would hand them out.
         if (Inside(volumes, *line.disk, recordRoot) || Inside(volumes, *line.disk, line.replayFolder)) {

@@ -5,13 +5,16 @@
 cmake_minimum_required(VERSION 3.25)
 
 # The rooms each room may include from, itself included. "top" is app/
-# itself, "runner" its command runner, which every room below may use.
+# itself, "runner" its command runner, which every room below may use, and
+# "boundary" the one way between bytes and QString (game_text.h), which
+# every room may use.
+set(allowed_boundary boundary)
 set(allowed_runner runner)
-set(allowed_text text runner)
-set(allowed_charts charts)
-set(allowed_window window runner)
-set(allowed_results results charts window runner)
-set(allowed_top top runner text charts window results)
+set(allowed_text text runner boundary)
+set(allowed_charts charts boundary)
+set(allowed_window window runner boundary)
+set(allowed_results results charts window runner boundary)
+set(allowed_top top runner boundary text charts window results)
 
 # Qt Core's include folders come separated by "|", a list on a command line.
 string(REPLACE "|" ";" QT_CORE_INCLUDES "${QT_CORE_INCLUDES}")
@@ -21,6 +24,8 @@ function(room_of relative result)
     set(${result} ${CMAKE_MATCH_1} PARENT_SCOPE)
   elseif(relative MATCHES "^command_runner\\.(h|cpp)$")
     set(${result} runner PARENT_SCOPE)
+  elseif(relative MATCHES "^game_text\\.(h|cpp)$")
+    set(${result} boundary PARENT_SCOPE)
   else()
     set(${result} top PARENT_SCOPE)
   endif()

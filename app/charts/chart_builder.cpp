@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <map>
 
-namespace {
+#include "app/game_text.h"
 
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+namespace {
 
 QString FirmName(int firm)
 {
@@ -23,7 +20,7 @@ QString RoundName(int round)
 ChartPoint Point(const FigureValue& value, int firm, int round)
 {
     return ChartPoint{value.value, FirmName(firm) + QStringLiteral(", ") + RoundName(round) + QStringLiteral(": ") +
-                                       Text(value.text)};
+                                       FormedText(value.text)};
 }
 
 } // namespace
@@ -32,11 +29,11 @@ ChartData FirmBars(const std::vector<LeagueRow>* rows, ChartFigure figure, int r
 {
     ChartData chart;
     chart.kind = ChartData::Kind::Bars;
-    chart.title = Text(FigureName(figure)) + QStringLiteral(" by firm, ") + RoundName(round);
+    chart.title = FormedText(FigureName(figure)) + QStringLiteral(" by firm, ") + RoundName(round);
     chart.categoryTitle = QStringLiteral("Firm");
-    chart.valueTitle = Text(FigureAxisTitle(figure));
+    chart.valueTitle = FormedText(FigureAxisTitle(figure));
     chart.wholeNumbers = FigureIsWhole(figure);
-    const QString figureText = Text(FigureName(figure)).toLower();
+    const QString figureText = FormedText(FigureName(figure)).toLower();
     if (!rows) {
         chart.emptyText = round > 0 ? QStringLiteral("No figures kept for round %1.").arg(round)
                                     : QStringLiteral("No figures kept for the initialization.");
@@ -63,12 +60,12 @@ ChartData RoundLines(const std::vector<const MarketCommand*>& rounds, ChartFigur
 {
     ChartData chart;
     chart.kind = ChartData::Kind::Lines;
-    chart.title = Text(FigureName(figure)) + QStringLiteral(" over the rounds");
+    chart.title = FormedText(FigureName(figure)) + QStringLiteral(" over the rounds");
     chart.categoryTitle = QStringLiteral("Round");
-    chart.valueTitle = Text(FigureAxisTitle(figure));
+    chart.valueTitle = FormedText(FigureAxisTitle(figure));
     chart.wholeNumbers = FigureIsWhole(figure);
     chart.emptyText = rounds.empty() ? QStringLiteral("No round played yet.")
-                                     : QStringLiteral("No ") + Text(FigureName(figure)).toLower() +
+                                     : QStringLiteral("No ") + FormedText(FigureName(figure)).toLower() +
                                            QStringLiteral(" kept for any round.");
     std::map<int, ChartSeries> byFirm;
     const int count = static_cast<int>(rounds.size());

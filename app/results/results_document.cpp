@@ -1,6 +1,7 @@
 #include "app/results/results_document.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -14,7 +15,7 @@
 #include "app/charts/chart_builder.h"
 #include "app/charts/chart_layout.h"
 #include "app/charts/chart_painter.h"
-#include "app/window/shown_text.h"
+#include "app/game_text.h"
 #include "game/files/command_failure.h"
 #include "record/league_columns.h"
 #include "record/market_record.h"
@@ -146,7 +147,7 @@ qreal PaintTable(PagePainter& pages, const ResultsDocument& document, const QRec
     for (const LeagueRow& row : document.rows) {
         QStringList line;
         for (const LeagueColumn& column : document.columns)
-            line << QString::fromLocal8Bit(LeagueCell(row, column.key, true).c_str());
+            line << ShownText(LeagueCell(row, column.key, true));
         cells.push_back(line);
     }
 
@@ -242,6 +243,24 @@ ChartData LineOf(const ChartData& lines, int firm)
     return one;
 }
 
+// A file's lines, each shown as a text from outside is, still ending in the
+// file's CR LF.
+QString ShownLines(std::string_view bytes)
+{
+    QString text;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find("\r\n", start);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        text += ShownText(bytes.substr(start, end - start));
+        if (end < bytes.size())
+            text += QStringLiteral("\r\n");
+        start = end + 2;
+    }
+    return text;
+}
+
 } // namespace
 
 ResultsDocument ReadResultsDocument(const MarketRecord& record, const MarketResults& results,
@@ -277,9 +296,9 @@ ResultsDocument ReadResultsDocument(const MarketRecord& record, const MarketResu
         const std::optional<std::string> bytes = record.fileBytes(command.folder(), firm, name);
         ResultsDocument::FirmPage page;
         page.firm = firm;
-        // The files are the game's single bytes, as the students read them.
-        page.resultFile = bytes ? QString::fromLatin1(bytes->data(), static_cast<qsizetype>(bytes->size()))
-                                : QString::fromStdString("The record holds no copy of " + name + ".");
+        // The files are the game's bytes, as the students read them, each
+        // line shown as every text from outside is.
+        page.resultFile = bytes ? ShownLines(*bytes) : FormedText("The record holds no copy of " + name + ".");
         page.line = LineOf(document.lines, firm);
         document.firms.push_back(std::move(page));
     }

@@ -1,13 +1,11 @@
-// A text from outside the program as a window's label, box, title or list
-// shows it: WindowText (game/outside_text.h) made a QString. Every widget that
-// shows such a text takes it from here, never from the bytes directly.
+// What a widget shows of a text from outside the program: ShownText (the
+// boundary of app/game_text.h, which this header brings along) for a label,
+// box, title or list, and the plain form a tooltip needs beside it.
 #pragma once
-
-#include <string_view>
 
 #include <QString>
 
-QString ShownText(std::string_view text);
+#include "app/game_text.h"
 
 // A tooltip shows what looks like markup as markup; a text that holds a
 // market name or a path must show as it is.
