@@ -1,7 +1,8 @@
 # Reads every #include of app/ and fails when a room reaches a room it may
-# not (see the README's map), or when the text mode includes a Qt header
-# beyond Qt Core. Run as cmake -DAPP_DIR=... -DQT_CORE_INCLUDES=... -P; it
-# checks includes only, and the link checks of the build do the rest.
+# not (see the README's map), when a file includes by a relative path (which
+# would pass by the rooms unseen), or when the text mode includes a Qt
+# header beyond Qt Core. Run as cmake -DAPP_DIR=... -DQT_CORE_INCLUDES=... -P;
+# it checks includes only, and the link checks of the build do the rest.
 cmake_minimum_required(VERSION 3.25)
 
 # The rooms each room may include from, itself included. "top" is app/
@@ -52,7 +53,9 @@ foreach(relative IN LISTS files)
   room_of("${relative}" room)
   file(STRINGS "${APP_DIR}/${relative}" includes REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS includes)
-    if(line MATCHES "\"app/([^\"]+)\"")
+    if(line MATCHES "[\"<]((\\.\\.?/|[^\">]*/\\.\\./)[^\">]*)[\">]")
+      list(APPEND faults "app/${relative}: includes ${CMAKE_MATCH_1} by a relative path; name it from the top, app/...")
+    elseif(line MATCHES "[\"<]app/([^\">]+)[\">]")
       room_of("${CMAKE_MATCH_1}" target)
       if(NOT target IN_LIST allowed_${room})
         list(APPEND faults "app/${relative}: the ${room} room includes app/${CMAKE_MATCH_1} of the ${target} room")

@@ -280,15 +280,13 @@ void ResultsWindow::showMarket(int index)
     // is shown.
     parts_.reissueButton->setEnabled(!results_->commands().empty());
     const std::vector<MarketCommand>& commands = results_->commands();
-    int lastRound = -1;
-    for (std::size_t row = 0; row < commands.size(); ++row) {
-        if (commands[row].isRound())
-            lastRound = static_cast<int>(row);
-        parts_.commandList->addItem(FormedText(commands[row].caption()));
-    }
+    for (const MarketCommand& command : commands)
+        parts_.commandList->addItem(FormedText(command.caption()));
     showLineChart();
     // The last round is what the instructor looks at first.
-    parts_.commandList->setCurrentRow(lastRound >= 0 ? lastRound : static_cast<int>(commands.size()) - 1);
+    const MarketCommand* lastRound = results_->lastRound();
+    parts_.commandList->setCurrentRow(lastRound ? static_cast<int>(lastRound - commands.data())
+                                                : static_cast<int>(commands.size()) - 1);
 }
 
 void ResultsWindow::showCommand(int row)
