@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QCommandLineOption>
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include "app/application_title.h"
+#include "app/charts/chart_figure.h"
 #include "app/game_text.h"
 #include "game/files/volume_source.h"
 #include "game/state.h"
@@ -56,7 +58,7 @@ struct Option {
     std::vector<const char*> names = {};
     // The name of its value in --help ("DIR"); empty for an option without one.
     const char* value = "";
-    const char* help = "";
+    std::string help = {};
     // The mode it runs the program in; the modes go one at a time.
     std::optional<ProgramMode> mode = std::nullopt;
     // The modes it goes with, and another option it needs beside it.
@@ -162,6 +164,14 @@ std::string ReadFolders(const Given& given)
     }
 }
 
+std::string ReadChart(const Given& given)
+{
+    given.line.chart = FigureOfOptionWord(given.value);
+    if (!given.line.chart)
+        return "--chart needs " + FigureOptionWords();
+    return std::string();
+}
+
 std::string ReadFolderName(const Given& given)
 {
     given.line.folderName = given.value;
@@ -218,6 +228,13 @@ const std::vector<Option>& Options()
          .modes = In(ProgramMode::Results),
          .misfit = FilesMisfit,
          .read = KeepFileName<&CommandLine::pdf>},
+        {.names = {"chart"},
+         .value = "FIGURE",
+         .help = "With --pdf: the figure the PDF's charts show, " + FigureOptionWords() +
+                 " (default: profit), as the window's \"Chart:\" chooses it.",
+         .needs = "pdf",
+         .misfit = "--chart goes with --pdf",
+         .read = ReadChart},
         // The view is a window of its own: it writes no file and has no text form.
         {.names = {"show"},
          .help = "With --results: shows the round (see --round) full screen to the class, as the window's \"Show "
