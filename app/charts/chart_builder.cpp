@@ -22,8 +22,9 @@ QString RoundName(int round)
 
 ChartPoint Point(const FigureValue& value, int firm, int round)
 {
-    return ChartPoint{value.value, FirmName(firm) + QStringLiteral(", ") + RoundName(round) + QStringLiteral(": ") +
-                                       Text(value.text)};
+    return ChartPoint{
+        value.value, FirmName(firm) + QStringLiteral(", ") + RoundName(round) + QStringLiteral(": ") + Text(value.text),
+        Text(value.text)};
 }
 
 } // namespace
