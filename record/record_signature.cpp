@@ -54,6 +54,8 @@ MarketSignature LookAtMarket(const RecordStore& store, const std::string& folder
         market.lastCommandNames = store.entries(command);
         market.lastDescription =
             store.read(RecordStore::join(command, MarketRecord::DescriptionName), RecordLimit::DescriptionBytes);
+        if (!market.lastDescription || ParseDescription(*market.lastDescription).interrupted())
+            market.lastInProgress = HeldByAnother(store, command);
     });
     return market;
 }

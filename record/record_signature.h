@@ -2,8 +2,9 @@
 // record changed since it last looked: the market folders, the names in each
 // (its market.txt and command folders), and the names and command.txt of each
 // market's last command, which a command rewrites at every step and last of
-// all. It reads through the RecordStore as outside input, never throws, and
-// reads no figures; what the record means is MarketRecord's.
+// all, and while that is unfinished whether a program still holds its lock.
+// It reads through the RecordStore as outside input, never throws, and reads
+// no figures; what the record means is MarketRecord's.
 #pragma once
 
 #include <optional>
@@ -19,6 +20,9 @@ struct MarketSignature {
     std::vector<std::string> lastCommandNames;
     // The last command's command.txt; nothing where it has none yet.
     std::optional<std::string> lastDescription;
+    // Not finished, and a program holds its lock: it is going on. A program
+    // that is stopped lets the lock go and changes no file.
+    bool lastInProgress = false;
     // Why the market could not be looked at, where it could not.
     std::string problem;
 

@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "game/files/owned_descriptor.h"
 #include "game/files/posix_file_system.h"
 #include "record/market_record.h"
 #include "record/record_limits.h"
@@ -136,6 +138,24 @@ TEST_F(RecordSignatureTest, WhatCannotBeReadIsPartOfTheFingerprint)
         fs::remove_all(root);
         fs::create_directories(root);
     }
+}
+
+TEST_F(RecordSignatureTest, AProgramStoppedInTheLastCommandChangesIt)
+{
+    // The lock a program writing the command holds.
+    std::optional<OwnedDescriptor> writing = record.store().lockFolder(at("bay/02-round"));
+    ASSERT_TRUE(writing.has_value());
+    const RecordSignature going = look();
+    ASSERT_EQ(going.markets.size(), 1u);
+    EXPECT_TRUE(going.markets.front().lastInProgress);
+    writing.reset();
+    const RecordChange stopped = CompareRecordSignatures(going, look());
+    EXPECT_EQ(stopped.markets, std::vector<std::string>{at("bay")});
+    EXPECT_FALSE(stopped.marketList);
+    // A command that ended is not looked at for its lock.
+    WriteFileBytes(at("bay/02-round/command.txt"), "command round\nstatus complete\n");
+    writing = record.store().lockFolder(at("bay/02-round"));
+    EXPECT_FALSE(look().markets.front().lastInProgress);
 }
 
 TEST_F(RecordSignatureTest, ARecordThatIsNotThereOrNoFolder)
