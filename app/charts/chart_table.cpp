@@ -38,6 +38,20 @@ QSize ChartTable::minimumSizeHint() const
 void ChartTable::setData(const ChartData& chart)
 {
     clear();
+    setAccessibleName(chart.title);
+    setAccessibleDescription(ChartDescription(chart));
+    // Nothing to tell but why: the chart's sentence, in the one cell.
+    if (!chart.hasPoints()) {
+        setColumnCount(1);
+        setRowCount(1);
+        setHorizontalHeaderItem(0, new QTableWidgetItem(chart.title));
+        setVerticalHeaderItem(0, new QTableWidgetItem(QString()));
+        auto* why = new QTableWidgetItem(chart.emptyText);
+        why->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        setItem(0, 0, why);
+        resizeColumnsToContents();
+        return;
+    }
     const bool bars = chart.kind == ChartData::Kind::Bars;
     const int columns = bars ? 1 : chart.categories.size();
     setColumnCount(columns);
@@ -56,7 +70,4 @@ void ChartTable::setData(const ChartData& chart)
         }
     }
     resizeColumnsToContents();
-    setAccessibleName(chart.title);
-    // A table without a firm says why, as the chart does.
-    setAccessibleDescription(chart.hasPoints() ? ChartDescription(chart) : chart.emptyText);
 }

@@ -2,7 +2,8 @@
 // see the chart ("Show as table" in the results window): a row per firm, a
 // column per round of a line chart or the one figure of a bar chart, each
 // cell the value as the chart's tooltip gives it, empty where the chart has
-// no point. It reads no record; it shows the chart it is given.
+// no point; a chart with nothing to draw is the one cell of its sentence. It
+// reads no record; it shows the chart it is given.
 #pragma once
 
 #include <QTableWidget>

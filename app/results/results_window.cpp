@@ -211,6 +211,8 @@ void ResultsWindow::makeParts()
     p.commandLabel = new QLabel(QStringLiteral("&Rounds"), this);
     p.commandList = new QListWidget(this);
     p.commandLabel->setBuddy(p.commandList);
+    // A list takes no name from its label for a screen reader; a box does.
+    p.commandList->setAccessibleName(QStringLiteral("Rounds"));
     p.heading = new QLabel(this);
     // The heading names the market and quotes an error text, both from the
     // record's files; a name such as "<h1>bay</h1>" must show as typed.
@@ -299,19 +301,11 @@ void ResultsWindow::layOut()
     window->addWidget(p.statusLine);
     // From the list to the table, then the charts' controls, then the
     // buttons of the market, as they read.
-    QWidget::setTabOrder(p.marketBox, p.commandList);
-    QWidget::setTabOrder(p.commandList, p.table);
-    QWidget::setTabOrder(p.table, p.figureBox);
-    QWidget::setTabOrder(p.figureBox, p.tableButton);
-    QWidget::setTabOrder(p.tableButton, p.barTable);
-    QWidget::setTabOrder(p.barTable, p.lineTable);
-    QWidget::setTabOrder(p.lineTable, p.saveChartButton);
-    QWidget::setTabOrder(p.saveChartButton, p.projectorButton);
-    QWidget::setTabOrder(p.projectorButton, p.exportButton);
-    QWidget::setTabOrder(p.exportButton, p.pdfButton);
-    QWidget::setTabOrder(p.pdfButton, p.printButton);
-    QWidget::setTabOrder(p.printButton, p.finishButton);
-    QWidget::setTabOrder(p.finishButton, p.reissueButton);
+    QWidget* const reading[] = {p.marketBox, p.commandList, p.table,           p.figureBox,       p.tableButton,
+                                p.barTable,  p.lineTable,   p.saveChartButton, p.projectorButton, p.exportButton,
+                                p.pdfButton, p.printButton, p.finishButton,    p.reissueButton};
+    for (std::size_t i = 1; i < std::size(reading); ++i)
+        QWidget::setTabOrder(reading[i - 1], reading[i]);
 }
 
 void ResultsWindow::connectParts()

@@ -27,10 +27,10 @@
 #include "game/files/posix_file_system.h"
 #include "game/state.h"
 #include "record/market_record.h"
-#include "record/record_files.h"
 #include "tests/app/results_probe.h"
 #include "tests/app/run_program.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/stopped_round.h"
 
 namespace {
 
@@ -163,27 +163,13 @@ TEST_F(ResultsLiveTest, ShowsWhatAnotherProgramPlaysAndKeepsWhatWasChosen)
 TEST_F(ResultsLiveTest, FinishRoundFollowsARoundThatStoppedAndAFinishElsewhere)
 {
     EXPECT_FALSE(PartsOf(*window).finishButton->isEnabled());
-    // Round 2 as a program stopped after firm 1 leaves it: the others' copies,
-    // its figures and their result files not yet written.
-    const std::string round = commandFolder(3);
-    std::string description;
-    ForEachLine(ReadFileBytes(round + "/command.txt"), [&](std::string_view line) {
-        if (line.starts_with("file 2 ") || line.starts_with("file 3 "))
-            return;
-        description += line == "status complete" ? std::string("status running") : std::string(line);
-        description += "\n";
-    });
-    fs::remove(round + "/figures.csv");
-    for (int firm = 2; firm <= 3; ++firm) {
-        fs::remove_all(round + "/firm" + std::to_string(firm));
-        fs::remove(disk + "/resultfile" + std::to_string(firm));
-    }
     // Still going in a program that holds the folder's lock, as one writing
-    // it does: nothing to finish yet.
+    // it does, stopped after firm 1: nothing to finish yet.
+    const std::string round = commandFolder(3);
     const MarketRecord record(posix, root);
     std::optional<OwnedDescriptor> writing = record.store().lockFolder(round);
     ASSERT_TRUE(writing.has_value());
-    WriteFileBytes(round + "/command.txt", description);
+    StopAfterFirstFirm(round, disk);
     EXPECT_TRUE(shownWithinASecond([&] { return commands().back() == QStringLiteral("Round 2 (in progress)"); }));
     EXPECT_FALSE(PartsOf(*window).finishButton->isEnabled());
     EXPECT_EQ(PartsOf(*window).finishButton->toolTip(),

@@ -22,6 +22,7 @@
 #include "app/results/window_fit.h"
 #include "app/window/qt_operator.h"
 #include "tests/app/chart_checks.h"
+#include "tests/app/modal_script.h"
 #include "tests/app/results_probe.h"
 #include "tests/support/recorded_market.h"
 
@@ -146,15 +147,6 @@ TEST_F(ResultsWindowFitTest, KeepsItsSizeAndPlace)
     EXPECT_EQ(window->geometry(), again);
 }
 
-// A key as the keyboard gives it, to the widget with the focus.
-void Press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(target, &release);
-}
-
 TEST_F(ResultsWindowFitTest, EscapeAndControlWCloseItAfterAPopupOverIt)
 {
     struct Case {
@@ -172,7 +164,7 @@ TEST_F(ResultsWindowFitTest, EscapeAndControlWCloseItAfterAPopupOverIt)
         QApplication::setActiveWindow(window.get());
         PartsOf(*window).table->setFocus();
         // The key goes through the shortcuts, as a key of the keyboard does.
-        Press(window->focusWidget(), c.key, c.modifiers);
+        PressKey(window.get(), c.key, c.modifiers);
         EXPECT_FALSE(window->isVisible());
     }
 
@@ -181,20 +173,20 @@ TEST_F(ResultsWindowFitTest, EscapeAndControlWCloseItAfterAPopupOverIt)
     std::unique_ptr<ResultsWindow> window = openOn(QGuiApplication::primaryScreen());
     QApplication::setActiveWindow(window.get());
     PartsOf(*window).table->setFocus();
-    Press(PartsOf(*window).table, Qt::Key_Menu);
+    PressKey(window.get(), Qt::Key_Menu);
     QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
-    Press(menu, Qt::Key_Escape);
+    PressKey(menu, Qt::Key_Escape);
     EXPECT_TRUE(menu.isNull() || !menu->isVisible());
     EXPECT_TRUE(window->isVisible());
     PartsOf(*window).figureBox->setFocus();
     PartsOf(*window).figureBox->showPopup();
     QWidget* list = QApplication::activePopupWidget();
     ASSERT_NE(list, nullptr);
-    Press(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);
+    PressKey(list, Qt::Key_Escape);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_TRUE(window->isVisible());
-    Press(PartsOf(*window).figureBox, Qt::Key_Escape);
+    PressKey(window.get(), Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
 }
 

@@ -44,6 +44,7 @@
 #include "tests/app/results_probe.h"
 #include "tests/support/recorded_market.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/stopped_round.h"
 
 namespace {
 
@@ -563,32 +564,6 @@ TEST_F(ResultsWindowTest, WritesTheSelectedFirmsFilesAgainAfterAsking)
     EXPECT_FALSE(PathExists(market.disk + "/resultfile1"));
 }
 
-// The last round as a program stopped after firm 1's result file leaves it:
-// still running, its later copies and its figures not kept, and the later
-// firms' disks without the round's files. Returns every firm's file of the
-// whole round.
-std::map<int, std::string> StopAfterFirstFirm(RecordedMarket& market)
-{
-    const std::string round = market.commandFolder(3);
-    std::map<int, std::string> whole;
-    for (int firm = 1; firm <= 3; ++firm)
-        whole[firm] = ReadFileBytes(market.disk + "/resultfile" + std::to_string(firm));
-    std::string description;
-    ForEachLine(ReadFileBytes(round + "/command.txt"), [&](std::string_view line) {
-        if (line.starts_with("file 2 ") || line.starts_with("file 3 "))
-            return;
-        description += line == "status complete" ? std::string("status running") : std::string(line);
-        description += "\n";
-    });
-    WriteFileBytes(round + "/command.txt", description);
-    std::filesystem::remove(round + "/figures.csv");
-    for (int firm = 2; firm <= 3; ++firm) {
-        std::filesystem::remove_all(round + "/firm" + std::to_string(firm));
-        std::filesystem::remove(market.disk + "/resultfile" + std::to_string(firm));
-    }
-    return whole;
-}
-
 TEST_F(ResultsWindowTest, OffersToFinishOnlyALastRoundThatStoppedAndSaysWhyNot)
 {
     const std::string early = "Round 2 of market 'bay' stopped before all its decisions were drawn: there is nothing "
@@ -608,8 +583,8 @@ TEST_F(ResultsWindowTest, OffersToFinishOnlyALastRoundThatStoppedAndSaysWhyNot)
     };
     const Case cases[] = {
         {"a round that ended", [] {}, 2, false, "Round 2 of market 'bay' is complete: there is nothing to finish."},
-        {"a round that stopped after firm 1", [&] { StopAfterFirstFirm(market); }, 2, true,
-         "Writes resultfile2, resultfile3 to the firms' sticks: the bytes the whole round would have written."},
+        {"a round that stopped after firm 1", [&] { StopAfterFirstFirm(market.commandFolder(3), market.disk); }, 2,
+         true, "Writes resultfile2, resultfile3 to the firms' sticks: the bytes the whole round would have written."},
         {"an earlier round shown", [] {}, 1, false, "Only the market's last round can be finished."},
         {"a round that stopped in its decisions",
          [&] {
@@ -638,7 +613,7 @@ TEST_F(ResultsWindowTest, OffersToFinishOnlyALastRoundThatStoppedAndSaysWhyNot)
 
 TEST_F(ResultsWindowTest, FinishesTheRoundAndShowsItWhole)
 {
-    const std::map<int, std::string> whole = StopAfterFirstFirm(market);
+    const std::map<int, std::string> whole = StopAfterFirstFirm(market.commandFolder(3), market.disk);
     window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
     ASSERT_EQ(PartsOf(*window).commandList->item(2)->text(), QStringLiteral("Round 2 (interrupted)"));
     // A round that stopped has kept no figures yet.
@@ -673,7 +648,7 @@ TEST_F(ResultsWindowTest, FinishesTheRoundAndShowsItWhole)
 
 TEST_F(ResultsWindowTest, AFinishThatFailsSaysWhyInTheErrorBox)
 {
-    StopAfterFirstFirm(market);
+    StopAfterFirstFirm(market.commandFolder(3), market.disk);
     window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
     std::filesystem::create_directory(market.disk + "/resultfile2");
 
