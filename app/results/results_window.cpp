@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <functional>
 #include <sys/stat.h>
+#include <utility>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -416,6 +418,20 @@ int ResultsWindow::firstRow() const
 
 void ResultsWindow::followRecord(const RecordChange& change)
 {
+    // A box of the window's own is open (a file to save, the printer): what
+    // it was opened for stays shown until it closes.
+    bool ownBox = false;
+    for (QWidget* box = QApplication::activeModalWidget(); box != nullptr && !ownBox; box = box->parentWidget())
+        ownBox = box == this;
+    if (ownBox) {
+        deferred_.marketList = deferred_.marketList || change.marketList;
+        deferred_.markets.insert(deferred_.markets.end(), change.markets.begin(), change.markets.end());
+        QTimer::singleShot(RecordWatch::IntervalMilliseconds, this, [this] {
+            if (deferred_.any())
+                followRecord(std::exchange(deferred_, RecordChange{}));
+        });
+        return;
+    }
     const std::optional<MarketEntry> market = shownMarket();
     const std::string marketFolder = market ? market->folder : std::string();
     const std::string command = shownCommand();

@@ -20,6 +20,7 @@
 #include "app/results/projector_view.h"
 #include "record/market_record.h"
 #include "record/market_results.h"
+#include "record/record_signature.h"
 
 class ChartTable;
 class FigureChart;
@@ -31,7 +32,6 @@ class QPushButton;
 class QStackedWidget;
 class QtOperator;
 class RecordWatch;
-struct RecordChange;
 struct GameState;
 
 class ResultsWindow : public QWidget {
@@ -207,6 +207,8 @@ private:
     std::optional<std::string> resultsProblem_;
     QPointer<ProjectorView> projector_;
     RecordWatch* watch_ = nullptr;
+    // What changed while a box of the window's own was open.
+    RecordChange deferred_;
     // Whether the window has been placed on its screen, and fitted to it
     // with the window manager's frame.
     bool placed_ = false;

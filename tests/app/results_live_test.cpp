@@ -27,6 +27,7 @@
 #include "game/files/posix_file_system.h"
 #include "game/state.h"
 #include "record/market_record.h"
+#include "tests/app/modal_script.h"
 #include "tests/app/results_probe.h"
 #include "tests/app/run_program.h"
 #include "tests/support/scratch_directory.h"
@@ -192,6 +193,26 @@ TEST_F(ResultsLiveTest, FinishRoundFollowsARoundThatStoppedAndAFinishElsewhere)
     EXPECT_EQ(PartsOf(*window).table->rowCount(), 3);
     EXPECT_EQ(PartsOf(*window).finishButton->toolTip(),
               QStringLiteral("Round 2 of market 'bay' is complete: there is nothing to finish."));
+}
+
+TEST_F(ResultsLiveTest, ABoxOfTheWindowKeepsWhatItWasOpenedForUntilItCloses)
+{
+    bool heldMeanwhile = false;
+    ModalScript script({[&](QWidget* box) {
+        // Where to save the CSV of round 2: a round played meanwhile waits.
+        play(Round());
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 700)
+            QApplication::processEvents();
+        heldMeanwhile = commands().size() == 3 && PartsOf(*window).commandList->currentRow() == 2;
+        box->close();
+    }});
+    Watchdog watchdog;
+    PartsOf(*window).exportButton->click();
+    EXPECT_TRUE(heldMeanwhile);
+    EXPECT_TRUE(shownWithinASecond([&] { return PartsOf(*window).commandList->currentRow() == 3; }));
+    EXPECT_EQ(commands().back(), QStringLiteral("Round 3"));
 }
 
 TEST_F(ResultsLiveTest, AWindowClosedFollowsNothingAndCatchesUpWhenShown)
