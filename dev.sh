@@ -38,6 +38,9 @@ package_packages=(dpkg-dev file)
 # The tools the package checks of the tests run, and pdftotext, with which
 # the tests read the results' PDF back.
 package_check_packages=(desktop-file-utils appstream lintian man-db poppler-utils)
+# setfacl, with which the README's shared-folder set-up lets the instructor
+# read what the students write; the test of the README runs that set-up.
+readme_packages=(acl)
 # The aarch64 run (tools/test_aarch64.sh): the cross compiler and qemu-user,
 # installed with the rest so that the run asks for nothing later. qemu-user
 # recommends registering qemu with the kernel for every foreign binary of the
@@ -53,16 +56,21 @@ if [ "$action" != test ]; then
     packages=("${program_packages[@]}")
 fi
 case "$action" in
-test) packages+=("${package_packages[@]}" "${package_check_packages[@]}" "${aarch64_packages[@]}") ;;
+test) packages+=("${package_packages[@]}" "${package_check_packages[@]}" "${readme_packages[@]}" "${aarch64_packages[@]}") ;;
 package) packages+=("${package_packages[@]}") ;;
 esac
 # ---
 tools/install_missing.sh "${keep_out[@]}" "${packages[@]}"
 
-# --- How long the first build takes, from what a build without ccache
-# measured: the work in core-minutes (the program 3, everything the tests
-# build and run 32), spread over this machine's cores, and the part that does
-# not spread (four fuzz targets a minute each, the arm64 downloads).
+# --- How long the first build takes: an estimate from this machine's core
+# count, of the work that spreads over the cores (in core-minutes) and the
+# part that does not (four fuzz targets a minute each, the configure steps,
+# the longest tests, the arm64 downloads). The program alone measured 3
+# core-minutes of processor time (a fresh two-core machine reached the window
+# about 2 minutes after its packages). The whole test run took 9 min 13 s on
+# 15 cores from fresh trees, and some 22 minutes on a fresh two-core machine
+# (its 38 less the 16 that its 270 packages take at 3.5 seconds each): 30
+# core-minutes and 7 that do not spread fit both.
 cores=$(nproc)
 say_build_time() { # WHAT CORE_MINUTES FIXED_MINUTES
     local minutes=$((($2 + cores - 1) / cores + $3)) duration on
@@ -70,25 +78,17 @@ say_build_time() { # WHAT CORE_MINUTES FIXED_MINUTES
     [ "$minutes" -gt 1 ] || duration="about a minute"
     on="$cores cores"
     [ "$cores" -ne 1 ] || on="1 core"
-    echo "$1: $duration on $on the first time; later only what changed is built again" >&2
+    echo "$1: $duration the first time, an estimate for this machine's $on; later only what changed is built again" >&2
 }
 
 # --- The program alone for start and package, everything for the tests.
 if [ "$action" = test ]; then
-    [ -d build-debug ] || say_build_time "Building and running every test" 32 5
+    [ -d build-debug ] || say_build_time "Building and running every test" 30 7
     cmake --preset default -DHOTELSIM_BUILD_TESTS=ON -DHOTELSIM_BUILD_BENCHMARKS=ON
     cmake --build --preset default -j "$cores"
 else
     [ -x build/hotelsim ] || say_build_time "Building the program" 3 0
-    # A tree that the tests set up keeps its tests and benchmarks: turned off,
-    # they would stay behind as they were built. The first test of the tree
-    # builds them again before ctest runs any.
-    if grep -qx 'HOTELSIM_BUILD_TESTS:BOOL=ON' build/CMakeCache.txt 2>/dev/null; then
-        cmake --preset default
-    else
-        cmake --preset default -DHOTELSIM_BUILD_TESTS=OFF -DHOTELSIM_BUILD_BENCHMARKS=OFF
-    fi
-    cmake --build --preset default -j "$cores" --target hotelsim
+    tools/build_program.sh "$cores"
 fi
 
 if [ "$action" = package ]; then

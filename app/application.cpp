@@ -138,29 +138,12 @@ std::string RecordRoot()
     return QDir(data).filePath(QStringLiteral("hotelsim")).toLocal8Bit().toStdString();
 }
 
-// The market the results window opens at: the market in play, as its folder's
-// name, which the instructor picks where markets share a name; nothing where
-// the record holds none, or where the instructor picks none.
-std::optional<std::string> MarketToShow(const MarketRecord& record, const std::vector<DiskHolding>& disks, Operator& op)
+// Says on standard error why the results shown are not of the round looked
+// for, so that a CSV or PDF on standard output stays the file alone.
+void NoteShown(const ShownResults& shown)
 {
-    MarketInPlay inPlay;
-    try {
-        inPlay = FindMarketInPlay(record, disks);
-    } catch (const RecordFailure&) {
-        // The window says in its heading what it cannot read.
-        return std::nullopt;
-    }
-    const auto folderName = [](const MarketEntry& market) {
-        return market.folder.substr(market.folder.rfind('/') + 1);
-    };
-    if (inPlay.market)
-        return folderName(*inPlay.market);
-    if (inPlay.sameName.empty())
-        return std::nullopt;
-    const std::optional<MarketEntry> chosen = AskWhichMarket(record, inPlay.sameName, op);
-    if (!chosen)
-        return std::nullopt;
-    return folderName(*chosen);
+    if (shown.note)
+        std::cerr << TerminalText(*shown.note) << '\n' << std::flush;
 }
 
 } // namespace
@@ -394,10 +377,14 @@ int Application::runResults(const CommandLine& line)
     const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
         const MarketResults results(record,
                                     ChooseRecordedMarket(record, line.market, DisksInDrive(state_, fileSystem_)));
-        const MarketCommand& command = ChooseResultsCommand(results, line.round);
+        const ShownResults shown = ChooseResultsCommand(results, line.round);
+        if (shown.bare)
+            throw CommandFailure(*shown.note);
+        const MarketCommand& command = *shown.command;
         const CommandFigures* figures = command.figures();
         if (!figures)
             throw CommandFailure("The record in " + command.folder() + " holds no figures");
+        NoteShown(shown);
         LeagueTable table = figures->table;
         // The cells hold numbers only, but a column the program does not know
         // is titled as figures.csv names it, and the heading names the market:
@@ -424,7 +411,12 @@ int Application::showToClass(QApplication& application, ResultsWindow& window, c
     int shown = 0;
     const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
         const MarketResults results(record, ChooseRecordedMarket(record, market, DisksInDrive(state_, fileSystem_)));
-        shown = ChooseResultsCommand(results, round).round();
+        const ShownResults chosen = ChooseResultsCommand(results, round);
+        // A round that kept nothing is no slide to open on.
+        if (chosen.bare)
+            throw CommandFailure(*chosen.note);
+        NoteShown(chosen);
+        shown = chosen.command->round();
         marketFolder = results.market().folder;
     });
     if (failure) {
@@ -455,7 +447,14 @@ int Application::runResultFiles(const CommandLine& line)
     const std::optional<CommandError> failure = RunCommandReporting(state_, [&] {
         const MarketResults results(record,
                                     ChooseRecordedMarket(record, line.market, DisksInDrive(state_, fileSystem_)));
-        const MarketCommand& command = ChooseCommand(results, line.round);
+        const ShownResults shown = ChooseShownResults(results, line.round);
+        const MarketCommand& command = *shown.command;
+        // The PDF is of the round itself, and one that kept nothing has
+        // none; the CSV runs through it, and holds the rows before it.
+        if (line.pdf && shown.bare)
+            throw CommandFailure(*shown.note);
+        NoteShown(shown);
+        const ChartFigure figure = line.chart.value_or(ChartFigure::ProfitLoss);
         if (line.csv == StandardOutputName) {
             const std::string csv = MarketCsv(results, command.round());
             // At a terminal the rows are for a person to read: one line
@@ -472,13 +471,14 @@ int Application::runResultFiles(const CommandLine& line)
         if (line.pdf == StandardOutputName) {
             if (isatty(STDOUT_FILENO) == 1)
                 throw CommandFailure("Standard output is a terminal: --pdf - writes the PDF to a pipe or a file");
-            const std::string pdf = ResultsPdfBytes(record, results, command);
+            const std::string pdf = ResultsPdfBytes(record, results, command, figure);
             if (pdf.empty())
                 throw CommandFailure("Could not write the PDF to standard output: the PDF could not be made");
             writeStandardOutput(pdf, "PDF");
         } else if (line.pdf) {
             const std::string path = AbsolutePath(*line.pdf);
-            if (const std::optional<std::string> why = WriteResultsPdf(fileSystem_, record, results, command, path))
+            if (const std::optional<std::string> why =
+                    WriteResultsPdf(fileSystem_, record, results, command, figure, path))
                 throw CommandFailure(NotSavedLine(path, *why));
             saved.push_back(SavedLine(path));
         }

@@ -109,6 +109,11 @@ struct Options {
                                           "page, then a page per firm; opens no window; - for standard output "
                                           "(a pipe or a file, not a terminal)."),
                            QStringLiteral("FILE")};
+    QCommandLineOption chart{QStringLiteral("chart"),
+                             QStringLiteral("With --pdf: the figure the PDF's charts show, ") +
+                                 QString::fromStdString(FigureOptionWords()) +
+                                 QStringLiteral(" (default: profit), as the window's \"Chart:\" chooses it."),
+                             QStringLiteral("FIGURE")};
     QCommandLineOption show{QStringLiteral("show"),
                             QStringLiteral("With --results: shows the round (see --round) full screen to the class, "
                                            "as the window's \"Show to the class\", without the window; Escape "
@@ -193,8 +198,8 @@ std::variant<CommandLine, CommandLineExit> ReadCommandLine(int argc, char** argv
         QStringLiteral("The instructor's tool of the hotel business game: it initializes a market and\n"
                        "plays its rounds, exchanging text files with the students' disks."));
     const Options o;
-    parser.addOptions({o.help, o.version, o.console, o.disk, o.media, o.platform, o.results, o.csv, o.pdf, o.show,
-                       o.reissue, o.finish, o.market, o.round, o.replay, o.force});
+    parser.addOptions({o.help, o.version, o.console, o.disk, o.media, o.platform, o.results, o.csv, o.pdf, o.chart,
+                       o.show, o.reissue, o.finish, o.market, o.round, o.replay, o.force});
     parser.addOptions({o.folders, o.folderName});
 
     if (!parser.parse(arguments)) {
@@ -282,6 +287,13 @@ std::variant<CommandLine, CommandLineExit> ReadCommandLine(int argc, char** argv
     }
     if (line.csv == StandardOutputName && line.pdf == StandardOutputName)
         return UsageError(line.program, "--csv - and --pdf - cannot both write to standard output");
+    if (parser.isSet(o.chart)) {
+        if (!line.pdf)
+            return UsageError(line.program, "--chart goes with --pdf");
+        line.chart = FigureOfOptionWord(parser.value(o.chart).toStdString());
+        if (!line.chart)
+            return UsageError(line.program, "--chart needs " + FigureOptionWords());
+    }
     if (parser.isSet(o.show) && line.mode != ProgramMode::Results)
         return UsageError(line.program, "--show goes with --results");
     // The view is a window of its own: it writes no file and has no text form.

@@ -9,6 +9,7 @@
 #include <string>
 #include <variant>
 
+#include "app/charts/chart_figure.h"
 #include "game/files/firm_folder_name.h"
 
 class VolumeSource;
@@ -39,9 +40,10 @@ struct CommandLine {
     // in it (--folder-name PATTERN, the bytes as typed).
     std::optional<std::string> folders;
     std::string folderName = DefaultFolderNamePattern;
-    std::optional<std::string> csv; // --csv FILE, the bytes as typed; "-" for standard output
-    std::optional<std::string> pdf; // --pdf FILE, the bytes as typed; "-" for standard output
-    bool show = false;              // --show: the projector view alone
+    std::optional<std::string> csv;   // --csv FILE, the bytes as typed; "-" for standard output
+    std::optional<std::string> pdf;   // --pdf FILE, the bytes as typed; "-" for standard output
+    std::optional<ChartFigure> chart; // --chart FIGURE, with --pdf
+    bool show = false;                // --show: the projector view alone
 };
 
 // The program prints this and ends with the status, instead of running.

@@ -12,6 +12,7 @@
 #include "game/files/file_layer.h"
 #include "game/initialization.h"
 #include "game/operator.h"
+#include "game/outside_text.h"
 #include "game/state.h"
 #include "record/command_recorder.h"
 #include "record/market_in_play.h"
@@ -46,7 +47,7 @@ std::string FileDetail(const std::string& name, const std::string& path)
     const std::string shown = AbsolutePath(path);
     if (name.empty())
         return shown;
-    return name + " is " + shown;
+    return name + " is " + Isolated(shown);
 }
 
 std::optional<CommandError> RunCommandReporting(GameState& state, const std::function<void()>& command)

@@ -68,7 +68,7 @@ public:
     {
         const MarketRecord record(posix, scratch.file("record"));
         const MarketResults results(record, ChooseRecordedMarket(record, std::nullopt));
-        const MarketCommand& command = ChooseResultsCommand(results, std::nullopt);
+        const MarketCommand& command = *ChooseResultsCommand(results, std::nullopt).command;
         return results.heading(command) + "\n" + LeagueTableText(command.figures()->table, false);
     }
 

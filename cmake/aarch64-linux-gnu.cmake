@@ -13,9 +13,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# gmp.h lives in the architecture's own include folder, and libmpfr.so needs
-# libgmp.so found at link time.
-set(CMAKE_CXX_FLAGS_INIT "-isystem ${HOTELSIM_AARCH64_SYSROOT}/usr/include/aarch64-linux-gnu")
+# The sysroot's headers are outside code, as the host's in /usr/include are:
+# system headers, whose own warnings (mpfr.h's C casts) are not the build's.
+# gmp.h lives in the architecture's own include folder. Unlike the flags, this
+# is read again at every configure, so a tree set up before takes it too.
+set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES
+  ${HOTELSIM_AARCH64_SYSROOT}/usr/include/aarch64-linux-gnu ${HOTELSIM_AARCH64_SYSROOT}/usr/include)
+# libmpfr.so needs libgmp.so found at link time.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-rpath-link,${HOTELSIM_AARCH64_SYSROOT}/usr/lib/aarch64-linux-gnu")
 
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu

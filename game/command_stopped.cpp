@@ -1,6 +1,7 @@
 #include "game/command_stopped.h"
 
 #include "game/market_name.h"
+#include "game/outside_text.h"
 
 CommandStopped::CommandStopped(StoppedCommand stopped)
     : CommandFailure("Stopped by the operator. " +
@@ -16,13 +17,13 @@ std::string StoppedText(const StoppedCommand& stopped, std::optional<int> round)
     const std::string rest = allDone ? std::string() : FirmsText(stopped.firmsDone + 1, stopped.firmCount);
     const bool one = stopped.firmsDone + 1 == stopped.firmCount;
     if (stopped.work == FirmWork::Initialization) {
-        std::string text = "The initialization of " + ShownMarketName(stopped.market) + after;
+        std::string text = "The initialization of " + Isolated(ShownMarketName(stopped.market)) + after;
         if (!allDone)
             text += ": " + rest + (one ? " is" : " are") + " not initialized";
         return text + ". Initialize the market again to give every firm its files.";
     }
     std::string text = (round ? "Round " + std::to_string(*round) : std::string("This round")) + " of " +
-                       ShownMarketName(stopped.market) + after;
+                       Isolated(ShownMarketName(stopped.market)) + after;
     if (!allDone) {
         std::string earlier = "the last round's results";
         if (round && *round > 1)
@@ -31,5 +32,9 @@ std::string StoppedText(const StoppedCommand& stopped, std::optional<int> round)
             earlier = "the initialization's results";
         text += ": " + rest + (one ? " keeps " : " keep ") + earlier;
     }
+    // A round the record did not keep has nothing to finish it from.
+    if (!round)
+        return text + ". The instructor's record does not hold it, so it cannot be finished: play the round again "
+                      "to give every firm new results.";
     return text + ". Finish it with Results > Finish round, or hotelsim --finish.";
 }

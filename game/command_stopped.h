@@ -36,7 +36,8 @@ private:
 // What the operator is told after "Stop": "Round 3 of Harbour stopped after
 // firm 1: firms 2 and 3 keep round 2's results. Finish it with Results >
 // Finish round, or hotelsim --finish." (round: the round's number as the
-// record counts it, where known), or for "Initialize" "The initialization of
-// Harbour stopped after firm 1: firms 2 and 3 are not initialized.
-// Initialize the market again to give every firm its files."
+// record counts it; where it is not known, the record holds no round to
+// finish, and the line says to play it again), or for "Initialize" "The
+// initialization of Harbour stopped after firm 1: firms 2 and 3 are not
+// initialized. Initialize the market again to give every firm its files."
 std::string StoppedText(const StoppedCommand& stopped, std::optional<int> round);

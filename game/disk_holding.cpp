@@ -17,10 +17,14 @@ DiskFileRead ReadDiskFile(FileSystem& files, const std::string& path, std::size_
 
 DiskFileRead ReadDiskFileAt(FileSystem& files, int directory, const std::string& name, std::size_t limit)
 {
-    const SysResult opened =
-        RetryInterrupted([&] { return OpenIn(files, directory, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
+    // A link at the name is never opened: it is no regular file (ELOOP), and
+    // what it leads to may be a device that acts on an open. Nor is a socket
+    // or a device that is not there (ENXIO).
+    const SysResult opened = RetryInterrupted(
+        [&] { return OpenIn(files, directory, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW); });
+    const bool noFile = opened.error == ENOENT || opened.error == ELOOP || opened.error == ENXIO;
     if (!opened.ok())
-        return DiskFileRead{std::nullopt, opened.error == ENOENT ? 0 : opened.error};
+        return DiskFileRead{std::nullopt, noFile ? 0 : opened.error};
     const int fd = static_cast<int>(opened.value);
     DiskFileRead read;
     std::string bytes;

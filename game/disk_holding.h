@@ -10,18 +10,18 @@
 #include <optional>
 #include <string>
 
+#include "game/files/read_limit.h"
 #include "game/firm_file.h"
 #include "game/outside_text.h"
 
 class FileLayer;
 class FileSystem;
 
-// How much of each file is read: a firm file is one short line, a parameters
-// file a name of at most 255 bytes and a number, a result file a few
-// kilobytes (the record keeps no more than this of any file either).
-inline constexpr std::size_t MaxFirmFileBytes = 1024;
-inline constexpr std::size_t MaxParametersBytes = 1024;
-inline constexpr std::size_t MaxResultFileBytes = 64 * 1024;
+// How much of each file is read: a firm file and a parameters file to the
+// bound of the game's small files, as a round reads them; a result file to
+// MaxResultFileBytes (see game/files/read_limit.h).
+inline constexpr std::size_t MaxFirmFileBytes = MaxGameFileBytes;
+inline constexpr std::size_t MaxParametersBytes = MaxGameFileBytes;
 
 // A file of a disk as read: its bytes where it is a regular file of at most
 // the limit; error: the errno of the call that failed (a missing file is no
@@ -31,8 +31,10 @@ struct DiskFileRead {
     int error = 0;
 };
 
-// Reads the file at path, opened without waiting and looked at once open, so
-// that a FIFO or a device put in its place cannot hold the program up.
+// Reads the file at path, opened without following a link at its name and
+// without waiting, and looked at once open, so that a link, a FIFO or a
+// device put in its place is passed over as no file and cannot hold the
+// program up.
 DiskFileRead ReadDiskFile(FileSystem& files, const std::string& path, std::size_t limit);
 // The same for a file named as a DiskFile names it (see OpenIn): by name
 // below an open folder, or by its whole path with AT_FDCWD.

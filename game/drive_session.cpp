@@ -3,6 +3,7 @@
 #include "game/files/file_layer.h"
 #include "game/folder_drive.h"
 #include "game/market_book.h"
+#include "game/outside_text.h"
 #include "game/state.h"
 #include "game/written_firms.h"
 
@@ -117,13 +118,13 @@ void DriveSession::requireFirmDisk(const RemovableDrive::FirmFileRule& rule, Wro
 std::string DriveSession::diskName() const
 {
     if (folders_ != nullptr)
-        return folders_->dueFolder();
+        return Isolated(folders_->dueFolder());
     if (drive_ == nullptr)
-        return files_->diskDirectory();
+        return Isolated(files_->diskDirectory());
     const std::optional<RemovableDisk>& disk = drive_->chosenDisk();
     if (!disk)
         return "drive a:";
-    return RemovableDrive::NameOf(*disk);
+    return Isolated(RemovableDrive::NameOf(*disk));
 }
 
 void UseRemovableDrive(GameState& state, RemovableDrive& drive)

@@ -55,8 +55,8 @@ public:
 
     // The disk in drive a: as the operator knows it: the stick's label (its
     // folder where it has none), the due firm's folder of --folders, or the
-    // fixed folder of --disk. To be asked after a file statement or
-    // requireFirmDisk has found the disk.
+    // fixed folder of --disk, put in as a text names it (Isolated). To be
+    // asked after a file statement or requireFirmDisk has found the disk.
     std::string diskName() const;
 
 private:

@@ -13,6 +13,7 @@
 #include "game/files/retry_interrupted.h"
 #include "game/firm_file.h"
 #include "game/operator.h"
+#include "game/outside_text.h"
 
 namespace {
 
@@ -161,9 +162,10 @@ void FolderDrive::requireFirmDisk(FileLayer& layer, const RemovableDrive::FirmFi
 
     const std::string due = std::to_string(std::max(dueFirm_, 1));
     const std::string holds =
-        "This disk holds firm " + std::to_string(wrong->firm) + " of market " + wrong->market + ".";
+        "This disk holds firm " + std::to_string(wrong->firm) + " of market " + Isolated(wrong->market) + ".";
     if (offerUseThisDisk &&
-        op.Confirm(holds + " Use the folder " + dueFolder() + " for firm " + due + " all the same?", "Use it", "Stop"))
+        op.Confirm(holds + " Use the folder " + Isolated(dueFolder()) + " for firm " + due + " all the same?", "Use it",
+                   "Stop"))
         return;
     // No other disk can be put in: the folder is the firm's by its name.
     FileFailure failure(FileErrorCode::NoDisk, holds + " It is the folder of firm " + due);

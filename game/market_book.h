@@ -13,14 +13,24 @@
 
 class Operator;
 
+// The market of the record that a disk belongs to, as a question names it.
+struct DiskStanding {
+    // The record's own name for the market, which tells apart two of one
+    // name; empty where the record cannot tell which market that is.
+    std::string market;
+    // Where it stands: "round 3 played 10:42", "initialized 10:40", "round 3
+    // stopped after firm 1"; empty with market.
+    std::string standing;
+};
+
 class MarketBook {
 public:
     virtual ~MarketBook() = default;
 
-    // Where the market the disk belongs to stands, as a question names it:
-    // "round 3 played 10:42", "initialized 10:40", "round 3 stopped after
-    // firm 1"; empty where the record cannot tell which market that is.
-    virtual std::string standing(const DiskHolding& holding) = 0;
+    // The market the disk belongs to, of those the record held before the
+    // running command: the market that command is writing is never a disk's
+    // earlier market.
+    virtual DiskStanding standing(const DiskHolding& holding) = 0;
 
     // The name of the market in play, for choosing among the disks of firm 1
     // while the parameters file is due; nothing where the record holds none.

@@ -1,6 +1,7 @@
 #include "game/outside_text.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace {
 
@@ -12,9 +13,18 @@ constexpr unsigned char LastC1 = 0x9f;
 // control.
 constexpr unsigned char C1Lead = 0xc2;
 
+// The backslash that begins every escape: one in the text is escaped too, so
+// that a typed "\x1b" never reads as an escaped ESC.
+constexpr unsigned char Backslash = 0x5c;
+
 // U+2068 FIRST STRONG ISOLATE and U+2069 POP DIRECTIONAL ISOLATE in UTF-8.
 constexpr std::string_view FirstStrongIsolate = "\xe2\x81\xa8";
 constexpr std::string_view PopDirectionalIsolate = "\xe2\x81\xa9";
+constexpr char32_t FirstStrongIsolateCode = 0x2068;
+constexpr char32_t PopDirectionalIsolateCode = 0x2069;
+// How deep isolates may nest and be kept: an outside text in a text that is
+// itself put into a line is two; deeper ones are shown escaped.
+constexpr std::size_t MaxKeptIsolates = 8;
 
 unsigned char ByteAt(std::string_view text, std::size_t index)
 {
@@ -88,14 +98,15 @@ void AppendEscapes(std::string& out, std::string_view bytes)
         AppendEscape(out, static_cast<unsigned char>(byte));
 }
 
-bool IsControl(unsigned char byte)
+bool IsEscaped(unsigned char byte)
 {
-    return (byte < FirstPrintable && byte != Tab) || byte == Delete || (byte >= 0x80 && byte <= LastC1);
+    return (byte < FirstPrintable && byte != Tab) || byte == Delete || (byte >= 0x80 && byte <= LastC1) ||
+           byte == Backslash;
 }
 
 // What one step of the scan found.
 enum class Piece {
-    Control,   // C0 (but TAB), DEL or C1, in one byte or as U+0080-U+009F
+    Escaped,   // C0 (but TAB), DEL or C1, in one byte or as U+0080-U+009F, or a backslash
     Character, // ASCII, or a valid UTF-8 sequence of any other character
     StrayByte, // a byte 0xA0-0xFF that is no part of valid UTF-8
 };
@@ -112,7 +123,7 @@ void Scan(std::string_view text, Take take)
         // A single byte: ASCII, or one that is no part of valid UTF-8 (a
         // Latin-1 letter; a raw 0x9B, the 8-bit CSI).
         if (length == 0) {
-            const Piece kind = IsControl(byte) ? Piece::Control : byte < 0x80 ? Piece::Character : Piece::StrayByte;
+            const Piece kind = IsEscaped(byte) ? Piece::Escaped : byte < 0x80 ? Piece::Character : Piece::StrayByte;
             take(kind, text.substr(index, 1), static_cast<char32_t>(byte));
             ++index;
             continue;
@@ -121,7 +132,7 @@ void Scan(std::string_view text, Take take)
         // U+0080-U+009F: a terminal that decodes UTF-8 takes them as C1
         // controls too.
         if (byte == C1Lead && ByteAt(text, index + 1) <= LastC1)
-            take(Piece::Control, sequence, CodePoint(sequence));
+            take(Piece::Escaped, sequence, CodePoint(sequence));
         else
             take(Piece::Character, sequence, CodePoint(sequence));
         index += length;
@@ -147,6 +158,32 @@ bool IsRightToLeft(char32_t code)
            (code >= 0x1e800 && code <= 0x1efff);
 }
 
+// The isolates of the text that pair up, by the byte each starts at: each
+// U+2069 closes the nearest U+2068 before it that is still open, up to
+// MaxKeptIsolates open at once. A pair so kept can only isolate what lies
+// between its two characters; every other one is escaped. One pass, and one
+// mark per byte.
+std::vector<bool> PairedIsolates(std::string_view text)
+{
+    std::vector<bool> kept;
+    std::vector<std::size_t> open;
+    Scan(text, [&](Piece kind, std::string_view bytes, char32_t code) {
+        if (kind != Piece::Character)
+            return;
+        const auto at = static_cast<std::size_t>(bytes.data() - text.data());
+        if (code == FirstStrongIsolateCode && open.size() < MaxKeptIsolates)
+            open.push_back(at);
+        if (code != PopDirectionalIsolateCode || open.empty())
+            return;
+        if (kept.empty())
+            kept.resize(text.size(), false);
+        kept[open.back()] = true;
+        kept[at] = true;
+        open.pop_back();
+    });
+    return kept;
+}
+
 void AppendUtf8(std::string& out, char32_t code)
 {
     if (code < 0x80) {
@@ -165,7 +202,7 @@ std::string TerminalText(std::string_view text)
     std::string out;
     out.reserve(text.size());
     Scan(text, [&](Piece kind, std::string_view bytes, char32_t) {
-        if (kind == Piece::Control)
+        if (kind == Piece::Escaped)
             AppendEscapes(out, bytes);
         else
             out.append(bytes);
@@ -175,11 +212,24 @@ std::string TerminalText(std::string_view text)
 
 std::string WindowText(std::string_view text)
 {
+    const std::vector<bool> kept = PairedIsolates(text);
     std::string out;
     out.reserve(text.size());
+    // How many kept isolates are open where the scan is: a right-to-left
+    // letter inside one has its direction to itself already.
+    std::size_t depth = 0;
     bool rightToLeft = false;
     Scan(text, [&](Piece kind, std::string_view bytes, char32_t code) {
-        if (kind == Piece::Control || (kind == Piece::Character && TurnsOrBreaksTheLine(code))) {
+        const auto at = static_cast<std::size_t>(bytes.data() - text.data());
+        if (kind == Piece::Character && !kept.empty() && kept[at]) {
+            if (code == FirstStrongIsolateCode)
+                ++depth;
+            else
+                --depth;
+            out.append(bytes);
+            return;
+        }
+        if (kind == Piece::Escaped || (kind == Piece::Character && TurnsOrBreaksTheLine(code))) {
             AppendEscapes(out, bytes);
             return;
         }
@@ -187,10 +237,21 @@ std::string WindowText(std::string_view text)
             AppendUtf8(out, code);
             return;
         }
-        rightToLeft = rightToLeft || IsRightToLeft(code);
+        rightToLeft = rightToLeft || (depth == 0 && IsRightToLeft(code));
         out.append(bytes);
     });
     if (!rightToLeft)
         return out;
     return std::string(FirstStrongIsolate) + out + std::string(PopDirectionalIsolate);
+}
+
+std::string Isolated(std::string_view text)
+{
+    bool rightToLeft = false;
+    Scan(text, [&](Piece kind, std::string_view, char32_t code) {
+        rightToLeft = rightToLeft || (kind == Piece::Character && IsRightToLeft(code));
+    });
+    if (!rightToLeft)
+        return std::string(text);
+    return std::string(FirstStrongIsolate) + std::string(text) + std::string(PopDirectionalIsolate);
 }

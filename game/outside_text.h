@@ -1,44 +1,49 @@
 // A text from outside the program (a disk's label, a market name, a path, an
 // argument, what was typed, a column's title in the record) in the form it
-// may be shown: bytes in, text out, one rule for a terminal and a window.
-// Every control character shows as a visible escape, so no text can steer a
-// terminal or break a window's line; a window also sees no direction control
-// and gets the text's direction isolated from the words around it. It adds
-// no line end; the printer or the widget does. Qt-free, below every room of
-// app/: app/window/shown_text.h is the form a widget takes.
+// may be shown, alone or in a text the program composed around it: one rule
+// for a terminal and a window, bytes in, text out. It adds no line end.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
 
-// The text with each C0 control except TAB (LF and CR included), DEL and
-// each C1 control written as "\xHH" in lowercase hex, byte by byte. A C1
-// control is a byte 0x80-0x9F outside any valid UTF-8 sequence, or the two
-// bytes of U+0080-U+009F in UTF-8 (C2 80 to C2 9F). Every other valid UTF-8
+// The text with each C0 control except TAB (LF and CR included), DEL, each
+// C1 control and each backslash written as "\xHH" in lowercase hex, byte by
+// byte, so that every backslash shown begins an escape. A C1 control is a
+// byte 0x80-0x9F outside any valid UTF-8 sequence, or the two bytes of
+// U+0080-U+009F in UTF-8 (C2 80 to C2 9F). Every other valid UTF-8
 // sequence, and every other byte, is kept as it is.
 std::string TerminalText(std::string_view text);
 
-// The text as valid UTF-8 for a window: the controls escaped as TerminalText
-// escapes them; the direction controls (U+061C, U+200E, U+200F,
-// U+202A-U+202E, U+2066-U+2069) and the line and paragraph separators
-// (U+2028, U+2029) escaped in the same way, byte by byte, so that nothing in
-// it can turn the words around it or start a new line; a byte that is no part
-// of valid UTF-8 taken as the Latin-1 character it is (a name typed in the
-// window is kept so). A text that holds a right-to-left letter is put
-// between U+2068 (first strong isolate) and U+2069 (pop directional isolate),
-// so that it keeps its own direction and leaves the words around it in
-// theirs; any other text is left without them, as it cannot move anything.
+// The text as valid UTF-8 for a window: escaped as TerminalText escapes it;
+// the direction controls (U+061C, U+200E, U+200F, U+202A-U+202E,
+// U+2066-U+2069) and the line and paragraph separators (U+2028, U+2029)
+// escaped in the same way, so that nothing in it can turn the words around it
+// or start a new line; a byte that is no part of valid UTF-8 taken as the
+// Latin-1 character it is (a name typed in the window is kept so). Only the
+// U+2068 and U+2069 that pair up are kept (see Isolated), since a pair can
+// isolate nothing but what lies between them. Where a right-to-left letter
+// is left outside every such pair, the whole text is put between U+2068
+// (first strong isolate) and U+2069 (pop directional isolate), so that it
+// keeps its own direction and leaves the words around it in theirs.
 std::string WindowText(std::string_view text);
 
+// An outside text as it goes into a text the program composes (a question,
+// an error, a line): between U+2068 and U+2069 where it holds a right-to-left
+// letter, so that a window shows it in its own direction apart from the
+// program's words beside it; as it is otherwise. Nothing is escaped: the
+// composed text is, whole, where it is shown (TerminalText, WindowText).
+std::string Isolated(std::string_view text);
+
 // How a line the program composes takes in a text from outside it (a disk's
-// label, a market name, a path): a caller that shows the line in a window
-// passes WindowText, which the line's own words do not need; none keeps the
-// text as it is, for a caller that escapes the whole line itself.
+// label, a market name, a path): a caller that shows the line in a window as
+// it is passes WindowText, which the line's own words do not need; none puts
+// the text in with Isolated, for a caller that escapes the whole line itself.
 using OutsideForm = std::function<std::string(std::string_view text)>;
 
-// The text in the form, or as it is where there is none.
+// The text in the form, or Isolated where there is none.
 inline std::string InForm(const OutsideForm& form, std::string_view text)
 {
-    return form ? form(text) : std::string(text);
+    return form ? form(text) : Isolated(text);
 }

@@ -1,4 +1,5 @@
 #include "game/removable_drive.h"
+#include "game/outside_text.h"
 
 #include <algorithm>
 
@@ -113,13 +114,19 @@ std::optional<std::string> RemovableDrive::locate(const FirmFileRule* rule)
     if (chosen_ && Holds(disks, chosen_->key))
         return chosen_->folder;
     std::optional<RemovableDisk> pick = settle(disks, rule);
-    // No disk at all, or only those the operator passed over when asked at
-    // this notice: wait for one.
-    if (!pick && !mayAsk(disks)) {
+    // Whether the operator is to be asked which disk it is: not while the
+    // round's parameters file is due and every disk in holds another firm
+    // (the operator could only pick one that the round waits out).
+    const auto choiceDue = [&] {
+        return mayAsk(disks) && !(readsParameters() && rule != nullptr && onlyWrongDisks(disks, *rule));
+    };
+    // No disk at all, only those the operator passed over when asked at
+    // this notice, or only wrong ones: wait for one.
+    if (!pick && !choiceDue()) {
         const DiskWaitEnd end = wait(insertText(), false, [&] {
             disks = look();
             pick = settle(disks, rule);
-            return pick.has_value() || mayAsk(disks);
+            return pick.has_value() || choiceDue();
         });
         if (end != DiskWaitEnd::Arrived)
             return std::nullopt;
@@ -169,6 +176,14 @@ std::optional<RemovableDisk> RemovableDrive::settle(const std::vector<RemovableD
     if (disks.size() == 1)
         return disks.front();
     return std::nullopt;
+}
+
+bool RemovableDrive::onlyWrongDisks(const std::vector<RemovableDisk>& disks, const FirmFileRule& rule)
+{
+    return std::all_of(disks.begin(), disks.end(), [&](const RemovableDisk& disk) {
+        const std::optional<std::string> bytes = readFirmFile(disk.folder);
+        return bytes && rule(*bytes);
+    });
 }
 
 bool RemovableDrive::mayAsk(const std::vector<RemovableDisk>& disks) const
@@ -235,8 +250,12 @@ bool RemovableDrive::waitForRightDisk(const FirmFileRule& rule, WrongDiskUse use
 {
     FirmFileNames wrong = firstWrong;
     for (;;) {
-        const std::string text =
-            "This disk holds firm " + std::to_string(wrong.firm) + " of market " + wrong.market + ". " + insertText();
+        // The due firm of a market of the same name is a disk the command
+        // asked about and the operator kept for its own class.
+        const bool sameFirm = wrong.firm == wantedFirm() && wrong.market == market;
+        const std::string text = "This disk holds firm " + std::to_string(wrong.firm) +
+                                 (sameFirm ? " of another market named " : " of market ") + Isolated(wrong.market) +
+                                 ". " + insertText();
         // A disk without a firm file that was in when the wait began does not
         // end it, unless it is pulled and comes back: the operator has not put
         // it in for this firm. The due firm's own disk ends it wherever it is.
@@ -302,11 +321,15 @@ bool RemovableDrive::mayUse(const FirmFileNames& wrong, WrongDiskUse use, const 
         return true;
     if (use != WrongDiskUse::Asked || operator_ == nullptr || !chosen_)
         return false;
+    // The due firm of another market of this name: the command asks its own
+    // question about that disk.
+    if (wrong.firm == wantedFirm())
+        return true;
     // Another firm of the same market: its students would find a competitor's
     // files, and their own would be gone.
     const std::string due = std::to_string(wantedFirm());
-    return operator_->Confirm(NameOf(*chosen_) + " holds firm " + std::to_string(wrong.firm) + " of " + wrong.market +
-                                  ". Put firm " + due + "'s files on it, so that it holds firm " + due +
-                                  " from now on?",
+    return operator_->Confirm(Isolated(NameOf(*chosen_)) + " holds firm " + std::to_string(wrong.firm) + " of " +
+                                  Isolated(wrong.market) + ". Put firm " + due +
+                                  "'s files on it, so that it holds firm " + due + " from now on?",
                               "Use it", "Keep waiting");
 }

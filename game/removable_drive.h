@@ -1,7 +1,8 @@
 // Drive a: as the removable disk that is in the computer now, found afresh for
 // every file statement: it waits for a disk when none is mounted, takes the
 // due firm's own disk or the one mounted last when the operator swapped disks,
-// lets the operator choose when that does not settle it, and checks a disk's
+// lets the operator choose when that does not settle it (a round's parameters
+// file with only other firms' disks in waits instead), and checks a disk's
 // firm file on request. It writes nothing; the file statements do that.
 #pragma once
 
@@ -130,6 +131,11 @@ private:
     std::optional<RemovableDisk> settle(const std::vector<RemovableDisk>& disks, const FirmFileRule* rule);
     // Whether the operator is to be asked: several disks and no answer yet.
     bool mayAsk(const std::vector<RemovableDisk>& disks) const;
+    // Whether a round's parameters file is due, which is read from firm 1's
+    // disk only.
+    bool readsParameters() const { return dueFirm_ == 0 && parametersUse_ == ParametersUse::Read; }
+    // Whether every disk holds a firm file the rule finds wrong.
+    bool onlyWrongDisks(const std::vector<RemovableDisk>& disks, const FirmFileRule& rule);
     std::optional<RemovableDisk> ask(const FirmFileRule* rule);
     DiskWaitEnd wait(const std::string& text, bool offerUseThisDisk, const std::function<bool()>& arrived);
     // The firm file's bytes, or nothing when there is none or it cannot be read.

@@ -1,8 +1,10 @@
 #include "record/command_choice.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "game/files/command_failure.h"
+#include "game/outside_text.h"
 #include "record/market_in_play.h"
 #include "record/market_record.h"
 #include "record/market_results.h"
@@ -28,7 +30,7 @@ MarketEntry ChooseRecordedMarket(const MarketRecord& record, const std::optional
         }
         if (named.size() > 1)
             throw CommandFailure(SharedNameText(record, named));
-        throw CommandFailure("The record holds no market named '" + *market + "'");
+        throw CommandFailure("The record holds no market named '" + Isolated(*market) + "'");
     }
     const MarketInPlay inPlay = FindMarketInPlay(record, disks);
     if (inPlay.market)
@@ -40,7 +42,7 @@ MarketEntry ChooseRecordedMarket(const MarketRecord& record, const std::optional
 
 const MarketCommand& ChooseCommand(const MarketResults& results, std::optional<int> round)
 {
-    const std::string ofMarket = "The record of market '" + results.market().name + "'";
+    const std::string ofMarket = "The record of market '" + Isolated(results.market().name) + "'";
     if (results.commands().empty())
         throw CommandFailure(ofMarket + " holds no command");
     if (!round)
@@ -52,13 +54,47 @@ const MarketCommand& ChooseCommand(const MarketResults& results, std::optional<i
     throw CommandFailure(ofMarket + " holds no round " + std::to_string(*round));
 }
 
-const MarketCommand& ChooseResultsCommand(const MarketResults& results, std::optional<int> round)
+namespace {
+
+// "Round 2 was interrupted", "Round 2 did not complete".
+std::string WhatBecameOf(const MarketCommand& round)
 {
-    if (round)
-        return ChooseCommand(results, round);
-    if (const MarketCommand* last = results.lastRound())
-        return *last;
-    throw CommandFailure("The record of this market holds no round yet");
+    const std::string name = "Round " + std::to_string(round.round());
+    return name + (round.interrupted() ? " was interrupted" : " did not complete");
+}
+
+// A round that stopped before it kept any figures.
+bool StoppedBare(const MarketCommand& command)
+{
+    return command.isRound() && !command.complete() && command.readableFigures() == nullptr;
+}
+
+} // namespace
+
+ShownResults ChooseShownResults(const MarketResults& results, std::optional<int> round)
+{
+    const MarketCommand& chosen = ChooseCommand(results, round);
+    ShownResults itself{&chosen, std::nullopt, StoppedBare(chosen)};
+    if (itself.bare)
+        itself.note = WhatBecameOf(chosen) + ": it holds no figures.";
+    // A round asked for by number is shown, or said to hold nothing; one
+    // that failed part-way shows the figures it kept.
+    if (round || !chosen.isRound() || chosen.complete())
+        return itself;
+    const std::vector<MarketCommand>& commands = results.commands();
+    const auto whole = std::find_if(commands.rbegin(), commands.rend(),
+                                    [](const MarketCommand& command) { return command.complete(); });
+    if (whole == commands.rend())
+        return itself;
+    const std::string shown = whole->isRound() ? "round " + std::to_string(whole->round()) : "the initialization";
+    return ShownResults{&*whole, WhatBecameOf(chosen) + "; showing " + shown + ".", false};
+}
+
+ShownResults ChooseResultsCommand(const MarketResults& results, std::optional<int> round)
+{
+    if (!round && results.lastRound() == nullptr)
+        throw CommandFailure("The record of this market holds no round yet");
+    return ChooseShownResults(results, round);
 }
 
 std::string ChooseRecordedCommand(const MarketRecord& record, const std::optional<std::string>& market,

@@ -241,6 +241,13 @@ void CommandRecorder::fileFinished(const CapturedFile& file)
     });
 }
 
+std::string CommandRecorder::marketFolder() const
+{
+    if (!writer_ || !writer_->started())
+        return std::string();
+    return MarketFolderOf(writer_->folder());
+}
+
 int CommandRecorder::lastRound() const
 {
     if (!writer_ || !writer_->started() || kind_ != CommandKind::Round)

@@ -40,6 +40,9 @@ public:
     void begin(CommandKind kind, const GameState& state);
     // The round plays the market in that folder: its command goes there.
     void playsMarket(std::string marketFolder) { roundMarket_ = std::move(marketFolder); }
+    // The folder of the market the running command is kept in; empty until
+    // it has written a file of the disks.
+    std::string marketFolder() const;
     // The round number of the command kept last, as --round counts it: 0
     // where it was none or none was kept.
     int lastRound() const;

@@ -126,11 +126,16 @@ void CommandWriter::resume(const std::string& folder, const CommandDescription& 
 {
     folder_ = folder;
     description_ = description;
-    NoteInPlay(*record_, MarketFolderOf(folder));
+    // A finish that writes nothing leaves the market in play as it was.
+    inPlayDue_ = true;
 }
 
 void CommandWriter::keepFile(const RecordedFile& file)
 {
+    if (inPlayDue_ && file.firm != 0) {
+        NoteInPlay(*record_, MarketFolderOf(folder_));
+        inPlayDue_ = false;
+    }
     const RecordStore& store = record_->store();
     const std::string firmFolder = RecordStore::join(folder_, MarketRecord::firmFolder(file.firm));
     store.makeFolder(firmFolder);

@@ -31,8 +31,8 @@ public:
     void start(CommandKind kind, const std::string& marketName, const std::string& time,
                const std::string& marketFolder = std::string());
     // Takes up a command kept earlier, whose folder holds this description,
-    // so that what is kept from now on joins it: a round finished later. Notes
-    // its market as the one played last.
+    // so that what is kept from now on joins it: a round finished later. Its
+    // market becomes the one played last with the first file a disk received.
     void resume(const std::string& folder, const CommandDescription& description);
     // Keeps a file that a firm's disk received (or, with firm 0, one the
     // command read): its copy first, then the description that lists it, in
@@ -56,6 +56,8 @@ private:
     CommandDescription description_;
     // The lock of the command's folder, from start to finish.
     std::optional<OwnedDescriptor> held_;
+    // A resumed command's market is yet to be noted as the one played last.
+    bool inPlayDue_ = false;
 
     std::string newMarket(const std::string& marketName) const;
     void writeDescription() const;

@@ -7,6 +7,7 @@
 #include "game/files/file_system.h"
 #include "game/files/replacement_file.h"
 #include "game/files/retry_interrupted.h"
+#include "game/outside_text.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ std::optional<std::string> WriteExportFile(FileSystem& system, const std::string
         return std::string("a name that ends in \"/\" names a folder");
     if (InRecord(system, NameAndFolder(path).second, recordRoot))
         return std::string("it is in the instructor's record");
-    const ReplacementStart start = StartReplacement(system, AT_FDCWD, path);
+    const ReplacementStart start = StartReplacement(system, AT_FDCWD, path, SpecialFiles::Refused);
     if (start.notRegular)
         return std::string("Not a regular file");
     if (!start.ok())
@@ -77,11 +78,11 @@ std::optional<std::string> WriteExportFile(FileSystem& system, const std::string
 std::string SavedLine(const std::string& path)
 {
     const auto [name, folder] = NameAndFolder(path);
-    return "Saved " + name + " in " + folder + ".";
+    return "Saved " + Isolated(name) + " in " + Isolated(folder) + ".";
 }
 
 std::string NotSavedLine(const std::string& path, const std::string& why)
 {
     const auto [name, folder] = NameAndFolder(path);
-    return "Could not save " + name + " in " + folder + ": " + why + ".";
+    return "Could not save " + Isolated(name) + " in " + Isolated(folder) + ": " + why + ".";
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/files/command_failure.h"
+#include "game/outside_text.h"
 #include "record/local_time.h"
 #include "record/market_results.h"
 #include "record/record_failure.h"
@@ -131,20 +132,22 @@ std::string MarketChoiceText(const MarketRecord& record, const MarketEntry& mark
     const std::string played = rounds == 0   ? std::string("no round played")
                                : rounds == 1 ? std::string("1 round played")
                                              : std::to_string(rounds) + " rounds played";
-    return ShownMarketName(market.name) + ", started " +
+    return Isolated(ShownMarketName(market.name)) + ", started " +
            LocalRecordTime(market.initialized).value_or(market.initialized) + ", " + played;
 }
 
 std::string SharedNameText(const MarketRecord& record, const std::vector<MarketEntry>& markets)
 {
     const std::string name = markets.empty() ? std::string() : markets.front().name;
-    std::string text = "The record holds " + std::to_string(markets.size()) + " markets named '" + name + "': ";
+    std::string text =
+        "The record holds " + std::to_string(markets.size()) + " markets named '" + Isolated(name) + "': ";
     for (std::size_t i = 0; i < markets.size(); ++i) {
         if (i > 0)
             text += i + 1 == markets.size() ? " and " : ", ";
         const std::string choice = MarketChoiceText(record, markets[i]);
         // The name is said once, before the list.
-        text += BaseName(markets[i].folder) + " (" + choice.substr(ShownMarketName(name).size() + 2) + ")";
+        text += Isolated(BaseName(markets[i].folder)) + " (" +
+                choice.substr(Isolated(ShownMarketName(name)).size() + 2) + ")";
     }
     return text + ". Pick one with --market and its folder's name";
 }
@@ -152,7 +155,8 @@ std::string SharedNameText(const MarketRecord& record, const std::vector<MarketE
 std::string SharedNameQuestion(const std::vector<MarketEntry>& markets)
 {
     const std::string name = markets.empty() ? std::string() : markets.front().name;
-    return "The record holds " + std::to_string(markets.size()) + " markets named '" + name + "'. Which one is it?";
+    return "The record holds " + std::to_string(markets.size()) + " markets named '" + Isolated(name) +
+           "'. Which one is it?";
 }
 
 std::optional<MarketEntry> AskWhichMarket(const MarketRecord& record, const std::vector<MarketEntry>& markets,
@@ -165,4 +169,22 @@ std::optional<MarketEntry> AskWhichMarket(const MarketRecord& record, const std:
     if (!chosen || *chosen >= markets.size())
         return std::nullopt;
     return markets[*chosen];
+}
+
+std::optional<std::string> MarketToShow(const MarketRecord& record, const std::vector<DiskHolding>& disks, Operator& op)
+{
+    MarketInPlay inPlay;
+    try {
+        inPlay = FindMarketInPlay(record, disks);
+    } catch (const RecordFailure&) {
+        return std::nullopt;
+    }
+    if (inPlay.market)
+        return BaseName(inPlay.market->folder);
+    if (inPlay.sameName.empty())
+        return std::nullopt;
+    const std::optional<MarketEntry> chosen = AskWhichMarket(record, inPlay.sameName, op);
+    if (!chosen)
+        return std::nullopt;
+    return BaseName(chosen->folder);
 }

@@ -58,6 +58,14 @@ std::string SharedNameText(const MarketRecord& record, const std::vector<MarketE
 // Which one is it?".
 std::string SharedNameQuestion(const std::vector<MarketEntry>& markets);
 
+// The market the results window opens at: the market in play, as its
+// folder's name, which the operator picks where markets share a name;
+// nothing where the record holds none, or where the operator picks none. A
+// record that cannot be read is no failure here: the window says in its
+// heading what it cannot read.
+std::optional<std::string> MarketToShow(const MarketRecord& record, const std::vector<DiskHolding>& disks,
+                                        Operator& op);
+
 // Asks the operator which of the markets of one name is meant, each named by
 // MarketChoiceText; nothing where the operator picks none (the text mode
 // never does).

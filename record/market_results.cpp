@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/file_names.h"
+#include "game/outside_text.h"
 #include "record/local_time.h"
 
 namespace {
@@ -135,6 +136,16 @@ std::vector<const MarketCommand*> MarketResults::rounds() const
     return found;
 }
 
+std::vector<const MarketCommand*> MarketResults::roundsThrough(int round) const
+{
+    std::vector<const MarketCommand*> found;
+    for (const MarketCommand* command : through(round)) {
+        if (command->isRound())
+            found.push_back(command);
+    }
+    return found;
+}
+
 std::vector<const MarketCommand*> MarketResults::through(std::optional<int> round) const
 {
     std::vector<const MarketCommand*> found;
@@ -163,7 +174,7 @@ std::string MarketResults::heading(const MarketCommand& command) const
     const std::optional<CommandDescription>& description = command.description();
     if (!description)
         return "Round " + std::to_string(command.round()) + StateSuffix(command);
-    std::string heading = "Market " + ShownMarketName(description->marketName) + ", ";
+    std::string heading = "Market " + Isolated(ShownMarketName(description->marketName)) + ", ";
     heading += command.isRound() ? "round " + std::to_string(command.round()) : std::string("initialization");
     // A time not in the record's form is shown as it is kept.
     if (!description->time.empty())

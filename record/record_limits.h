@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/files/read_limit.h"
+
 namespace RecordLimit {
 // A name kept in market.txt or command.txt, in bytes.
 inline constexpr std::size_t NameBytes = 255;
@@ -19,9 +21,9 @@ inline constexpr std::size_t MarketFileBytes = 1024;
 inline constexpr std::size_t DescriptionBytes = 16 * 1024;
 // seeds.txt: a seed per firm and one for the demand, each at most 20 digits.
 inline constexpr std::size_t SeedsBytes = 4 * 1024;
-// A copy of a file of the disks or of the balance file: a result file of ten
-// firms is about 5 KiB, the other files far smaller.
-inline constexpr std::size_t CopyBytes = 64 * 1024;
+// A copy of a file of the disks or of the balance file: no more than the
+// game reads of the largest of them, a result file.
+inline constexpr std::size_t CopyBytes = MaxResultFileBytes;
 // figures.csv: a header and a row for each of ten firms, under 3 KiB.
 inline constexpr std::size_t FiguresBytes = 64 * 1024;
 } // namespace RecordLimit

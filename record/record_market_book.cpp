@@ -21,16 +21,19 @@ RecordMarketBook::RecordMarketBook(const MarketRecord& record, CommandRecorder* 
 {
 }
 
-std::string RecordMarketBook::standing(const DiskHolding& holding)
+DiskStanding RecordMarketBook::standing(const DiskHolding& holding)
 {
     // What the record cannot say, the question leaves out.
     try {
-        const std::vector<MarketEntry> markets = MarketsOfDisk(*record_, record_->markets(), holding);
+        std::vector<MarketEntry> recorded = record_->markets();
+        const std::string running = recorder_ != nullptr ? recorder_->marketFolder() : std::string();
+        std::erase_if(recorded, [&](const MarketEntry& market) { return market.folder == running; });
+        const std::vector<MarketEntry> markets = MarketsOfDisk(*record_, recorded, holding);
         if (markets.size() != 1)
-            return std::string();
-        return MarketStanding(*record_, markets.front(), std::time(nullptr));
+            return {};
+        return {markets.front().folder, MarketStanding(*record_, markets.front(), std::time(nullptr))};
     } catch (const RecordFailure&) {
-        return std::string();
+        return {};
     }
 }
 

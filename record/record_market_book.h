@@ -21,7 +21,7 @@ public:
     // settles a round of its name without a question. All must outlive it.
     RecordMarketBook(const MarketRecord& record, CommandRecorder* recorder, std::optional<std::string> chosen);
 
-    std::string standing(const DiskHolding& holding) override;
+    DiskStanding standing(const DiskHolding& holding) override;
     std::optional<std::string> marketInPlay() override;
     void roundPlays(const std::string& market, int firmCount, const std::string& diskFolder, Operator& op) override;
 

@@ -12,6 +12,7 @@
 #include "game/files/retry_interrupted.h"
 #include "game/firm_file.h"
 #include "game/operator.h"
+#include "game/outside_text.h"
 #include "game/state.h"
 #include "record/command_choice.h"
 #include "record/market_in_play.h"
@@ -56,7 +57,8 @@ std::optional<FirmFileNames> OtherFirmOnDisk(GameState& state, const std::string
 
 // Writes the planned files after the notice, on the firm's disk: a disk that
 // holds another firm or another market waits for the right one; a stick of
-// another market may still be used, one of another firm of this market never.
+// another market may still be used where the firm file is written, one of
+// another firm of this market never.
 // With ask, a file of the disk that holds other bytes is replaced only when
 // the operator says so. Every question comes before the first write, so that
 // a disk whose firm file names another firm and stays so gets nothing at all:
@@ -72,6 +74,11 @@ ReissueOutcome WritePlanned(GameState& state, Operator& commandOperator, const s
         outcome.cancelled = true;
         return outcome;
     }
+    // A stick of another market can only be given to the firm with the
+    // firm's own firm file: a round's result file alone would be written to
+    // a disk that stays another market's, so it gets nothing.
+    const bool writesFirmFile =
+        std::any_of(planned.begin(), planned.end(), [](const Planned& one) { return "a:" + one.name == FirmFileName; });
     op.expectNewFirmDisk(firm);
     op.requireFirmDisk(
         [&](const std::string& firmFile) -> std::optional<FirmFileNames> {
@@ -80,7 +87,7 @@ ReissueOutcome WritePlanned(GameState& state, Operator& commandOperator, const s
                 return names;
             return std::nullopt;
         },
-        WrongDiskUse::OtherMarket, marketName);
+        writesFirmFile ? WrongDiskUse::OtherMarket : WrongDiskUse::Never, marketName);
 
     const std::optional<FirmFileNames> otherFirm = OtherFirmOnDisk(state, marketName, firm);
     bool firmFileReplaced = false;
@@ -161,7 +168,7 @@ std::string ReissueLine(const ReissueOutcome& outcome)
     std::string line = "Firm " + std::to_string(outcome.firm) + ": ";
     if (outcome.otherFirm) {
         return line + "nothing written to " + outcome.disk + ", whose firmfile holds firm " +
-               std::to_string(outcome.otherFirm->firm) + " of " + outcome.otherFirm->market + ".";
+               std::to_string(outcome.otherFirm->firm) + " of " + Isolated(outcome.otherFirm->market) + ".";
     }
     line += (written.empty() ? std::string("nothing") : Listed(written)) + " written to " + outcome.disk;
     if (!kept.empty())

@@ -7,6 +7,7 @@
 #include "game/file_names.h"
 #include "game/files/command_failure.h"
 #include "game/files/file_compare.h"
+#include "game/outside_text.h"
 #include "game/silent_operator.h"
 #include "game/state.h"
 #include "record/command_recorder.h"
@@ -23,7 +24,7 @@ std::string RecordedInput(const MarketRecord& record, const std::string& folder,
 {
     std::optional<std::string> bytes = record.fileBytes(folder, 0, name);
     if (!bytes)
-        throw CommandFailure("The record in " + folder + " holds no copy of the " + name + " the round read");
+        throw CommandFailure("The record in " + Isolated(folder) + " holds no copy of the " + name + " the round read");
     return *bytes;
 }
 
@@ -63,7 +64,7 @@ void RefuseNewerResultFiles(FileSystem& system, const MarketRecord& record, cons
         const std::string kept = record.fileBytes(commandFolder, firm, ResultFileName(firm).substr(2)).value_or("");
         if (!HoldsOtherBytesAt(system, AT_FDCWD, path, kept).value_or(false))
             continue;
-        throw CommandFailure(path + " was changed after the round replayed (" +
+        throw CommandFailure(Isolated(path) + " was changed after the round replayed (" +
                              LocalTimeText(static_cast<std::time_t>(*ended)) +
                              ") and holds other results: nothing was written; --force writes over it");
     }
@@ -78,7 +79,7 @@ ReplayOutcome ReplayRound(const std::string& commandFolder, const std::string& d
     const MarketRecord record(system, commandFolder);
     const std::optional<CommandDescription> description = record.describe(commandFolder);
     if (!description || description->kind != CommandKind::Round)
-        throw CommandFailure(commandFolder + " is not a recorded round");
+        throw CommandFailure(Isolated(commandFolder) + " is not a recorded round");
 
     // The names as the file layer resolves them for this disk: a fixed
     // folder, which always resolves.

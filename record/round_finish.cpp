@@ -6,6 +6,7 @@
 #include "game/files/command_failure.h"
 #include "game/files/memory_file_system.h"
 #include "game/firm_file.h"
+#include "game/outside_text.h"
 #include "game/silent_operator.h"
 #include "game/state.h"
 #include "record/command_recorder.h"
@@ -54,9 +55,9 @@ RoundFinish PlanRoundFinish(const MarketRecord& record, const MarketEntry& marke
     const MarketResults results(record, market);
     const MarketCommand* last = results.last();
     if (!last)
-        throw CommandFailure("The record of market '" + market.name + "' holds no command");
+        throw CommandFailure("The record of market '" + Isolated(market.name) + "' holds no command");
     if (!last->isRound()) {
-        throw CommandFailure("The last command of market '" + market.name +
+        throw CommandFailure("The last command of market '" + Isolated(market.name) +
                              "' is its initialization: there is no round to finish");
     }
 
@@ -64,7 +65,7 @@ RoundFinish PlanRoundFinish(const MarketRecord& record, const MarketEntry& marke
     finish.commandFolder = last->folder();
     finish.round = last->round();
     // "round 3 of market 'bay'" within a sentence, "Round 3 ..." at its start.
-    const std::string which = "round " + std::to_string(last->round()) + " of market '" + market.name + "'";
+    const std::string which = "round " + std::to_string(last->round()) + " of market '" + Isolated(market.name) + "'";
     finish.title = "R" + which.substr(1);
     const std::optional<CommandDescription>& description = last->description();
     if (description && description->complete())

@@ -4,6 +4,7 @@
 
 #include "game/file_names.h"
 #include "game/files/command_failure.h"
+#include "game/outside_text.h"
 #include "record/market_record.h"
 #include "record/market_results.h"
 
@@ -11,7 +12,7 @@ std::vector<StickFile> LatestStickFiles(const MarketRecord& record, const Market
 {
     const MarketResults results(record, market);
     const std::string firmText = std::to_string(firm);
-    const std::string ofMarket = "The record of market '" + market.name + "'";
+    const std::string ofMarket = "The record of market '" + Isolated(market.name) + "'";
     const MarketCommand* initialization = results.command(0);
     if (!initialization)
         throw CommandFailure(ofMarket + " holds no initialization, so no firmfile of firm " + firmText);

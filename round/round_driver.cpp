@@ -67,16 +67,25 @@ void SettleRecordedMarket(GameState& state, Operator& op)
 }
 
 // The round plays the market it was initialized as: a parameters file whose
-// number of firms was changed (firm 1's students hold it) would drop firms
-// from the round, or add some, and still end as computed. The firm file
-// beside it, where it names this market, must say the same number (the
-// record's market is held to it as the round's market is settled).
-void RequireFirmFileCount(GameState& state)
+// market or number of firms was changed (firm 1's students hold it) would
+// drop firms from the round, or add some, or play no firm at all, and still
+// end as computed. The firm file beside it, which "Initialize" wrote there
+// with the same name and number (on a fixed folder the last firm's), must say
+// the same. The students' disks always hold one; a fixed folder made by hand
+// may hold none, and its parameters are then played as they say (the
+// record's market is held to them as the round's market is settled).
+void RequireParametersOfFirmFile(GameState& state, const DriveSession& drive)
 {
     const DiskFirmFile read = ReadDiskFirmFile(state.files);
     state.files.CheckIo();
     const std::optional<FirmFileNames> names = read.bytes ? ParseFirmFile(*read.bytes) : std::nullopt;
-    if (names && names->market == state.marketName && names->firmCount != state.firmCount)
+    if (!names && drive.checksFirmFiles())
+        RefuseParametersWithoutFirmFile();
+    if (!names)
+        return;
+    if (names->market != state.marketName)
+        RefuseOtherMarket(state.marketName, names->market);
+    if (names->firmCount != state.firmCount)
         RefuseOtherFirmCount(state.marketName, state.firmCount, names->firmCount);
 }
 
@@ -188,7 +197,7 @@ void PlayRound(GameState& state, Operator& commandOperator, RandomSource& random
     // Where the students' disks are not at hand, the parameters come from
     // the record, which keeps what the round read.
     if (decisionsFiles == DecisionsFiles::Opened)
-        RequireFirmFileCount(state);
+        RequireParametersOfFirmFile(state, op);
     SettleRecordedMarket(state, op);
 
     ForEachFirm(state, [&](int) { ReadFirmDecisions(state, op, random, figures, decisionsFiles); });

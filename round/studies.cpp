@@ -128,3 +128,12 @@ void WriteStudiesSection(GameState& state)
             state.marketResearchCost -= RunDiscount;
     }
 }
+
+std::string_view StudyTitle(int number)
+{
+    for (const Study& study : Studies) {
+        if (study.number == number)
+            return study.title;
+    }
+    return {};
+}

@@ -23,10 +23,12 @@ TEST(StoppedText, SaysWhatStaysAndWhatToDo)
         {{FirmWork::RoundResults, 1, 10, "Harbour"},
          1,
          "Round 1 of Harbour stopped after firm 1: firms 2 to 10 keep the initialization's results." + finish},
-        // Without a record the round has no number.
+        // Not kept in the record, the round has no number and nothing to be
+        // finished from.
         {{FirmWork::RoundResults, 1, 2, ""},
          std::nullopt,
-         "This round of (no name) stopped after firm 1: firm 2 keeps the last round's results." + finish},
+         "This round of (no name) stopped after firm 1: firm 2 keeps the last round's results. The instructor's "
+         "record does not hold it, so it cannot be finished: play the round again to give every firm new results."},
         {{FirmWork::Initialization, 2, 3, "Harbour"},
          std::nullopt,
          "The initialization of Harbour stopped after firm 2: firm 3 is not initialized. Initialize the market "

@@ -2,6 +2,7 @@
 // mount table with the firm each firm file names, or the fixed folder.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -12,6 +13,7 @@
 #include "game/files/memory_file_system.h"
 #include "game/files/posix_file_system.h"
 #include "game/folder_drive.h"
+#include "game/outside_text.h"
 #include "tests/support/fake_volumes.h"
 #include "tests/support/scratch_directory.h"
 
@@ -51,6 +53,9 @@ TEST(DriveStatus, NamesTheSticksAndTheirFirms)
     }
     EXPECT_EQ(DriveStatusLine(volumes, posix, std::string(), first), "drive a: " + first + ", firm 1 of Seaside");
 }
+
+// Hebrew "shalom": a market name written right to left.
+const std::string Shalom = "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d";
 
 TEST(DriveStatus, SaysWhatTheFirmsFoldersHold)
 {
@@ -108,6 +113,9 @@ TEST(DriveStatus, SaysWhatTheFirmsFoldersHold)
                  memory.removeDirectory(folder);
          },
          "drive a: group1 to group5 of Seaside; group2, group3 and group5 missing (folders in /srv/class)"},
+        {"a market of a right-to-left name, isolated on its own",
+         [&](MemoryFileSystem& memory) { firms(memory, 2, Shalom); },
+         "drive a: group1 to group2 of " + Isolated(Shalom) + " (folders in /srv/class)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,6 +130,39 @@ TEST(DriveStatus, SaysWhatTheFirmsFoldersHold)
         EXPECT_EQ(memory.files, before);
         EXPECT_EQ(memory.directories, folders);
         EXPECT_EQ(memory.openDescriptors(), 0);
+    }
+}
+
+// Firm 1's folder as a round finds it, below the class's folder with no link
+// followed: a link in its place, wherever it leads, is said to be one.
+TEST(DriveStatus, SaysWhatStandsInPlaceOfFirm1sFolder)
+{
+    ScratchDirectory scratch;
+    PosixFileSystem posix;
+    const std::string root = scratch.makeDirectory("class");
+    const std::string elsewhere = scratch.makeDirectory("elsewhere");
+    WriteFileBytes(elsewhere + "/firmfile", "Seaside21");
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& folder)> plant;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"a link to a folder that holds a firm file",
+         [&](const std::string& folder) { std::filesystem::create_directory_symlink(elsewhere, folder); },
+         "drive a: group1 is a link, not a folder"},
+        {"a link that leads nowhere",
+         [&](const std::string& folder) { std::filesystem::create_directory_symlink(scratch.file("gone"), folder); },
+         "drive a: group1 is a link that leads nowhere"},
+        {"a FIFO", [](const std::string& folder) { ASSERT_EQ(::mkfifo(folder.c_str(), 0644), 0); },
+         "drive a: group1 is not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(root + "/group1");
+        c.plant(root + "/group1");
+        const FolderDrive drive(posix, root, "group{N}");
+        EXPECT_EQ(FolderDriveStatusLine(posix, drive, "/srv/class"), c.line + " (folders in /srv/class)");
     }
 }
 

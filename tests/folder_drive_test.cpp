@@ -3,10 +3,12 @@
 // the firm-file check of the sticks, which fails where no stick can be swapped.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/drive_session.h"
 #include "game/files/command_failure.h"
@@ -254,6 +256,63 @@ TEST_F(FolderDriveTest, InitializeOverAnotherMarketAsksForEachFolder)
     EXPECT_EQ(memory.file("class/firm1/parameters"), "bay\r\n2\r\n");
     EXPECT_EQ(memory.file("class/firm1/firmfile"), "bay21");
     EXPECT_EQ(memory.file("class/firm2/firmfile"), "sea22");
+}
+
+// A folder that holds the due firm of an earlier market of the same name is
+// asked about as firm 1's is; "Stop" ends the command there, since no other
+// folder can be put in.
+TEST_F(FolderDriveTest, InitializeOverAMarketOfTheSameNameAsksWhereAFolderWouldChange)
+{
+    struct Case {
+        const char* name;
+        int earlierFirms;                // of the earlier market "sea"
+        std::string firm2Result;         // firm 2's result file before the command; empty: as initialized
+        std::deque<bool> answers;        // to firm 1's question, then firm 2's
+        std::vector<OperatorEvent> asks; // the questions
+        std::optional<Ending> ending;
+        bool firm2Written;
+    };
+    const OperatorEvent firm1 =
+        Question("class/firm1 holds firm 1 of market sea. Start a new market on it?", "New market", "Stop");
+    const OperatorEvent firm2 =
+        Question("class/firm2 holds firm 2 of market sea. Start a new market on it?", "New market", "Stop");
+    const Ending stopped{"Stopped by the operator. Firm 1 is initialized; firm 2 is not.", {}, {}};
+    const Case cases[] = {
+        {"a round's results, given to the new market", 2, "round 1\r\n", {true, true}, {firm1, firm2}, {}, true},
+        {"a round's results, stopped", 2, "round 1\r\n", {true, false}, {firm1, firm2}, stopped, false},
+        {"another number of firms", 3, "", {true, true}, {firm1, firm2}, {}, true},
+        {"what the command writes already", 2, "", {true}, {firm1}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        memory.files.clear();
+        ScriptedOperator sea;
+        ASSERT_EQ(initialize("sea", c.earlierFirms, sea), std::nullopt);
+        if (!c.firm2Result.empty())
+            memory.setFile("class/firm2/resultfile2", c.firm2Result);
+        const std::optional<std::string> firmFile = memory.file("class/firm2/firmfile");
+        const std::optional<std::string> result = memory.file("class/firm2/resultfile2");
+
+        ScriptedOperator op;
+        op.confirmations = c.answers;
+        EXPECT_EQ(initialize("sea", 2, op), c.ending);
+
+        std::vector<OperatorEvent> asked;
+        for (const OperatorEvent& event : op.events) {
+            if (event.kind == OperatorEvent::Kind::Confirm)
+                asked.push_back(event);
+        }
+        EXPECT_EQ(asked, c.asks);
+        EXPECT_TRUE(op.confirmations.empty());
+        EXPECT_EQ(memory.file("class/firm1/firmfile"), "sea21");
+        if (c.firm2Written) {
+            EXPECT_EQ(memory.file("class/firm2/firmfile"), "sea22");
+            EXPECT_EQ(memory.file("class/firm2/resultfile2"), OpeningBalanceSection);
+        } else {
+            EXPECT_EQ(memory.file("class/firm2/firmfile"), firmFile);
+            EXPECT_EQ(memory.file("class/firm2/resultfile2"), result);
+        }
+    }
 }
 
 TEST_F(FolderDriveTest, AFileInAFoldersPlaceIsNoDiskAndStays)

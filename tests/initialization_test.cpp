@@ -482,6 +482,110 @@ TEST_F(StickInitializationTest, AStickThatHoldsAClassIsQueried)
     }
 }
 
+// Firm 2's stick holds firm 2 of a market of the same name: its class would
+// lose its results, or a stick that was never this market's would join it,
+// so it is asked about as firm 1's stick is, "Keep waiting" first. A stick
+// that holds what the command writes already loses nothing.
+TEST_F(StickInitializationTest, AStickOfTheDueFirmOfAMarketOfTheSameNameIsQueried)
+{
+    struct Case {
+        const char* name;
+        std::string firmFile;              // on firm 2's stick before the command
+        std::string resultFile;            // its resultfile2; empty: none
+        std::deque<DiskWaitEnd> waits;     // what the operator does at each wait, in turn
+        bool freshStickAtWait;             // otherwise a wait that is not ended gets firm 2's stick again
+        std::deque<bool> answers;          // to the questions, in turn
+        std::vector<OperatorEvent> events; // after firm 2's notice
+        std::string failure;
+        const char* written; // the stick that got firm 2's files: "s2", "s3" or none
+    };
+    const std::string round = "round 3 of the other class\r\n";
+    const OperatorEvent asked =
+        Question("s2 holds firm 2 of market Bay. Start a new market on it?", "New market", "Keep waiting");
+    const OperatorEvent held = Wait("This disk holds firm 2 of another market named Bay. Insert the disk of firm 2.",
+                                    true, "Firm 1 is initialized; firm 2 is not.");
+    const Case cases[] = {
+        {"a round's results, given to the new market", "Bay22", round, {}, false, {true}, {asked, EndNotice}, "", "s2"},
+        {"a round's results, kept; another stick put in",
+         "Bay22",
+         round,
+         {},
+         true,
+         {false},
+         {asked, held, EndNotice},
+         "",
+         "s3"},
+        {"kept, then used all the same",
+         "Bay22",
+         round,
+         {DiskWaitEnd::UseThisDisk},
+         false,
+         {false, true},
+         {asked, held, asked, EndNotice},
+         "",
+         "s2"},
+        {"kept, then stopped",
+         "Bay22",
+         round,
+         {DiskWaitEnd::Cancelled},
+         false,
+         {false},
+         {asked, held},
+         "Stopped by the operator. Firm 1 is initialized; firm 2 is not.",
+         nullptr},
+        {"another number of firms", "Bay32", OpeningBalanceSection, {}, false, {true}, {asked, EndNotice}, "", "s2"},
+        {"what the command writes already", "Bay22", OpeningBalanceSection, {}, false, {}, {EndNotice}, "", "s2"},
+    };
+    const std::string stick3 = scratch.makeDirectory("s3");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& stick : {stick1, stick2, stick3}) {
+            fs::remove_all(stick);
+            fs::create_directory(stick);
+        }
+        WriteFileBytes(stick2 + "/firmfile", c.firmFile);
+        if (!c.resultFile.empty())
+            WriteFileBytes(stick2 + "/resultfile2", c.resultFile);
+        volumes.volumes.clear();
+        volumes.plug(stick1);
+        ScriptedOperator op({"Bay", "2"});
+        op.onNotice = [&](const std::string& notice) {
+            if (notice == FirmNotice(2).text)
+                swap(stick1, stick2);
+        };
+        op.waitEnds = c.waits;
+        op.onWait = [&](const std::string&) -> std::optional<DiskWaitEnd> {
+            if (c.freshStickAtWait)
+                swap(stick2, stick3);
+            return std::nullopt;
+        };
+        op.confirmations = c.answers;
+
+        EXPECT_EQ(FailureText([&] { InitializeMarket(state, op); }), c.failure.empty() ? "(no failure)" : c.failure);
+
+        std::vector<OperatorEvent> events = {StartNotice, NameBox, CountBox, DiskNotice, FirmNotice(1), FirmNotice(2)};
+        events.insert(events.end(), c.events.begin(), c.events.end());
+        EXPECT_EQ(op.events, events);
+        EXPECT_TRUE(op.confirmations.empty());
+        EXPECT_EQ(ReadFileBytes(stick1 + "/firmfile"), "Bay21");
+        const std::string written = c.written != nullptr ? c.written : "";
+        if (written == "s2") {
+            EXPECT_EQ(ReadFileBytes(stick2 + "/firmfile"), "Bay22");
+            EXPECT_EQ(ReadFileBytes(stick2 + "/resultfile2"), OpeningBalanceSection);
+        } else {
+            EXPECT_EQ(ReadFileBytes(stick2 + "/firmfile"), c.firmFile);
+            EXPECT_EQ(ReadFileBytes(stick2 + "/resultfile2"), c.resultFile);
+        }
+        if (written == "s3") {
+            EXPECT_EQ(FilesIn(stick3), (std::vector<std::string>{"firmfile", "resultfile2"}));
+            EXPECT_EQ(ReadFileBytes(stick3 + "/resultfile2"), OpeningBalanceSection);
+        } else {
+            EXPECT_EQ(FilesIn(stick3), std::vector<std::string>{});
+        }
+        state.abandonOpenFiles();
+    }
+}
+
 // Several sticks are in at the notice that asks for a disk: the one that
 // holds firm 1 takes the parameters file, wherever it sits among the others.
 TEST_F(StickInitializationTest, TheParametersGoOnTheStickThatHoldsFirm1)

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "game/disk_holding.h"
+#include "game/files/command_failure.h"
 #include "record/local_time.h"
+#include "record/record_market_book.h"
 #include "tests/support/recorded_market.h"
 #include "tests/support/time_zone.h"
 
@@ -112,6 +114,58 @@ TEST_F(MarketInPlayTest, MarketsOfOneNameAreToldApartByTheirSticksOrNotAtAll)
     // Two markets both at their initialization have the same files.
     ASSERT_EQ(market.initialize("market", 2), "");
     EXPECT_EQ(inPlay({disk()}), "shared: " + folders()[1] + " " + folders()[2]);
+}
+
+// Two markets named "market", both at their initialization, so that nothing
+// tells them apart: the results window opens at the one the operator picks,
+// and a round is kept in the one the operator picks, or not played at all.
+TEST_F(MarketInPlayTest, WhereMarketsShareANameTheOperatorPicksOne)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::size_t> choice;
+        int chosen; // the market's index; -1: none
+    };
+    const Case cases[] = {
+        {"the first", 0, 0},
+        {"the second", 1, 1},
+        {"none", std::nullopt, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(market.root);
+        ASSERT_EQ(market.initialize("market", 2), "");
+        ASSERT_EQ(market.initialize("market", 2), "");
+        const std::vector<std::string> markets = folders();
+        ASSERT_EQ(markets.size(), 2u);
+        const MarketRecord record = market.record();
+        const std::vector<MarketEntry> entries = record.markets();
+        const OperatorEvent question = ChooseMarket(
+            SharedNameQuestion(entries), {MarketChoiceText(record, entries[0]), MarketChoiceText(record, entries[1])});
+
+        ScriptedOperator op;
+        op.marketChoices = {c.choice};
+        const std::optional<std::string> shown = MarketToShow(record, {}, op);
+        EXPECT_EQ(op.events, std::vector<OperatorEvent>{question});
+        if (c.chosen < 0) {
+            EXPECT_EQ(shown, std::nullopt);
+        } else {
+            EXPECT_EQ(shown, fs::path(markets[c.chosen]).filename().string());
+        }
+
+        // The round asks the same once it has read the parameters file.
+        RecordMarketBook book(record, &market.recorder, std::nullopt);
+        market.state.marketBook = &book;
+        market.op.events.clear();
+        market.op.marketChoices = {c.choice};
+        const std::string outcome = market.playRound();
+        market.state.marketBook = nullptr;
+        EXPECT_EQ(outcome, c.chosen < 0 ? "the command failed: " + SharedNameText(record, entries) : "");
+        ASSERT_GE(market.op.events.size(), 2u);
+        EXPECT_EQ(market.op.events[1], question);
+        for (int one = 0; one < 2; ++one)
+            EXPECT_EQ(record.commands(markets[one]).size(), one == c.chosen ? 2u : 1u) << one;
+    }
 }
 
 TEST_F(MarketInPlayTest, TheTextsNameEachMarketByItsStartAndItsRounds)

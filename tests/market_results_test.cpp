@@ -96,6 +96,9 @@ TEST_F(MarketResultsTest, NumbersTheCommandsOnceAndSaysWhereEachStopped)
     EXPECT_EQ(read.through(2).size(), 3u);
     EXPECT_EQ(read.through(0).size(), 1u);
     EXPECT_EQ(read.through(std::nullopt).size(), 5u);
+    // Its rounds through a round: what a chart of the rounds shows there.
+    EXPECT_EQ(read.roundsThrough(2), (std::vector<const MarketCommand*>{&read.commands()[1], &read.commands()[2]}));
+    EXPECT_TRUE(read.roundsThrough(0).empty());
     EXPECT_EQ(read.heading(read.commands()[2]), "Round 2 (interrupted)");
 }
 

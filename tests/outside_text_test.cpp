@@ -47,6 +47,8 @@ TEST(TerminalText, ShowsEveryControlAsAVisibleEscapeAndKeepsTheRest)
         {"a cut sequence before a control", "\xc3\x1b", "\xc3\\x1b"},
         {"an overlong form of ESC", "\xc0\x9b", "\xc0\\x9b"},
         {"a surrogate is no UTF-8", "\xed\xa0\x80", "\xed\xa0\\x80"},
+        {"a backslash begins no escape of its own", "C:\\bay", "C:\\x5cbay"},
+        {"an escape typed as text is told from an escaped ESC", "bay\\x1b\x1b", "bay\\x5cx1b\\x1b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,12 +74,15 @@ TEST(WindowText, ShowsControlsEscapedAndIsolatesADirectionOfItsOwn)
         {"a C1 control, raw and in UTF-8", "\x9b\xc2\x85", "\\x9b\\xc2\\x85"},
         {"the right-to-left override that turned the drive line", "FIRM2.exe" + Override + "3 mrif",
          "FIRM2.exe\\xe2\\x80\\xae3 mrif"},
-        {"the isolates U+2066 to U+2069",
+        {"the isolates U+2066 to U+2069, a pair of U+2068 and U+2069 kept",
          "a\xe2\x81\xa6"
          "b\xe2\x81\xa7"
          "c\xe2\x81\xa8"
          "d\xe2\x81\xa9",
-         "a\\xe2\\x81\\xa6b\\xe2\\x81\\xa7c\\xe2\\x81\\xa8d\\xe2\\x81\\xa9"},
+         "a\\xe2\\x81\\xa6b\\xe2\\x81\\xa7c" + Isolate + "d" + EndIsolate},
+        {"a U+2068 that no U+2069 closes", "a" + Isolate + "b", "a\\xe2\\x81\\xa8b"},
+        {"a U+2069 that closes nothing", "a" + EndIsolate + Isolate + "b", "a\\xe2\\x81\\xa9\\xe2\\x81\\xa8b"},
+        {"a backslash", "bay\\x1b", "bay\\x5cx1b"},
         {"the embeddings and marks", "\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c",
          "\\xe2\\x80\\xaa\\xe2\\x80\\xab\\xe2\\x80\\xac\\xe2\\x80\\xad\\xe2\\x80\\x8e\\xe2\\x80\\x8f"
          "\\xd8\\x9c"},
@@ -95,6 +100,16 @@ TEST(WindowText, ShowsControlsEscapedAndIsolatesADirectionOfItsOwn)
         {"a sequence cut short at the end", "bay\xc3", "bay\xc3\x83"},
         {"an overlong form of ESC", "\xc0\x9b", "\xc3\x80\\x9b"},
         {"a surrogate", "\xed\xa0\x80", "\xc3\xad\xc2\xa0\\x80"},
+        {"a right-to-left name put into a composed text, isolated on its own", "market " + Isolated(Shalom) + " has 3",
+         "market " + Isolate + Shalom + EndIsolate + " has 3"},
+        {"two of them, each on its own", Isolated(Shalom) + " and " + Isolated(Shalom + " 2"),
+         Isolate + Shalom + EndIsolate + " and " + Isolate + Shalom + " 2" + EndIsolate},
+        {"an override inside one, escaped, its isolate kept", "firm 1 of " + Isolated(Shalom + Override),
+         "firm 1 of " + Isolate + Shalom + "\\xe2\\x80\\xae" + EndIsolate},
+        {"a name put in without its isolate: the whole is isolated", "market " + Shalom + " has 3",
+         Isolate + "market " + Shalom + " has 3" + EndIsolate},
+        {"a composed text put into a line, nested", "drive a: " + Isolated("firm 1 of " + Isolated(Shalom)),
+         "drive a: " + Isolate + "firm 1 of " + Isolate + Shalom + EndIsolate + EndIsolate},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,6 +119,45 @@ TEST(WindowText, ShowsControlsEscapedAndIsolatesADirectionOfItsOwn)
     // A long text comes back whole, one pass over it.
     const std::string longText = std::string(100000, 'x') + Override;
     EXPECT_EQ(WindowText(longText), std::string(100000, 'x') + "\\xe2\\x80\\xae");
+
+    // Isolates nested deeper than a text is ever put into another keep no
+    // pair beyond the eighth: the rest show escaped, and what is kept pairs up.
+    std::string deep;
+    std::string shown;
+    for (int i = 0; i < 10; ++i) {
+        deep += Isolate;
+        shown += i < 8 ? Isolate : "\\xe2\\x81\\xa8";
+    }
+    deep += "x";
+    shown += "x";
+    for (int i = 0; i < 10; ++i) {
+        deep += EndIsolate;
+        shown += i < 8 ? EndIsolate : "\\xe2\\x81\\xa9";
+    }
+    EXPECT_EQ(WindowText(deep), shown);
+    // Many isolates that never close cost one pass too.
+    std::string unclosed;
+    for (int i = 0; i < 20000; ++i)
+        unclosed += Isolate;
+    EXPECT_EQ(WindowText(unclosed).size(), 20000u * 12);
+}
+
+TEST(Isolated, IsolatesOnlyAnOutsideTextThatHoldsARightToLeftLetter)
+{
+    const Case cases[] = {
+        {"an empty text", "", ""},
+        {"a stick's label", "FIRM2", "FIRM2"},
+        {"letters beyond ASCII, left to right", "Zeez\xc3\xa4\x63ht", "Zeez\xc3\xa4\x63ht"},
+        {"a right-to-left name", Shalom, Isolate + Shalom + EndIsolate},
+        {"one with a label before it", "FIRM " + Shalom, Isolate + "FIRM " + Shalom + EndIsolate},
+        // Escaping is for the whole text where it is shown.
+        {"controls kept as they are", Shalom + "\x1b\n", Isolate + Shalom + "\x1b\n" + EndIsolate},
+        {"no UTF-8: no letter of either direction", "\xd7", "\xd7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Isolated(c.text), c.printed);
+    }
 }
 
 } // namespace

@@ -60,7 +60,17 @@ protected:
         return names;
     }
 
+    // Drive a: as a stick behind a made-up mount table; the stick's folder,
+    // not yet plugged.
+    std::string useStick()
+    {
+        UseRemovableDrive(market.state, drive);
+        return market.scratch.makeDirectory("sdb1");
+    }
+
     RecordedMarket market;
+    FakeVolumes volumes;
+    RemovableDrive drive{volumes, market.posix, ""};
 };
 
 TEST_F(ReissueTest, WritesTheSameBytesAsTheRecord)
@@ -392,6 +402,40 @@ TEST_F(ReissueTest, ARoundsResultFileNeverGoesBesideAnotherFirmsFirmFile)
     EXPECT_EQ(ReadFileBytes(market.disk + "/firmfile"), "south33");
 }
 
+// A stick of another market may take a firm's files where its firm file goes
+// with them; a round's result file alone would stay beside the other
+// market's firm file, so "Use this disk" is not offered for it.
+TEST_F(ReissueTest, AStickOfAnotherMarketIsOfferedOnlyWithTheFirmFile)
+{
+    const std::string stick = useStick();
+    WriteFileBytes(stick + "/firmfile", "sea22");
+    volumes.plug(stick, "SEA2");
+    const MarketRecord record = market.record();
+    struct Case {
+        const char* name;
+        std::function<void()> reissue;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"a lost stick", [&] { ReplaceLostStick(market.state, market.op, record, record.markets().back(), 2); }, true},
+        {"a round's result file", [&] { reissue(record, market.commandFolder(3), 2); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        market.op.events.clear();
+        market.op.waitEnds = {DiskWaitEnd::Cancelled};
+
+        EXPECT_EQ(failureOf(c.reissue), "No disk in drive a:");
+
+        EXPECT_EQ(market.op.events,
+                  (std::vector<OperatorEvent>{
+                      NoticeWithCancel("I am writing the files of students firm 2 again now"),
+                      Wait("This disk holds firm 2 of market sea. Insert the disk of firm 2.", c.offered)}));
+        EXPECT_EQ(ReadFileBytes(stick + "/firmfile"), "sea22");
+        EXPECT_FALSE(std::filesystem::exists(stick + "/resultfile2"));
+    }
+}
+
 TEST_F(ReissueTest, CancelAtTheNoticeWritesNothing)
 {
     market.op.noticeCancels = {true};
@@ -407,10 +451,7 @@ TEST_F(ReissueTest, CancelAtTheNoticeWritesNothing)
 
 TEST_F(ReissueTest, AStickIsNamedByItsLabel)
 {
-    FakeVolumes volumes;
-    RemovableDrive drive(volumes, market.posix, "");
-    UseRemovableDrive(market.state, drive);
-    const std::string stick = market.scratch.makeDirectory("sdb1");
+    const std::string stick = useStick();
     WriteFileBytes(stick + "/resultfile2", "other");
     market.op.onNotice = [&](const std::string&) { volumes.plug(stick, "FIRM2"); };
     market.op.confirmations = {false};

@@ -691,10 +691,14 @@ TEST_F(StickRoundTest, CancelAfterAResultFileAsksBeforeItStops)
 }
 
 // The parameters file is on firm 1's stick: with every stick in (firm 2's
-// mounted last), that one is read without asking; with only firm 2's in, the
-// round waits for it.
+// mounted last), that one is read without asking; with only other firms'
+// sticks in, the round waits for it, and with several of them it does not
+// ask which one is drive a:.
 TEST_F(StickRoundTest, TheParametersAreReadFromFirm1sStick)
 {
+    const std::string other = scratch.makeDirectory("other");
+    WriteFileBytes(other + "/firmfile", "sea22");
+    const std::string InsertFirm1 = "Insert the disk of firm 1: it holds the parameters file.";
     struct Case {
         const char* name;
         std::vector<std::string> in;       // at the start, mounted in this order
@@ -706,6 +710,8 @@ TEST_F(StickRoundTest, TheParametersAreReadFromFirm1sStick)
         {"only firm 2's stick",
          {stick2},
          {Wait("This disk holds firm 2 of market market. Insert the disk of firm 1: it holds the parameters file.")}},
+        {"firm 2's stick and another market's", {stick2, other}, {Wait(InsertFirm1)}},
+        {"another market's and firm 2's", {other, stick2}, {Wait(InsertFirm1)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -714,6 +720,9 @@ TEST_F(StickRoundTest, TheParametersAreReadFromFirm1sStick)
         volumes.volumes.clear();
         for (const std::string& stick : c.in)
             volumes.plug(stick);
+        // In since before the command, as in a hub: none of them is new.
+        drive.noticeDismissed();
+        drive.noticeDismissed();
         op.events.clear();
         op.onNotice = {};
         op.onWait = [&](const std::string&) -> std::optional<DiskWaitEnd> {
@@ -728,6 +737,7 @@ TEST_F(StickRoundTest, TheParametersAreReadFromFirm1sStick)
         EXPECT_EQ(op.events, events);
         EXPECT_EQ(ReadFileBytes(stick1 + "/resultfile1"), expectedRound().resultFile(1));
         EXPECT_EQ(ReadFileBytes(stick2 + "/resultfile2"), expectedRound().resultFile(2));
+        EXPECT_EQ(contents(other), std::set<std::string>{"firmfile"});
     }
 }
 

@@ -275,6 +275,39 @@ TEST_F(RoundFinishTest, ADiskThatFailsKeepsWhatWasWrittenForTheNextFinish)
     EXPECT_EQ(ReadFileBytes(round + "/command.txt"), wholeDescription);
 }
 
+// The market in play is the market of the last command that wrote a disk
+// file: a finish that fails before its first file leaves the note as it was.
+TEST_F(RoundFinishTest, TheMarketIsInPlayOnceTheFinishHasWrittenAFile)
+{
+    const std::string note = market.root + "/in-play.txt";
+    const std::string marketName = fs::path(market.marketFolder()).filename().string();
+    struct Case {
+        const char* name;
+        bool firstDiskFails;
+        std::string failure;
+        std::string noteAfter;
+    };
+    const Case cases[] = {
+        {"a disk that fails at the first firm", true, "I/O error 21", "elsewhere\n"},
+        {"the first firm's file written", false, "", marketName + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stopAfter(1);
+        WriteFileBytes(note, "elsewhere\n");
+        if (c.firstDiskFails) {
+            fs::remove(resultFile(2));
+            fs::create_directory(resultFile(2));
+        }
+
+        RoundFinishOutcome outcome;
+        EXPECT_EQ(attempt(outcome), c.failure);
+
+        EXPECT_EQ(ReadFileBytes(note), c.noteAfter);
+        fs::remove_all(resultFile(2));
+    }
+}
+
 TEST_F(RoundFinishTest, ARecordThatCannotBeWrittenIsToldAfterEveryDiskHasItsFile)
 {
     stopAfter(1);

@@ -28,6 +28,17 @@ std::string PendingFailure(FileLayer& layer)
     return "";
 }
 
+// The failure a pending code raises as "text | name | path", or "none pending".
+std::string PendingFailureAndFile(FileLayer& layer)
+{
+    try {
+        layer.CheckIo();
+    } catch (const FileFailure& failure) {
+        return failure.message() + " | " + failure.fileName() + " | " + failure.path();
+    }
+    return "none pending";
+}
+
 // A real disk directory in a scratch directory, reached through a seam that
 // can fail chosen calls.
 class TextFileTest : public ::testing::Test {
@@ -48,6 +59,23 @@ protected:
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // Reads the open handle step by step: "L" a line, "N" a number, "S" the
+    // rest of the line; what the first two give, joined with "/".
+    std::string readScript(const char* script)
+    {
+        std::string result;
+        for (const char* step = script; *step; ++step) {
+            if (*step == 'S') {
+                handle.SkipLine();
+                continue;
+            }
+            if (step != script)
+                result += "/";
+            result += *step == 'L' ? handle.ReadLineText() : std::to_string(handle.ReadInt32());
+        }
+        return result;
     }
 
     void writeFile(const std::string& name, const std::string& bytes)
@@ -152,16 +180,85 @@ TEST_F(TextFileTest, CreatedFilesHaveMode0644AndReplacedOnesKeepTheirsAfterTheUm
     }
 }
 
-// A name that is a link to a regular file is replaced by a regular file of
-// its own: the link goes, and the file it pointed to keeps its bytes.
-TEST_F(TextFileTest, ALinkToAFileIsReplacedByAFileAndItsTargetIsUntouched)
+// Records the name of every open, so that a test sees what was never opened.
+class OpenLogFileSystem final : public ForwardingFileSystem {
+public:
+    explicit OpenLogFileSystem(FileSystem& inner) : ForwardingFileSystem(inner) {}
+    std::vector<std::string> opened;
+    SysResult open(const std::string& path, int flags, unsigned mode) override
+    {
+        opened.push_back(path);
+        return ForwardingFileSystem::open(path, flags, mode);
+    }
+    SysResult openAt(int directory, const std::string& name, int flags, unsigned mode) override
+    {
+        opened.push_back(name);
+        return ForwardingFileSystem::openAt(directory, name, flags, mode);
+    }
+};
+
+// Whatever a student put at the name of a file the game writes (a link,
+// wherever it leads, a FIFO, a socket) is replaced by a regular file of its
+// own, and never opened: a link's target keeps its bytes, a device is never
+// opened for writing, the new file takes the mode of a new one, and nothing
+// stops the command.
+TEST_F(TextFileTest, WhateverStandsAtTheNameIsReplacedAndNeverOpened)
 {
-    WriteFileBytes(scratch.file("elsewhere"), "not the game's");
-    std::filesystem::create_symlink(scratch.file("elsewhere"), diskFile("resultfile1"));
-    writeFile("resultfile1", "results");
-    EXPECT_FALSE(std::filesystem::is_symlink(diskFile("resultfile1")));
-    EXPECT_EQ(ReadFileBytes(diskFile("resultfile1")), "results");
-    EXPECT_EQ(ReadFileBytes(scratch.file("elsewhere")), "not the game's");
+    const std::string name = diskFile("resultfile1");
+    const std::string outside = scratch.file("outside");
+    int reader = -1;
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"a link to a file outside of mode 0600", [&] { std::filesystem::create_symlink(outside, name); }},
+        {"a link to /dev/null", [&] { std::filesystem::create_symlink("/dev/null", name); }},
+        {"a link to a file the program may not write", [&] { std::filesystem::create_symlink("/proc/version", name); }},
+        {"a link that leads nowhere", [&] { std::filesystem::create_symlink(scratch.file("gone"), name); }},
+        {"a link to a folder outside", [&] { std::filesystem::create_directory_symlink(scratch.path(), name); }},
+        {"a FIFO without a reader", [&] { ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); }},
+        {"a FIFO with a reader",
+         [&] {
+             ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+             reader = ::open(name.c_str(), O_RDONLY | O_NONBLOCK);
+             ASSERT_GE(reader, 0);
+         }},
+        {"a socket", [&] { MakeSocket(name); }},
+    };
+    PosixFileSystem posix;
+    OpenLogFileSystem logged(posix);
+    FileLayer loggedLayer(logged, disk);
+    const mode_t oldMask = ::umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(outside, "the instructor's");
+        ASSERT_EQ(::chmod(outside.c_str(), 0600), 0);
+        c.plant();
+        logged.opened.clear();
+        TextFileHandle file(loggedLayer);
+        file.CreateForWriting("a:resultfile1");
+        file.WriteText("results");
+        file.Close();
+        EXPECT_EQ(PendingFailure(loggedLayer), "");
+        EXPECT_EQ(std::count(logged.opened.begin(), logged.opened.end(), name), 0);
+        struct stat info {};
+        ASSERT_EQ(::lstat(name.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 07777, 0644u);
+        EXPECT_EQ(ReadFileBytes(name), "results");
+        EXPECT_EQ(diskListing(), std::vector<std::string>{"resultfile1"});
+        EXPECT_EQ(ReadFileBytes(outside), "the instructor's");
+        EXPECT_FALSE(PathExists(scratch.file("gone")));
+        if (reader >= 0) {
+            char byte = 0;
+            EXPECT_EQ(::read(reader, &byte, 1), 0) << "the FIFO never had a writer and got no byte";
+            ::close(reader);
+            reader = -1;
+        }
+        std::filesystem::remove(name);
+    }
+    ::umask(oldMask);
 }
 
 // Plants a link at the replacement's name right after the stale one was
@@ -293,9 +390,9 @@ TEST_F(TextFileTest, ARoundSizedFileReachesTheSystemInOneWriteAndIsSyncedWithIts
 {
     std::string line(48, 'x');
     handle.CreateForWriting("a:resultfile2");
-    // The look at the file, which finds none, the removal of a stale
+    // The look at the name, which finds nothing, the removal of a stale
     // replacement, the replacement's creation.
-    EXPECT_EQ(system.log(), (std::vector<SysCall>{SysCall::Open, SysCall::Unlink, SysCall::Open}));
+    EXPECT_EQ(system.log(), (std::vector<SysCall>{SysCall::Stat, SysCall::Unlink, SysCall::Open}));
     system.resetCounts();
     for (int i = 0; i < 100; ++i) {
         handle.WriteText(line);
@@ -374,8 +471,8 @@ TEST_F(TextFileTest, ReadsTheParametersFileForm)
 
 TEST_F(TextFileTest, ReadingRules)
 {
-    // Each script step reads a line ("L"), a number ("N") or skips a line ("S");
-    // the results are joined with "/" and the pending failure follows "!".
+    // The results of each script (see readScript), and the pending failure
+    // after "!".
     struct Case {
         const char* name;
         std::string bytes;
@@ -407,16 +504,7 @@ TEST_F(TextFileTest, ReadingRules)
         SCOPED_TRACE(c.name);
         WriteFileBytes(diskFile("fixture"), c.bytes);
         handle.OpenForReading("a:fixture");
-        std::string result;
-        for (const char* step = c.script; *step; ++step) {
-            if (*step == 'S') {
-                handle.SkipLine();
-                continue;
-            }
-            if (!result.empty() || step != c.script)
-                result += "/";
-            result += *step == 'L' ? handle.ReadLineText() : std::to_string(handle.ReadInt32());
-        }
+        std::string result = readScript(c.script);
         result += "!" + PendingFailure(layer);
         handle.Close();
         EXPECT_EQ(PendingFailure(layer), "");
@@ -424,19 +512,77 @@ TEST_F(TextFileTest, ReadingRules)
     }
 }
 
-TEST_F(TextFileTest, LinesLongerThanTheBufferAndALineEndAcrossBuffers)
+// Reads at most a few bytes per call, as a network folder might.
+class ShortReadFileSystem final : public ForwardingFileSystem {
+public:
+    ShortReadFileSystem() : ForwardingFileSystem(posix) {}
+    PosixFileSystem posix;
+    SysResult read(int fd, char* buffer, std::size_t size) override
+    {
+        return posix.read(fd, buffer, std::min<std::size_t>(size, 7));
+    }
+};
+
+TEST_F(TextFileTest, ALineEndAcrossTwoReadsIsOneLineEnd)
 {
-    std::string longLine(TextFileHandle::BufferSize * 2 + 5, 'w');
-    std::string first(TextFileHandle::BufferSize - 1, 'v'); // its CR ends the first buffer, its LF starts the next
-    WriteFileBytes(diskFile("long"), first + "\r\n" + longLine + "\r\n123\r\n");
-    handle.OpenForReading("a:long");
-    EXPECT_EQ(handle.ReadLineText(), first);
-    handle.SkipLine();
-    EXPECT_EQ(handle.ReadLineText(), longLine);
-    handle.SkipLine();
-    EXPECT_EQ(handle.ReadInt32(), 123);
-    handle.Close();
-    EXPECT_EQ(PendingFailure(layer), "");
+    ShortReadFileSystem shortReads;
+    FileLayer shortLayer(shortReads, disk);
+    TextFileHandle file(shortLayer);
+    // The CR of the first line ends the first read, its LF starts the next.
+    WriteFileBytes(diskFile("parameters"), "Harbou\r\n" + std::string(20, 'w') + "\r\n123\r\n");
+    file.OpenForReading("a:parameters");
+    EXPECT_EQ(file.ReadLineText(), "Harbou");
+    file.SkipLine();
+    EXPECT_EQ(file.ReadLineText(), std::string(20, 'w'));
+    file.SkipLine();
+    EXPECT_EQ(file.ReadInt32(), 123);
+    file.Close();
+    EXPECT_EQ(PendingFailure(shortLayer), "");
+}
+
+// No file the game reads is longer than a few lines it wrote itself: one
+// longer than the bound fails its first read, however its bytes are laid
+// out, and no more than a byte past the bound is read of it.
+TEST_F(TextFileTest, AFileLongerThanTheGameEverWritesIsNotReadOn)
+{
+    const std::size_t limit = TextFileHandle::MaxReadBytes;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* script; // see readScript
+        std::string result;
+    };
+    const Case cases[] = {
+        {"a line of the bound, whole", std::string(limit - 3, 'm') + "\r\n7", "LSN",
+         std::string(limit - 3, 'm') + "/7!"},
+        {"one byte more", std::string(limit - 3, 'm') + "\r\n77", "LSN",
+         "/0!The file is larger than the program ever writes it"},
+        {"a market name of many megabytes without a line end", std::string(3 * limit, 'm'), "L",
+         "!The file is larger than the program ever writes it"},
+        {"a number of many digits", std::string(2 * limit, '9'), "N",
+         "0!The file is larger than the program ever writes it"},
+        {"blanks before the number", std::string(2 * limit, ' ') + "3", "N",
+         "0!The file is larger than the program ever writes it"},
+        {"a short first line and a long rest", "bay\r\n3\r\n" + std::string(2 * limit, 'x'), "L",
+         "!The file is larger than the program ever writes it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(diskFile("parameters"), c.bytes);
+        system.resetCounts();
+        handle.OpenForReading("a:parameters");
+        std::string result = readScript(c.script);
+        // The failure names the file it was reading.
+        const std::string pending = PendingFailureAndFile(layer);
+        const std::string file = " | a:parameters | " + diskFile("parameters");
+        const bool named = pending.ends_with(file);
+        result += "!" + (named ? pending.substr(0, pending.size() - file.size()) : std::string());
+        EXPECT_EQ(named, pending != "none pending") << pending;
+        handle.Close();
+        EXPECT_EQ(PendingFailure(layer), "");
+        EXPECT_EQ(result, c.result);
+        EXPECT_LE(system.calls(SysCall::Read), 2);
+    }
 }
 
 TEST_F(TextFileTest, ReadingNeverChangesTheFile)
@@ -534,16 +680,16 @@ TEST_F(TextFileTest, AFullDiskIsNoticedWhenABufferIsWrittenOut)
     EXPECT_EQ(PendingFailure(layer), "I/O error 28");
 }
 
-// Only regular files are read or written: anything else could block an open
-// for ever (a FIFO), never end (a device), or has no bytes at all (a socket).
-// A directory keeps the failure it always had.
-TEST_F(TextFileTest, OnlyRegularFilesAreOpened)
+// Only regular files are read: anything else could block an open for ever (a
+// FIFO), never end (a device), or has no bytes at all (a socket), and a link
+// at the name is never followed, wherever it leads. A directory keeps the
+// failure it always had, and cannot be replaced by a file either.
+TEST_F(TextFileTest, OnlyRegularFilesAreRead)
 {
     const std::string fifo = diskFile("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     MakeSocket(diskFile("socket"));
     std::filesystem::create_symlink("/dev/zero", diskFile("zero"));
-    std::filesystem::create_symlink("/dev/null", diskFile("null"));
     std::filesystem::create_directory(diskFile("folder"));
     WriteFileBytes(scratch.file("elsewhere"), "3\r\n");
     std::filesystem::create_symlink(scratch.file("elsewhere"), diskFile("linked"));
@@ -556,15 +702,12 @@ TEST_F(TextFileTest, OnlyRegularFilesAreOpened)
         const char* readText; // the failure of a following read, if it opened
     };
     const Case cases[] = {
-        {"a FIFO without a writer, reading", "fifo", false, "Not a regular file", ""},
-        {"a FIFO without a reader, writing", "fifo", true, "Not a regular file", ""},
-        {"a link to /dev/zero, reading", "zero", false, "Not a regular file", ""},
-        {"a link to /dev/null, writing", "null", true, "Not a regular file", ""},
-        {"a socket, reading", "socket", false, "Not a regular file", ""},
-        {"a socket, writing", "socket", true, "Not a regular file", ""},
-        {"a directory, reading", "folder", false, "", "I/O error 21"},
+        {"a FIFO without a writer", "fifo", false, "Not a regular file", ""},
+        {"a link to /dev/zero", "zero", false, "Not a regular file", ""},
+        {"a socket", "socket", false, "Not a regular file", ""},
+        {"a link to a regular file", "linked", false, "Not a regular file", ""},
+        {"a directory", "folder", false, "", "I/O error 21"},
         {"a directory, writing", "folder", true, "I/O error 21", ""},
-        {"a link to a regular file, reading", "linked", false, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -589,23 +732,7 @@ TEST_F(TextFileTest, OnlyRegularFilesAreOpened)
         EXPECT_EQ(system.calls(SysCall::Close), system.calls(SysCall::Open) - failedOpens);
     }
     EXPECT_EQ(ReadFileBytes(scratch.file("elsewhere")), "3\r\n");
-}
-
-// A FIFO that has a reader opens for writing without blocking; the check of
-// what was opened refuses it before a byte is written.
-TEST_F(TextFileTest, AFifoWithAReaderIsRefusedBeforeAnythingIsWritten)
-{
-    const std::string fifo = diskFile("parameters");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    handle.CreateForWriting("a:parameters");
-    EXPECT_EQ(PendingFailure(layer), "Not a regular file");
-    EXPECT_FALSE(handle.isOpen());
-    EXPECT_EQ(system.calls(SysCall::Truncate), 0);
-    char byte = 0;
-    EXPECT_EQ(::read(reader, &byte, 1), 0) << "the FIFO has no writer left and got no byte";
-    ::close(reader);
+    EXPECT_TRUE(std::filesystem::is_directory(diskFile("folder")));
 }
 
 TEST_F(TextFileTest, FailuresOfTheCheckAfterTheOpenCloseTheFile)
@@ -645,17 +772,6 @@ TEST_F(TextFileTest, SyncsThatAreNotSupportedAreNoFailure)
     EXPECT_EQ(system.calls(SysCall::Sync), 2);
 }
 
-// The failure a pending code raises as "text | name | path", or "none pending".
-std::string PendingFailureAndFile(FileLayer& layer)
-{
-    try {
-        layer.CheckIo();
-    } catch (const FileFailure& failure) {
-        return failure.message() + " | " + failure.fileName() + " | " + failure.path();
-    }
-    return "none pending";
-}
-
 // Every call of writing a file anew that can fail, on a file that holds
 // earlier results. A failure up to and including the rename leaves them as
 // they were; one after it (the directory's sync) finds the new file in place.
@@ -677,7 +793,10 @@ TEST_F(TextFileTest, EveryFailurePointOfAReplacementLeavesOneWholeFile)
         std::string bytes; // of resultfile4 afterwards
     };
     const Case cases[] = {
+        {"the look at the name", SysCall::Stat, 1, EIO, true, "I/O error 5" + file, old},
         {"the look at the file", SysCall::Open, 1, EIO, true, "I/O error 5" + file, old},
+        // As a write-protected file refuses a user who is not root.
+        {"the look at the file, write-protected", SysCall::Open, 1, EACCES, true, "File access denied" + file, old},
         {"the look at the file, too many files", SysCall::Open, 1, EMFILE, true, "Too many open files" + file, old},
         {"fstat of the file looked at", SysCall::Fstat, 1, EIO, true, "I/O error 5" + file, old},
         {"close of the file looked at", SysCall::Close, 1, EIO, true, "I/O error 5" + file, old},
@@ -904,8 +1023,7 @@ TEST_F(TextFileTest, AbandonGivesUpTheReplacementAndKeepsTheOldFile)
         EXPECT_EQ(diskListing(), c.oldFile ? std::vector<std::string>{"resultfile6"} : std::vector<std::string>{});
         EXPECT_EQ(system.calls(SysCall::Sync), 0);
         EXPECT_EQ(system.calls(SysCall::Rename), 0);
-        // The look at a missing file is the one open that failed.
-        EXPECT_EQ(system.calls(SysCall::Close), system.calls(SysCall::Open) - (c.oldFile ? 0 : 1));
+        EXPECT_EQ(system.calls(SysCall::Close), system.calls(SysCall::Open));
     }
     system.resetCounts();
     handle.abandon(); // a closed handle: nothing happens
@@ -952,8 +1070,7 @@ TEST_F(TextFileTest, TheDestructorReleasesAnOpenFile)
         temporary.WriteText("left open");
     }
     EXPECT_EQ(diskListing(), std::vector<std::string>{});
-    // The look at the missing file is the one open that failed.
-    EXPECT_EQ(system.calls(SysCall::Close), system.calls(SysCall::Open) - 1);
+    EXPECT_EQ(system.calls(SysCall::Close), system.calls(SysCall::Open));
 }
 
 // The file a pending failure concerns, as "name | path", or "none pending".

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,51 @@ TEST(FormatInt, HasNoBlanksNoPlusNoLeadingZeros)
     EXPECT_EQ(FormatInt64(-7), "-7");
     EXPECT_EQ(FormatInt64(-9223372036854775807LL - 1), "-9223372036854775808");
     EXPECT_EQ(FormatInt64(300000), "300000");
+}
+
+// The readers give back what the writers wrote, and nothing for a text that
+// only looks like a number: a result file is read back from a disk.
+TEST(ValueFormReaders, ReadWhatTheWritersWriteAndNothingElse)
+{
+    for (std::int64_t value : {std::int64_t{0}, std::int64_t{-7}, std::int64_t{300000},
+                               std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()}) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(ParseInt64(FormatInt64(value)), value);
+    }
+    for (double value : {0.0, 4523.0, -4523.0, 0.5, 18230.0, 1e300, -1e-300}) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(ParseReal(FormatReal(value)), value);
+    }
+    const struct {
+        double value;
+        int width;
+        int decimals;
+    } fixed[] = {{0.15, 2, 2}, {22, 2, 2}, {-0.25, 2, 2}, {5, 8, 2}, {1500, 0, 0}, {-3, 0, 0}};
+    for (const auto& c : fixed) {
+        const std::string text = FormatFixed(c.value, c.width, c.decimals);
+        SCOPED_TRACE(text);
+        const std::optional<FixedValue> read = ParseFixed(text);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->value, c.value);
+        EXPECT_EQ(read->decimals, c.decimals);
+    }
+
+    for (const char* text : {"", "-", "+7", " 7", "7 ", "1.5", "9223372036854775808", "0x10", "1e3"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ParseInt64(text), std::nullopt);
+    }
+    for (const char* text :
+         {"", "4.52300000000000E+0003", "  4.52300000000000E+0003", " 4.52300000000000E+003", " 4.52300000000000e+0003",
+          "+4.52300000000000E+0003", " 4,52300000000000E+0003", " 4.523E+0003          ", "                    NaN",
+          "                   +Inf", " 9.99999999999999E+9999"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ParseReal(text), std::nullopt);
+    }
+    for (const char* text : {"", "   ", "-", ".5", "5.", "1,5", "2.5 ", "+2", "--2", "1e5", "0x1", "inf", "nan",
+                             "4.52300000000000E+0003"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ParseFixed(text).has_value(), false);
+    }
 }
 
 } // namespace

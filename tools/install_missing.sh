@@ -29,7 +29,8 @@ echo "Updating the package lists to install ${missing[*]}" >&2
 # What comes with them, from a dry run: the number of packages, the megabytes
 # to download, and a rough time at 3.5 seconds a package: a fresh Debian 12
 # machine took 16 minutes to download, unpack and set up the first start's
-# 270, its build aside.
+# 270, its build aside. It is an estimate from the count alone: a faster
+# mirror, or packages already in apt's cache, take less.
 MILLISECONDS_PER_PACKAGE=3500
 count=$(LC_ALL=C apt-get install -s "${missing[@]}" "${kept_out[@]}" | grep -c '^Inst ' || true)
 megabytes=$(LC_ALL=C apt-get install --print-uris -qq "${missing[@]}" "${kept_out[@]}" |
@@ -39,5 +40,6 @@ duration="about $minutes minutes"
 [ "$minutes" -gt 1 ] || duration="about a minute"
 packages="$count packages"
 [ "$count" -ne 1 ] || packages="1 package"
-echo "Installing $packages ($megabytes MB to download), $duration" >&2
+seconds="$((MILLISECONDS_PER_PACKAGE / 1000)).$((MILLISECONDS_PER_PACKAGE % 1000 / 100))"
+echo "Installing $packages ($megabytes MB to download): $duration, an estimate at $seconds seconds a package" >&2
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}" "${kept_out[@]}"

@@ -32,7 +32,9 @@ if [ ! -f "$work/sysroot/.complete" ]; then
     touch "$work/sysroot/.complete"
 fi
 
+# A warning is an error here as in every preset.
 cmake -S . -B "$work/build" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOTELSIM_BUILD_APP=OFF -DHOTELSIM_BUILD_BENCHMARKS=OFF
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+    -DHOTELSIM_BUILD_APP=OFF -DHOTELSIM_BUILD_BENCHMARKS=OFF
 cmake --build "$work/build" -j "$(nproc)"
 ctest --test-dir "$work/build" -j "$(nproc)" --output-on-failure

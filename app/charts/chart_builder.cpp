@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "app/charts/firm_palette.h"
+#include "app/charts/grouped_number.h"
+
 namespace {
 
 QString Text(const std::string& text)
@@ -60,7 +63,17 @@ ChartData FirmBars(const std::vector<LeagueRow>* rows, ChartFigure figure, int r
     return chart;
 }
 
-ChartData RoundLines(const std::vector<const MarketCommand*>& rounds, ChartFigure figure)
+ChartData FirmBarsToPresent(const std::vector<LeagueRow>* rows, ChartFigure figure, int round)
+{
+    ChartData chart = FirmBars(rows, figure, round);
+    // The opening balance stands in the table; the figure has no value yet.
+    if (round == 0 && rows)
+        chart.emptyText =
+            QStringLiteral("No ") + Text(FigureName(figure)).toLower() + QStringLiteral(" before round 1.");
+    return chart;
+}
+
+ChartData RoundLines(const std::vector<const MarketCommand*>& rounds, ChartFigure figure, std::optional<int> shownRound)
 {
     ChartData chart;
     chart.kind = ChartData::Kind::Lines;
@@ -68,14 +81,20 @@ ChartData RoundLines(const std::vector<const MarketCommand*>& rounds, ChartFigur
     chart.categoryTitle = QStringLiteral("Round");
     chart.valueTitle = Text(FigureAxisTitle(figure));
     chart.wholeNumbers = FigureIsWhole(figure);
-    chart.emptyText = rounds.empty() ? QStringLiteral("No round played yet.")
-                                     : QStringLiteral("No ") + Text(FigureName(figure)).toLower() +
-                                           QStringLiteral(" kept for any round.");
+    if (!rounds.empty())
+        chart.emptyText =
+            QStringLiteral("No ") + Text(FigureName(figure)).toLower() + QStringLiteral(" kept for any round.");
+    else if (shownRound == 0)
+        chart.emptyText = QStringLiteral("No round yet at the initialization: the lines begin with round 1.");
+    else
+        chart.emptyText = QStringLiteral("No round played yet.");
     std::map<int, ChartSeries> byFirm;
     const int count = static_cast<int>(rounds.size());
     for (int i = 0; i < count; ++i) {
         const MarketCommand& round = *rounds[static_cast<std::size_t>(i)];
         chart.categories << QString::number(round.round());
+        if (round.round() == shownRound)
+            chart.markedCategory = i;
         const CommandFigures* figures = round.readableFigures();
         if (!figures)
             continue;
@@ -90,5 +109,42 @@ ChartData RoundLines(const std::vector<const MarketCommand*>& rounds, ChartFigur
     }
     for (auto& [firm, series] : byFirm)
         chart.series.push_back(series);
+    return chart;
+}
+
+ChartData FirmAgainstAverage(const std::vector<const MarketCommand*>& rounds, ChartFigure figure, int firm,
+                             std::optional<int> shownRound)
+{
+    const ChartData market = RoundLines(rounds, figure, shownRound);
+    ChartData chart = market;
+    chart.title = FirmName(firm) + QStringLiteral(": ") + market.title;
+    chart.series.clear();
+    const int count = market.categories.size();
+    ChartSeries own{firm, FirmName(firm), QVector<std::optional<ChartPoint>>(count)};
+    ChartSeries average{MarketAverageSeries, QStringLiteral("Market average"),
+                        QVector<std::optional<ChartPoint>>(count)};
+    for (int i = 0; i < count; ++i) {
+        double sum = 0;
+        int firms = 0;
+        for (const ChartSeries& series : market.series) {
+            const std::optional<ChartPoint>& point = series.points.value(i);
+            if (!point)
+                continue;
+            sum += point->value;
+            ++firms;
+            if (series.firm == firm)
+                own.points[i] = point;
+        }
+        if (firms == 0)
+            continue;
+        const double mean = sum / firms;
+        // A mean of whole amounts is shown whole, a mean share to a tenth.
+        const QString text = figure == ChartFigure::Share ? Text(GroupedNumber(mean, 1)) + QStringLiteral("%")
+                                                          : Text(GroupedNumber(mean, 0));
+        const int round = rounds[static_cast<std::size_t>(i)]->round();
+        average.points[i] =
+            ChartPoint{mean, QStringLiteral("Market average, ") + RoundName(round) + QStringLiteral(": ") + text, text};
+    }
+    chart.series = {own, average};
     return chart;
 }

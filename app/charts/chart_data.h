@@ -1,6 +1,6 @@
-// What one chart shows: its kind, titles, categories and one series per firm,
-// each point with the exact text its tooltip gives, and the sentence to show
-// where there is nothing to draw. Plain data for the chart to draw; building
+// What one chart shows: its kind, titles, categories (the one of the round
+// shown marked) and one series per firm, each point with the exact text its
+// tooltip gives, and the sentence to show where there is nothing to draw. Plain data for the chart to draw; building
 // it from the record is chart_builder's, laying it out chart_layout's.
 #pragma once
 
@@ -41,6 +41,9 @@ struct ChartData {
     // The labels along the bottom: the rounds for lines ("1", "2"); bars are
     // labelled with their series' names.
     QStringList categories;
+    // Lines: the place of the round shown, marked on the chart; nothing
+    // where none of the categories is.
+    std::optional<int> markedCategory;
     QVector<ChartSeries> series;
     // Counts and whole amounts: no tick between two whole numbers.
     bool wholeNumbers = true;
@@ -59,6 +62,13 @@ struct ChartData {
     QString shortCategoryLabel(int index) const
     {
         return kind == Kind::Bars ? QString::number(series.value(index).firm) : categories.value(index);
+    }
+    // The marked place along the bottom, where it is one of them.
+    std::optional<int> marked() const
+    {
+        if (!markedCategory || *markedCategory < 0 || *markedCategory >= categoryCount())
+            return std::nullopt;
+        return markedCategory;
     }
     bool hasPoints() const
     {

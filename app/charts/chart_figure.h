@@ -1,11 +1,13 @@
 // The figures a chart can show of a firm's round: profit/loss, total revenue,
-// guests and share, with their names and each value as a number to draw and
-// as the exact text to read. Plain: it reads a LeagueRow and knows no Qt; the
-// window offers the choice and the charts draw the values.
+// guests and share, with their names (and words for the command line) and
+// each value as a number to draw and as the exact text to read. Plain: it
+// reads a LeagueRow and knows no Qt; the window offers the choice and the
+// charts draw the values.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "record/league_table.h"
 
@@ -22,6 +24,11 @@ std::string FigureName(ChartFigure figure);
 std::string FigureAxisTitle(ChartFigure figure);
 // A short name for a file name: "profit-loss", "total-revenue", ...
 std::string FigureFileName(ChartFigure figure);
+// The figure a word of the command line names (--chart): "profit",
+// "revenue", "guests" or "share"; nothing for any other.
+std::optional<ChartFigure> FigureOfOptionWord(std::string_view word);
+// Those words as a sentence lists them: "profit, revenue, guests or share".
+std::string FigureOptionWords();
 // Whether the figure is always a whole number, so that an axis needs no
 // step below 1.
 bool FigureIsWhole(ChartFigure figure);

@@ -36,10 +36,11 @@ struct CategoryLabels {
 // The sizes every part is laid out in, from the chart's font.
 struct Measures {
     QFontMetricsF metrics;
-    qreal line = 0; // the height of a line of text
-    qreal gap = 0;  // between a text and what it labels
-    QRectF inner;   // the bounds less their padding
-    qreal top = 0;  // the top of what comes below the title
+    QFontMetricsF markMetrics; // of the marked category's label
+    qreal line = 0;            // the height of a line of text
+    qreal gap = 0;             // between a text and what it labels
+    QRectF inner;              // the bounds less their padding
+    qreal top = 0;             // the top of what comes below the title
 };
 
 // Where the plot, its axes and their labels went, and how the labels along
@@ -116,8 +117,9 @@ PlotFit FitPlot(ChartLayout& layout, const ChartData& data, const Measures& m, q
     qreal widest = 0;
     qreal widestShort = 0;
     for (int i = 0; i < count; ++i) {
-        widest = std::max(widest, m.metrics.horizontalAdvance(data.categoryLabel(i)));
-        widestShort = std::max(widestShort, m.metrics.horizontalAdvance(data.shortCategoryLabel(i)));
+        const QFontMetricsF& metrics = i == data.marked() ? m.markMetrics : m.metrics;
+        widest = std::max(widest, metrics.horizontalAdvance(data.categoryLabel(i)));
+        widestShort = std::max(widestShort, metrics.horizontalAdvance(data.shortCategoryLabel(i)));
     }
 
     PlotFit fit{{}, CategoryLabels{false, false, 1, line}, 0};
@@ -176,22 +178,32 @@ void PlaceAxes(ChartLayout& layout, const ChartData& data, const Measures& m, co
 
     const int count = data.categoryCount();
     const qreal labelTop = plot.bottom() + layout.tickLength + gap;
+    const std::optional<int> marked = data.marked();
+    // A band over the one round there is would only tint the plot: its
+    // label alone marks it.
+    if (marked && count > 1)
+        layout.markedBand = QRectF(plot.left() + *marked * fit.band, plot.top(), fit.band, plot.height());
     for (int i = 0; i < count; ++i) {
         const qreal middle = plot.left() + (i + 0.5) * fit.band;
         if (data.kind == ChartData::Kind::Bars)
             layout.categoryTicks << plot.left() + i * fit.band;
         else
             layout.categoryTicks << middle;
-        if (i % fit.labels.every != 0)
+        // Where only every few labels fit, the marked one is always among
+        // them, and those too near it give way.
+        const bool isMarked = i == marked;
+        const bool nearMarked = marked && std::abs(i - *marked) < fit.labels.every;
+        if (!isMarked && (i % fit.labels.every != 0 || nearMarked))
             continue;
         const QString text = fit.labels.shortText ? data.shortCategoryLabel(i) : data.categoryLabel(i);
-        const qreal width = m.metrics.horizontalAdvance(text);
+        const qreal width = (isMarked ? m.markMetrics : m.metrics).horizontalAdvance(text);
         if (fit.labels.rising)
             Place(layout, PlacedText::Role::CategoryLabel, text, QPointF(middle, labelTop + line * 0.36), -45,
                   QRectF(-width, -line / 2, width, line), Qt::AlignRight | Qt::AlignVCenter);
         else
             Place(layout, PlacedText::Role::CategoryLabel, text, {}, 0,
                   QRectF(middle - width / 2, labelTop, width, line), Qt::AlignCenter);
+        layout.texts.back().marked = isMarked;
     }
     if (data.kind == ChartData::Kind::Bars)
         layout.categoryTicks << plot.right();
@@ -238,10 +250,11 @@ QPolygonF PlacedText::shape() const
 }
 
 ChartLayout::ChartLayout(const ChartData& data, const QRectF& area, const QFont& baseFont)
-    : font(PixelFont(baseFont)), titleFont(font), bounds(area)
+    : font(PixelFont(baseFont)), titleFont(font), markFont(font), bounds(area)
 {
     titleFont.setBold(true);
     titleFont.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * 1.15))));
+    markFont.setBold(true);
     const QFontMetricsF metrics(font);
     const QFontMetricsF titleMetrics(titleFont);
     const qreal line = metrics.height();
@@ -255,7 +268,7 @@ ChartLayout::ChartLayout(const ChartData& data, const QRectF& area, const QFont&
     const QRectF titleBox(inner.left(), inner.top(), inner.width(), titleMetrics.height());
     Place(*this, PlacedText::Role::Title, titleMetrics.elidedText(data.title, Qt::ElideRight, titleBox.width()), {}, 0,
           titleBox, Qt::AlignHCenter | Qt::AlignTop);
-    const Measures measures{metrics, line, gap, inner, titleBox.bottom() + 2 * gap};
+    const Measures measures{metrics, QFontMetricsF(markFont), line, gap, inner, titleBox.bottom() + 2 * gap};
 
     if (!data.hasPoints() || data.categoryCount() == 0 || inner.bottom() - measures.top < 4 * line) {
         const QRectF box(inner.left(), measures.top, inner.width(), std::max<qreal>(0, inner.bottom() - measures.top));

@@ -1,7 +1,8 @@
 // Where each part of a chart goes in a rectangle at a font: the title, the
 // plot with its ticks, the labels and titles of both axes, the legend, every
-// bar and point; and which points lie under a position, for the tooltip.
-// Geometry only: chart_painter paints it; it paints nothing.
+// bar and point, the band of the round shown; and which points lie under a
+// position, for the tooltip. Geometry only: chart_painter paints it; it
+// paints nothing.
 #pragma once
 
 #include <QFont>
@@ -25,6 +26,8 @@ struct PlacedText {
     qreal angle = 0;
     QRectF box;
     int flags = 0; // Qt::AlignmentFlag and Qt::TextFlag
+    // The label of the round shown, set in ChartLayout::markFont.
+    bool marked = false;
 
     // The box as it lies on the chart.
     QPolygonF shape() const;
@@ -52,6 +55,8 @@ public:
     // a picture file comes out as the screen shows it; the title's is bold.
     QFont font;
     QFont titleFont;
+    // The label of the marked category: the chart's font, bold.
+    QFont markFont;
     QRectF bounds;
     // False where there is no point to draw, or no room: then only the
     // title and the empty text are placed.
@@ -64,6 +69,9 @@ public:
     QRectF legendBox;
     // Tick marks below the category axis, at these x.
     QVector<qreal> categoryTicks;
+    // The band of the plot over the marked category (ChartData::marked),
+    // shaded behind the lines; null where none is marked.
+    QRectF markedBand;
     qreal tickLength = 0;
     qreal markerSize = 0;
     qreal lineWidth = 0;

@@ -17,6 +17,9 @@ const QColor Grid(217, 217, 217);
 // The outline of markers and bars, which keeps the light sand and cyan
 // visible on white.
 const QColor Outline(51, 51, 51);
+// The band behind the round shown: pale enough for the gridlines, the lines
+// and their markers to show through it, printed or in grey.
+const QColor MarkedBand(226, 232, 240);
 
 QColor ColourOfFirm(int firm)
 {
@@ -72,9 +75,23 @@ void PaintText(QPainter& painter, const PlacedText& text)
     painter.restore();
 }
 
+// The pen of a series' line or of its casing (see PaintLine), dashed for the
+// market's average. Qt counts dashes in pen widths; the casing is the unit,
+// so that its dashes and the line's lie on each other.
+QPen SeriesPen(int firm, const QColor& colour, qreal width, const ChartLayout& layout)
+{
+    QPen pen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (FirmStyleOf(firm).dashed) {
+        const qreal unit = layout.lineWidth + 2;
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setDashPattern({3 * unit / width, 2 * unit / width});
+    }
+    return pen;
+}
+
 // A series' line, cased in a darker edge so that a light colour stands out
 // from white; a missing point breaks it.
-void PaintLine(QPainter& painter, const ChartLayout& layout, int series, const QColor& colour)
+void PaintLine(QPainter& painter, const ChartLayout& layout, int series, int firm, const QColor& colour)
 {
     QVector<QPolygonF> pieces(1);
     int last = -2;
@@ -87,9 +104,9 @@ void PaintLine(QPainter& painter, const ChartLayout& layout, int series, const Q
         last = point.index;
     }
     for (const QPolygonF& piece : pieces) {
-        painter.setPen(QPen(colour.darker(160), layout.lineWidth + 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(SeriesPen(firm, colour.darker(160), layout.lineWidth + 2, layout));
         painter.drawPolyline(piece);
-        painter.setPen(QPen(colour, layout.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(SeriesPen(firm, colour, layout.lineWidth, layout));
         painter.drawPolyline(piece);
     }
 }
@@ -134,6 +151,9 @@ void PaintMarker(QPainter& painter, int firm, const QPointF& centre, qreal size)
     case MarkerShape::TriangleRight:
         painter.drawPolygon(Regular(centre - QPointF(radius * 0.15, 0), radius * 1.15, 3, 90));
         break;
+    case MarkerShape::Dot:
+        painter.drawEllipse(centre, radius * 0.6, radius * 0.6);
+        break;
     }
     painter.restore();
 }
@@ -144,9 +164,14 @@ void PaintChart(QPainter& painter, const ChartLayout& layout, const ChartData& d
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.fillRect(layout.bounds, Paper);
+    if (layout.drawn && !layout.markedBand.isNull())
+        painter.fillRect(layout.markedBand, MarkedBand);
     painter.setPen(Ink);
     for (const PlacedText& text : layout.texts) {
-        painter.setFont(text.role == PlacedText::Role::Title ? layout.titleFont : layout.font);
+        if (text.role == PlacedText::Role::Title)
+            painter.setFont(layout.titleFont);
+        else
+            painter.setFont(text.marked ? layout.markFont : layout.font);
         PaintText(painter, text);
     }
     if (!layout.drawn) {
@@ -188,7 +213,7 @@ void PaintChart(QPainter& painter, const ChartLayout& layout, const ChartData& d
     }
     for (int s = 0; s < data.series.size(); ++s) {
         if (data.kind == ChartData::Kind::Lines)
-            PaintLine(painter, layout, s, ColourOfFirm(data.series[s].firm));
+            PaintLine(painter, layout, s, data.series[s].firm, ColourOfFirm(data.series[s].firm));
     }
     for (const PlacedPoint& point : layout.points) {
         if (point.bar.isNull())
@@ -197,9 +222,9 @@ void PaintChart(QPainter& painter, const ChartLayout& layout, const ChartData& d
     for (const LegendEntry& entry : layout.legend) {
         const int firm = data.series[entry.series].firm;
         const QColor colour = ColourOfFirm(firm);
-        painter.setPen(QPen(colour.darker(160), layout.lineWidth + 2, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(SeriesPen(firm, colour.darker(160), layout.lineWidth + 2, layout));
         painter.drawLine(entry.sample);
-        painter.setPen(QPen(colour, layout.lineWidth, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(SeriesPen(firm, colour, layout.lineWidth, layout));
         painter.drawLine(entry.sample);
         PaintMarker(painter, firm, entry.sample.center(), layout.markerSize);
     }

@@ -16,10 +16,16 @@ constexpr FirmStyle Styles[DistinctFirmStyles] = {
     {{0xAA, 0x44, 0x99}, MarkerShape::TriangleLeft}, {{0x00, 0x00, 0x00}, MarkerShape::TriangleRight},
 };
 
+// A mid grey, darker than the light colours and lighter than the black of
+// firm 10, dashed.
+constexpr FirmStyle AverageStyle = {{0x77, 0x77, 0x77}, MarkerShape::Dot, true};
+
 } // namespace
 
 FirmStyle FirmStyleOf(int firm)
 {
+    if (firm == MarketAverageSeries)
+        return AverageStyle;
     const int index = ((firm - 1) % DistinctFirmStyles + DistinctFirmStyles) % DistinctFirmStyles;
     return Styles[index];
 }

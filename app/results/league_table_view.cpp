@@ -23,7 +23,9 @@ const QString ShownColumnsKey = QStringLiteral("results/shownColumns");
 const QString HiddenColumnsKey = QStringLiteral("results/hiddenColumns");
 
 // A cell of the league table: its text as shown ("-1,234"), sorted by its
-// number; an empty cell sorts below every number.
+// number; an empty cell comes after every number whichever way the column is
+// sorted, as a firm without a profit/loss is ranked last in the text form and
+// the export.
 class LeagueItem : public QTableWidgetItem {
 public:
     LeagueItem(const std::string& text, std::optional<long double> number)
@@ -38,9 +40,17 @@ public:
         const auto* cell = dynamic_cast<const LeagueItem*>(&other);
         if (cell == nullptr)
             return QTableWidgetItem::operator<(other);
-        if (!cell->number_)
+        if (number_ && cell->number_)
+            return *number_ < *cell->number_;
+        if (number_.has_value() == cell->number_.has_value())
             return false;
-        return !number_ || *number_ < *cell->number_;
+        // Qt sorts a column highest first by asking whether the other cell
+        // is less than this one: the empty cell is the largest when the
+        // column counts up and the smallest when it counts down, so that it
+        // is last both ways. The header holds the order being sorted in.
+        const bool countingUp =
+            tableWidget() == nullptr || tableWidget()->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder;
+        return number_.has_value() == countingUp;
     }
 
 private:

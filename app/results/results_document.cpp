@@ -1,6 +1,7 @@
 #include "app/results/results_document.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -14,6 +15,8 @@
 #include "app/charts/chart_builder.h"
 #include "app/charts/chart_layout.h"
 #include "app/charts/chart_painter.h"
+#include "app/results/handout_page.h"
+#include "app/results/page_font.h"
 #include "app/window/shown_text.h"
 #include "game/files/command_failure.h"
 #include "record/league_columns.h"
@@ -24,43 +27,18 @@ namespace {
 
 // Sizes on the page, in points.
 constexpr qreal HeadingPoints = 10;
-constexpr qreal FooterPoints = 8;
+// No smaller than the type of a firm's page, which it foots.
+constexpr qreal FooterPoints = SmallestHandoutPoints;
 constexpr qreal TablePoints = 8;
 constexpr qreal SmallestTablePoints = 5.5;
-constexpr qreal LargestFilePoints = 8;
-constexpr qreal SmallestFilePoints = 4.5;
 constexpr qreal Gap = 10;
 constexpr qreal CellPadding = 3;
 // The charts are laid out as the window's at this width, and scaled to the
 // page, so that their text keeps its proportions.
 constexpr qreal ChartWidth = 800;
 constexpr int ChartTextPixels = 13;
-// A result file is set in as many columns as it needs, up to this many.
-constexpr int MostFileColumns = 3;
-
-// Ligatures would turn "fi" into one glyph, which a reader searching the PDF
-// for "firm" or "profit" would not find.
-QFont PageFont(const QString& family, QFont::StyleHint hint, qreal points)
-{
-    QFont font(family);
-    font.setStyleHint(hint);
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    font.setFixedPitch(hint == QFont::Monospace);
-    font.setPointSizeF(points);
-    return font;
-}
-
-QFont TextFont(qreal points, bool bold = false)
-{
-    QFont font = PageFont(QStringLiteral("DejaVu Sans"), QFont::SansSerif, points);
-    font.setBold(bold);
-    return font;
-}
-
-QFont FixedFont(qreal points)
-{
-    return PageFont(QStringLiteral("DejaVu Sans Mono"), QFont::Monospace, points);
-}
+// Dots per inch of a printer's print to a PDF file.
+constexpr int PrintToFileResolution = 1200;
 
 // Paints the pages in points, whatever the device's resolution.
 class PagePainter {
@@ -76,13 +54,16 @@ public:
     // The part of the page between the header and the footer, in points.
     QRectF body() const { return page_.adjusted(0, HeadingPoints * 2.2, 0, -FooterPoints * 2.5); }
 
-    // Starts the page: a new one but for the first, with its header and
-    // its footer.
-    void startPage(const QString& heading, const QString& subject)
+    // How many pages it has started.
+    int painted() const { return painted_; }
+
+    // Starts the page of that number in the whole document, on a new sheet
+    // but for the first, with its header and its footer.
+    void startPage(int pageNumber, const QString& heading, const QString& subject)
     {
-        if (pageNumber_ > 0)
+        if (painted_ > 0)
             device_.newPage();
-        ++pageNumber_;
+        ++painted_;
         painter_.setFont(TextFont(HeadingPoints, true));
         painter_.setPen(Qt::black);
         painter_.drawText(dots(QRectF(page_.left(), page_.top(), page_.width(), HeadingPoints * 1.6)),
@@ -95,7 +76,7 @@ public:
         painter_.setFont(TextFont(FooterPoints));
         painter_.drawText(
             dots(QRectF(page_.left(), page_.bottom() - FooterPoints * 1.6, page_.width(), FooterPoints * 1.6)),
-            Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("Page %1 of %2").arg(pageNumber_).arg(pageCount_));
+            Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("Page %1 of %2").arg(pageNumber).arg(pageCount_));
     }
 
     // A rectangle, line or point in points, in the device's pixels.
@@ -132,7 +113,7 @@ private:
     qreal dots_;
     QRectF page_;
     int pageCount_;
-    int pageNumber_ = 0;
+    int painted_ = 0;
 };
 
 // The ranked table at the top of area; returns its height in points. The
@@ -192,54 +173,26 @@ qreal PaintTable(PagePainter& pages, const ResultsDocument& document, const QRec
     return y - area.top();
 }
 
-// The result file's lines in as few columns as fit area, at the largest type
-// that lets them.
-void PaintResultFile(PagePainter& pages, const QString& text, const QRectF& area)
+// The first page: the ranked table and both charts.
+void PaintLeaguePage(PagePainter& pages, const ResultsDocument& document, int pageNumber)
 {
-    QStringList lines = text.split(QStringLiteral("\r\n"));
-    while (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    if (lines.isEmpty())
-        return;
-    qreal points = LargestFilePoints;
-    int columns = 1;
-    qreal columnWidth = 0;
-    qreal lineHeight = 0;
-    for (;; points -= 0.5) {
-        const QFontMetricsF metrics = pages.metrics(FixedFont(points));
-        lineHeight = metrics.lineSpacing() / pages.dotsPerPoint();
-        qreal widest = 0;
-        for (const QString& line : lines)
-            widest = std::max(widest, metrics.horizontalAdvance(line));
-        columnWidth = widest / pages.dotsPerPoint() + Gap;
-        const int perColumn = std::max(1, static_cast<int>(area.height() / lineHeight));
-        columns = static_cast<int>((lines.size() + perColumn - 1) / perColumn);
-        const bool fits = columns <= MostFileColumns && columns * columnWidth <= area.width() + Gap;
-        if (fits || points - 0.5 < SmallestFilePoints)
-            break;
-    }
-    QPainter& painter = pages.painter();
-    painter.setFont(FixedFont(points));
-    const int perColumn = std::max(1, static_cast<int>(area.height() / lineHeight));
-    for (int i = 0; i < lines.size(); ++i) {
-        const int column = i / perColumn;
-        const QRectF box(area.left() + column * columnWidth, area.top() + (i % perColumn) * lineHeight, columnWidth,
-                         lineHeight);
-        painter.drawText(pages.dots(box), Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
+    pages.startPage(pageNumber, document.heading, QStringLiteral("League table"));
+    const QRectF body = pages.body();
+    const qreal tableHeight = PaintTable(pages, document, body);
+    const qreal chartTop = body.top() + tableHeight + Gap;
+    const qreal chartHeight = (body.bottom() - chartTop - Gap) / 2;
+    if (chartHeight > 0) {
+        pages.chart(document.bars, QRectF(body.left(), chartTop, body.width(), chartHeight));
+        pages.chart(document.lines, QRectF(body.left(), chartTop + chartHeight + Gap, body.width(), chartHeight));
     }
 }
 
-// A firm's own line out of the market's lines, titled with its name.
-ChartData LineOf(const ChartData& lines, int firm)
+// The page of a firm to hand out: the pages after the first, in firm order.
+void PaintFirmPage(PagePainter& pages, const ResultsDocument& document, int pageNumber)
 {
-    ChartData one = lines;
-    one.series.clear();
-    for (const ChartSeries& series : lines.series) {
-        if (series.firm == firm)
-            one.series.push_back(series);
-    }
-    one.title = QStringLiteral("Firm %1: ").arg(firm) + lines.title;
-    return one;
+    const ResultsDocument::FirmPage& firm = document.firms[static_cast<std::size_t>(pageNumber - 2)];
+    pages.startPage(pageNumber, document.heading, QStringLiteral("Firm %1").arg(firm.firm));
+    PaintHandoutPage(pages.painter(), pages.dotsPerPoint(), pages.body(), firm);
 }
 
 } // namespace
@@ -260,52 +213,66 @@ ResultsDocument ReadResultsDocument(const MarketRecord& record, const MarketResu
             document.columns.push_back(league.columns[i]);
     }
     document.rows = league.rows;
-    document.bars = FirmBars(&figures->rows, figure, command.round());
-    // The pages are of the whole market: figures of a round that cannot be
-    // read fail them, where the window's line chart shows a gap.
-    const std::vector<const MarketCommand*> rounds = results.rounds();
+    // Nobody can choose another round on paper.
+    document.bars = FirmBarsToPresent(&figures->rows, figure, command.round());
+    // The pages are of the market up to the round shown: figures of a round
+    // that cannot be read fail them, where the window's line chart shows a
+    // gap.
+    const std::vector<const MarketCommand*> rounds = results.roundsThrough(command.round());
     for (const MarketCommand* round : rounds)
         round->figures();
-    document.lines = RoundLines(rounds, figure);
+    document.lines = RoundLines(rounds, figure, command.round());
 
-    std::vector<int> firms;
-    for (const LeagueRow& row : league.rows)
-        firms.push_back(row.firm);
-    std::sort(firms.begin(), firms.end());
-    for (int firm : firms) {
-        const std::string name = "resultfile" + std::to_string(firm);
-        const std::optional<std::string> bytes = record.fileBytes(command.folder(), firm, name);
+    std::vector<LeagueRow> byFirm = league.rows;
+    std::sort(byFirm.begin(), byFirm.end(), [](const LeagueRow& a, const LeagueRow& b) { return a.firm < b.firm; });
+    for (const LeagueRow& row : byFirm) {
         ResultsDocument::FirmPage page;
-        page.firm = firm;
-        // The files are the game's single bytes, as the students read them.
-        page.resultFile = bytes ? QString::fromLatin1(bytes->data(), static_cast<qsizetype>(bytes->size()))
-                                : QString::fromStdString("The record holds no copy of " + name + ".");
-        page.line = LineOf(document.lines, firm);
+        page.firm = row.firm;
+        page.row = row;
+        page.firmCount = static_cast<int>(league.rows.size());
+        page.resultFile = record.fileBytes(command.folder(), row.firm, "resultfile" + std::to_string(row.firm));
+        if (page.resultFile)
+            page.statement = ReadResultStatement(*page.resultFile);
+        page.line = FirmAgainstAverage(rounds, figure, row.firm, command.round());
         document.firms.push_back(std::move(page));
     }
     return document;
 }
 
-void PaintResultsDocument(QPagedPaintDevice& device, const ResultsDocument& document)
+int ResultsPageCount(const ResultsDocument& document)
 {
-    PagePainter pages(device, 1 + static_cast<int>(document.firms.size()));
-    pages.startPage(document.heading, QStringLiteral("League table"));
-    const QRectF body = pages.body();
-    const qreal tableHeight = PaintTable(pages, document, body);
-    const qreal chartTop = body.top() + tableHeight + Gap;
-    const qreal chartHeight = (body.bottom() - chartTop - Gap) / 2;
-    if (chartHeight > 0) {
-        pages.chart(document.bars, QRectF(body.left(), chartTop, body.width(), chartHeight));
-        pages.chart(document.lines, QRectF(body.left(), chartTop + chartHeight + Gap, body.width(), chartHeight));
-    }
+    return 1 + static_cast<int>(document.firms.size());
+}
 
-    for (const ResultsDocument::FirmPage& firm : document.firms) {
-        pages.startPage(document.heading, QStringLiteral("Firm %1").arg(firm.firm));
-        const QRectF area = pages.body();
-        const qreal lineHeight = std::min<qreal>(180, area.height() / 4);
-        pages.chart(firm.line, QRectF(area.left(), area.top(), area.width(), lineHeight));
-        PaintResultFile(pages, firm.resultFile, area.adjusted(0, lineHeight + Gap, 0, 0));
+int PaintResultsDocument(QPagedPaintDevice& device, const ResultsDocument& document, const PageSelection& selection)
+{
+    const int count = ResultsPageCount(document);
+    std::vector<int> chosen;
+    for (int page = 1; page <= count; ++page) {
+        if (selection.pages.isEmpty() || selection.pages.contains(page))
+            chosen.push_back(page);
     }
+    // A painter begun on a printer gives it a sheet, blank or not.
+    if (chosen.empty())
+        return 0;
+    std::vector<int> sheets;
+    const int copies = std::max(1, selection.copies);
+    for (int copy = 0; copy < copies; ++copy) {
+        for (int page : chosen)
+            sheets.push_back(page);
+    }
+    if (!selection.collate)
+        std::stable_sort(sheets.begin(), sheets.end());
+    if (selection.lastFirst)
+        std::reverse(sheets.begin(), sheets.end());
+    PagePainter pages(device, count);
+    for (int page : sheets) {
+        if (page == 1)
+            PaintLeaguePage(pages, document, page);
+        else
+            PaintFirmPage(pages, document, page);
+    }
+    return pages.painted();
 }
 
 QPageLayout ResultsPageLayout()
@@ -322,7 +289,10 @@ QByteArray ResultsPdf(const ResultsDocument& document, const QString& title)
     {
         QPdfWriter writer(&buffer);
         writer.setPageLayout(ResultsPageLayout());
-        writer.setResolution(300);
+        // The resolution of a print to a file (QPrinter::HighResolution):
+        // the type is measured on the device, and the two documents must
+        // break their lines and columns alike.
+        writer.setResolution(PrintToFileResolution);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("hotelsim"));
         PaintResultsDocument(writer, document);

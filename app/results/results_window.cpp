@@ -95,6 +95,26 @@ std::optional<std::string> Attempt(const std::function<void()>& reading)
     }
 }
 
+// Prints the document as the printer is set up: the pages of the range its
+// dialog chose, in the order it chose, and the copies it does not make
+// itself. Qt leaves the range and the order to the program.
+std::optional<std::string> PrintDocument(QPrinter& printer, const ResultsDocument& document)
+{
+    PageSelection selection;
+    if (printer.printRange() == QPrinter::PageRange)
+        selection.pages = printer.pageRanges();
+    selection.lastFirst = printer.pageOrder() == QPrinter::LastPageFirst;
+    if (!printer.supportsMultipleCopies()) {
+        selection.copies = printer.copyCount();
+        selection.collate = printer.collateCopies();
+    }
+    if (PaintResultsDocument(printer, document, selection) > 0)
+        return std::nullopt;
+    return QStringLiteral("No page of the results is in the range chosen: they have pages 1 to %1.")
+        .arg(ResultsPageCount(document))
+        .toStdString();
+}
+
 } // namespace
 
 ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOperator& op, QWidget* parent)
@@ -561,13 +581,12 @@ void ResultsWindow::loadMarket(int index)
         for (const MarketCommand& command : results_->commands())
             parts_.commandList->addItem(QString::fromStdString(command.caption()));
     }
-    showLineChart();
 }
 
 void ResultsWindow::showCommand(int row)
 {
     parts_.table->clearLeague();
-    showBarChart();
+    showFigure();
     offerFinish(row);
     const MarketCommand* command = commandAt(row);
     if (!command)
@@ -640,8 +659,14 @@ void ResultsWindow::showBarChart()
 
 void ResultsWindow::showLineChart()
 {
-    parts_.lineChart->setData(
-        RoundLines(results_ ? results_->rounds() : std::vector<const MarketCommand*>{}, shownFigure()));
+    // The lines stop at the round shown, as the export does: what came
+    // after it is not part of what the instructor looks at.
+    const MarketCommand* command = currentCommand();
+    if (!command) {
+        parts_.lineChart->setData(RoundLines({}, shownFigure(), std::nullopt));
+        return;
+    }
+    parts_.lineChart->setData(RoundLines(results_->roundsThrough(command->round()), shownFigure(), command->round()));
 }
 
 void ResultsWindow::showFigure()
@@ -697,7 +722,7 @@ std::optional<std::string> ResultsWindow::askSavePath(const QString& title, cons
     // about is then not the one written, so the question comes here.
     const std::string path = WithExtension(typed, extension);
     if (path != typed && record_.store().system().stat(path).ok() &&
-        !operator_.Confirm(path + " already exists. Replace it?", "Replace", "Cancel"))
+        !operator_.Confirm(Isolated(path) + " already exists. Replace it?", "Replace", "Cancel"))
         return std::nullopt;
     return path;
 }
@@ -754,8 +779,9 @@ std::optional<std::string> ResultsWindow::savePdf(const QString& path)
         return std::string("No round is chosen");
     const std::string file = QFile::encodeName(path).toStdString();
     std::optional<std::string> why;
-    if (const std::optional<std::string> problem =
-            Attempt([&] { why = WriteResultsPdf(record_.store().system(), record_, *results_, *command, file); }))
+    if (const std::optional<std::string> problem = Attempt([&] {
+            why = WriteResultsPdf(record_.store().system(), record_, *results_, *command, shownFigure(), file);
+        }))
         return problem;
     if (why)
         return NotSavedLine(file, *why);
@@ -768,14 +794,29 @@ void ResultsWindow::savePdfAsked()
               [this](const QString& path) { return savePdf(path); });
 }
 
-void ResultsWindow::printAsked()
+std::optional<std::string> ResultsWindow::readDocument(ResultsDocument& document) const
 {
     const MarketCommand* command = currentCommand();
     if (!command)
-        return;
+        return std::string("No round is chosen.");
+    return Attempt([&] { document = ReadResultsDocument(record_, *results_, *command, shownFigure()); });
+}
+
+std::optional<std::string> ResultsWindow::printTo(QPrinter& printer)
+{
     ResultsDocument document;
-    if (const std::optional<std::string> problem =
-            Attempt([&] { document = ReadResultsDocument(record_, *results_, *command, shownFigure()); })) {
+    if (const std::optional<std::string> problem = readDocument(document))
+        return problem;
+    return PrintDocument(printer, document);
+}
+
+void ResultsWindow::printAsked()
+{
+    if (!currentCommand())
+        return;
+    // What cannot be printed is said before the printer is asked for.
+    ResultsDocument document;
+    if (const std::optional<std::string> problem = readDocument(document)) {
         operator_.showError(*problem);
         return;
     }
@@ -785,9 +826,13 @@ void ResultsWindow::printAsked()
     printer.setDocName(FromLocal(ExportFileName(results_->market().name, shownRound(), "pdf")));
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Print the results"));
+    // Pages are offered as their footers number them.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    dialog.setMinMax(1, ResultsPageCount(document));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    PaintResultsDocument(printer, document);
+    if (const std::optional<std::string> problem = PrintDocument(printer, document))
+        operator_.showError(*problem);
 }
 
 std::optional<std::string> ResultsWindow::saveChart(const QString& path)
@@ -845,13 +890,10 @@ void ResultsWindow::showToClass()
         const CommandFigures* figures = command.readableFigures();
         if (figures)
             page.rows = figures->rows;
-        page.chart = FirmBars(figures ? &figures->rows : nullptr, shownFigure(), command.round());
+        // Said to a class, which chooses no round.
+        page.chart = FirmBarsToPresent(figures ? &figures->rows : nullptr, shownFigure(), command.round());
         // The view's own title names the market and the round.
         page.chart.title = figure;
-        // Said to a class, which chooses no round: the opening balance
-        // stands in the table, and the figure begins with round 1.
-        if (command.round() == 0 && page.rows)
-            page.chart.emptyText = QStringLiteral("No ") + figure.toLower() + QStringLiteral(" before round 1.");
         pages << page;
     }
     if (projector_)

@@ -28,11 +28,13 @@ class LeagueTableView;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QPrinter;
 class QPushButton;
 class QStackedWidget;
 class QtOperator;
 class RecordWatch;
 struct GameState;
+struct ResultsDocument;
 
 class ResultsWindow : public QWidget {
     Q_OBJECT
@@ -61,8 +63,15 @@ public:
     // exactly that file; otherwise the line that says why not.
     std::optional<std::string> exportCsv(const QString& path) const;
     // Writes the results of the command shown to path as a PDF: the league
-    // page and a page per firm; the text of what went wrong otherwise.
+    // page and a page per firm, charting the figure chosen; the text of what
+    // went wrong otherwise.
     std::optional<std::string> savePdf(const QString& path);
+    // Prints the same document to the printer as it is set up ("Print..."
+    // after its dialog): the pages of its page range, every page where it
+    // has none, numbered as in the whole document, and its copies where the
+    // printer does not make them itself; the text of what went wrong
+    // otherwise.
+    std::optional<std::string> printTo(QPrinter& printer);
     // Writes both charts side by side to path, as PNG or SVG by its ending,
     // and says where in the status line; the text of what went wrong
     // otherwise.
@@ -184,6 +193,10 @@ private:
     // folder of the last export, and says in the status line where it went.
     void exportCsvAsked();
     void savePdfAsked();
+    // Reads the document of the command shown, charting the figure chosen,
+    // for the printer; the text of what went wrong otherwise.
+    std::optional<std::string> readDocument(ResultsDocument& document) const;
+    // Asks for the printer, its pages and copies, and prints.
     void printAsked();
     // Asks for a file and saves the charts to it.
     void saveChartAsked();

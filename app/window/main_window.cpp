@@ -68,7 +68,7 @@ QLabel* MakeStatusLine(int top, QWidget* parent)
 void ShowLine(QLabel& label, const std::string& line)
 {
     const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-    const QString shown = label.fontMetrics().elidedText(text, Qt::ElideRight, label.width());
+    const QString shown = ElidedText(label.fontMetrics(), text, label.width());
     label.setText(shown);
     label.setToolTip(shown == text ? QString() : PlainToolTip(text));
 }

@@ -28,6 +28,8 @@ std::string FileFailure::messageFor(int code)
         return "Not a regular file";
     case FileErrorCode::FolderInTheWay:
         return "A folder is in the way of the file to be written: remove it";
+    case FileErrorCode::FileTooLarge:
+        return "The file is larger than the program ever writes it";
     case FileErrorCode::NoDisk:
         return "No disk in drive a:";
     default:

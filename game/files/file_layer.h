@@ -28,6 +28,9 @@ inline constexpr int NotARegularFile = 107;
 // A folder that is not empty stands where a file is written anew first: it
 // is no leftover of the program's, and only the operator may remove it.
 inline constexpr int FolderInTheWay = 108;
+// A file read is longer than any file the game reads (MaxGameFileBytes): no
+// file the program wrote, and not read on.
+inline constexpr int FileTooLarge = 109;
 // Drive a: holds no disk: none was mounted, or the operator gave up waiting.
 inline constexpr int NoDisk = 152;
 } // namespace FileErrorCode

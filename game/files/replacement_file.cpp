@@ -44,11 +44,76 @@ ReplacementStart Failed(int error)
     return start;
 }
 
-ReplacementStart NotRegular()
+// What the look at the file to be replaced found: the permission bits the
+// replacement takes, or why it cannot be replaced.
+struct FileLook {
+    unsigned mode = NewFileMode;
+    int error = 0;
+    bool notRegular = false; // a FIFO, a socket or a device that is to stay
+};
+
+// Looks at the entry at the name itself, never at what a link there leads
+// to. A regular file is opened for writing, without O_CREAT and without
+// following a link, so that it fails exactly as writing it would (a
+// write-protected file) and creates nothing; it goes through openAt, which
+// writes no byte, and a seam that follows the files opened for writing
+// follows only those it creates, the replacement, which receives the bytes.
+// A link, a FIFO, a socket or a device is never opened: the rename puts the
+// new file in place of the entry, so nothing it leads to is touched, and the
+// new file takes the mode of a new one (where special is Refused, only a link
+// is so replaced). A folder cannot be replaced: EISDIR, as writing says.
+FileLook LookAtFile(FileSystem& system, int directory, const std::string& name, SpecialFiles special)
 {
-    ReplacementStart start;
-    start.notRegular = true;
-    return start;
+    FileLook look;
+    FileStatus entry;
+    SysResult looked = RetryInterrupted([&] { return system.statAt(directory, name, AT_SYMLINK_NOFOLLOW, entry); });
+    if (!looked.ok()) {
+        // ENOENT: no file yet, or no folder for it, which the replacement's
+        // create then finds as writing would.
+        look.error = looked.error == ENOENT ? 0 : looked.error;
+        return look;
+    }
+    const auto type = static_cast<mode_t>(entry.mode);
+    if (S_ISDIR(type)) {
+        look.error = EISDIR;
+        return look;
+    }
+    if (!S_ISREG(type)) {
+        look.notRegular = special == SpecialFiles::Refused && !S_ISLNK(type);
+        return look;
+    }
+    looked = RetryInterrupted([&] { return system.openAt(directory, name, O_WRONLY | O_NOFOLLOW | QuietOpen, 0); });
+    // The regular file was taken away since: whatever stands there now is
+    // replaced as it is, unopened (ELOOP: a link; ENXIO: a FIFO without a
+    // reader, a socket), or refused as one found at the look would be.
+    if (!looked.ok() && (looked.error == ENOENT || looked.error == ELOOP))
+        return look;
+    if (!looked.ok() && looked.error == ENXIO) {
+        look.notRegular = special == SpecialFiles::Refused;
+        return look;
+    }
+    if (!looked.ok()) {
+        look.error = looked.error;
+        return look;
+    }
+    const int fd = static_cast<int>(looked.value);
+    SysResult status = RetryInterrupted([&] { return system.fstat(fd); });
+    const int closeError = CloseOnce(system, fd);
+    if (!status.ok()) {
+        look.error = status.error;
+        return look;
+    }
+    if (closeError != 0) {
+        look.error = closeError;
+        return look;
+    }
+    // A FIFO that has a reader opens without blocking; nothing was written
+    // to it, and it is replaced, or refused, as an unopened one is.
+    if (S_ISREG(static_cast<mode_t>(status.value)))
+        look.mode = static_cast<unsigned>(status.value) & 0777;
+    else
+        look.notRegular = special == SpecialFiles::Refused;
+    return look;
 }
 
 } // namespace
@@ -98,32 +163,13 @@ int RemoveLeftover(FileSystem& system, int directory, const std::string& name)
     return removed.error;
 }
 
-ReplacementStart StartReplacement(FileSystem& system, int directory, const std::string& name)
+ReplacementStart StartReplacement(FileSystem& system, int directory, const std::string& name, SpecialFiles special)
 {
-    // The look at the file opens it for writing but without O_CREAT, so that
-    // it fails exactly as writing it would (a directory, a write-protected
-    // file, a missing folder) and creates nothing. It goes through openAt:
-    // it writes no byte, and a seam that follows the files opened for writing
-    // follows only those it creates, the replacement, which receives the bytes.
-    unsigned mode = NewFileMode;
-    SysResult looked = RetryInterrupted([&] { return system.openAt(directory, name, O_WRONLY | QuietOpen, 0); });
-    // ENXIO from an open means a FIFO opened for writing with no reader, a
-    // device that is not there, or a socket: never a regular file.
-    if (!looked.ok() && looked.error == ENXIO)
-        return NotRegular();
-    if (!looked.ok() && looked.error != ENOENT)
-        return Failed(looked.error);
-    if (looked.ok()) {
-        const int fd = static_cast<int>(looked.value);
-        SysResult status = RetryInterrupted([&] { return system.fstat(fd); });
-        const int closeError = CloseOnce(system, fd);
-        if (!status.ok())
-            return Failed(status.error);
-        if (!S_ISREG(static_cast<mode_t>(status.value)))
-            return NotRegular();
-        if (closeError != 0)
-            return Failed(closeError);
-        mode = static_cast<unsigned>(status.value) & 0777;
+    const FileLook look = LookAtFile(system, directory, name, special);
+    if (look.error != 0 || look.notRegular) {
+        ReplacementStart start = Failed(look.error);
+        start.notRegular = look.notRegular;
+        return start;
     }
 
     // Whatever a run that was killed left at the replacement's name, or
@@ -137,7 +183,7 @@ ReplacementStart StartReplacement(FileSystem& system, int directory, const std::
         return start;
     }
     SysResult created = RetryInterrupted([&] {
-        return OpenIn(system, directory, replacement, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | QuietOpen, mode);
+        return OpenIn(system, directory, replacement, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | QuietOpen, look.mode);
     });
     if (!created.ok())
         return Failed(created.error);

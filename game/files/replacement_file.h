@@ -13,8 +13,10 @@
 // is none.
 struct ReplacementStart {
     int fd = -1;
-    int error = 0;           // the errno of the call that failed
-    bool notRegular = false; // the file to be replaced is a FIFO, a device or a socket
+    int error = 0; // the errno of the call that failed; EISDIR for a folder at the name
+    // A FIFO, a device or a socket stands at the file's name and is to stay
+    // (SpecialFiles::Refused).
+    bool notRegular = false;
     // A folder that is not empty stands at the replacement's name; error is
     // then the errno that refused to remove it.
     bool folderInTheWay = false;
@@ -22,14 +24,24 @@ struct ReplacementStart {
     bool ok() const { return fd >= 0; }
 };
 
-// Looks at the file as an open for writing would, without creating it, so
-// that it fails as that open fails and refuses anything but a regular file;
+// What becomes of a FIFO, a socket or a device at the file's name: replaced
+// by the new file, unopened, as the game's files on the students' disks are
+// (whatever a student put there); or refused, for a file the operator named,
+// who may mean it. A link at the name is replaced either way, never followed.
+enum class SpecialFiles { Replaced, Refused };
+
+// Looks at the entry at the file's name without following a link there: a
+// regular file is opened for writing without creating it, so that a
+// write-protected one fails as writing it would; anything else but a folder
+// is never opened and is replaced by the rename (see SpecialFiles). Then
 // removes whatever an earlier run or anyone else left at the replacement's
-// name (a file, a link, a FIFO, a socket, an empty folder); and creates the
-// replacement afresh with the permission bits of the file it replaces (0644
-// for a new file, the umask applying to both). A link at the replacement's
-// name is removed, never followed; a folder that is not empty stays.
-ReplacementStart StartReplacement(FileSystem& system, int directory, const std::string& name);
+// name (a file, a link, a FIFO, a socket, an empty folder), and creates the
+// replacement afresh with the permission bits of the regular file it
+// replaces (0644 for anything else, the umask applying to both). A link at
+// the replacement's name is removed, never followed; a folder that is not
+// empty stays.
+ReplacementStart StartReplacement(FileSystem& system, int directory, const std::string& name,
+                                  SpecialFiles special = SpecialFiles::Replaced);
 
 // What FinishReplacement gave: error is the first failure up to and including
 // the rename, after which the old file is still in place; directoryError is

@@ -28,16 +28,15 @@ void TextFileHandle::CreateForWriting(const std::string& name)
 {
     if (!prepare(name))
         return;
-    // Every failure is recorded against the file of the game's name: the
-    // replacement is a detail of how it is written. Only a folder in the
-    // replacement's way is named itself, as it is what must go.
+    // Every failure is recorded against the file of the game's name (a
+    // folder at it says EISDIR): the replacement is a detail of how it is
+    // written. Only a folder in the replacement's way is named itself, as it
+    // is what must go. Whatever else stands at the name (a link, a FIFO, a
+    // socket) is replaced, never opened: the students' disks hold what they
+    // like.
     ReplacementStart started = StartReplacement(layer_->system(), file_.directory(), file_.name);
     if (!started.ok())
         file_.folder.reset();
-    if (started.notRegular) {
-        layer_->record(FileErrorCode::NotARegularFile, name_, file_.path);
-        return;
-    }
     if (started.folderInTheWay) {
         layer_->record(FileErrorCode::FolderInTheWay, {}, ReplacementPath(file_.path));
         return;
@@ -55,16 +54,19 @@ void TextFileHandle::OpenForReading(const std::string& name)
 {
     if (!prepare(name))
         return;
-    // O_NONBLOCK so that a FIFO without a writer cannot hold the open for
-    // ever; O_NOCTTY so that a terminal named here never becomes the process's
-    // controlling terminal. Neither changes anything for a regular file.
+    // O_NOFOLLOW so that a link at the name is never opened, wherever it
+    // leads (a device may act on an open); O_NONBLOCK so that a FIFO without
+    // a writer cannot hold the open for ever; O_NOCTTY so that a terminal
+    // named here never becomes the process's controlling terminal. None
+    // changes anything for a regular file.
     SysResult opened = RetryInterrupted([&] {
-        return OpenIn(layer_->system(), file_.directory(), file_.name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        return OpenIn(layer_->system(), file_.directory(), file_.name,
+                      O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
     });
     if (!opened.ok()) {
-        // ENXIO from an open means a device that is not there or a socket:
-        // never a regular file.
-        if (opened.error == ENXIO)
+        // ENXIO from an open means a device that is not there or a socket;
+        // ELOOP, a link at the name: never a regular file.
+        if (opened.error == ENXIO || (opened.error == ELOOP && linkAtName()))
             layer_->record(FileErrorCode::NotARegularFile, name_, file_.path);
         else
             layer_->recordSystemError(opened.error, file_.path, name_);
@@ -78,6 +80,16 @@ void TextFileHandle::OpenForReading(const std::string& name)
     }
     fd_ = fd;
     mode_ = Mode::Reading;
+}
+
+bool TextFileHandle::linkAtName()
+{
+    // ELOOP is also a path with too many links on the way to the name, which
+    // is told as the system's failure it is.
+    FileStatus entry;
+    const SysResult looked = RetryInterrupted(
+        [&] { return layer_->system().statAt(file_.directory(), file_.name, AT_SYMLINK_NOFOLLOW, entry); });
+    return looked.ok() && S_ISLNK(static_cast<mode_t>(entry.mode));
 }
 
 void TextFileHandle::releaseFolder()
@@ -102,6 +114,7 @@ bool TextFileHandle::prepare(const std::string& name)
     file_ = std::move(*located);
     position_ = 0;
     end_ = 0;
+    read_ = 0;
     atEnd_ = false;
     if (buffer_.size() != BufferSize)
         buffer_.resize(BufferSize);
@@ -199,7 +212,10 @@ bool TextFileHandle::fill()
 {
     if (atEnd_)
         return false;
-    SysResult got = RetryInterrupted([&] { return layer_->system().read(fd_, buffer_.data(), BufferSize); });
+    // One byte past the limit is asked for, and read, only to learn that the
+    // file is longer than any file the game reads; no more is read of it.
+    const std::size_t wanted = std::min(BufferSize, MaxReadBytes + 1 - read_);
+    SysResult got = RetryInterrupted([&] { return layer_->system().read(fd_, buffer_.data(), wanted); });
     if (!got.ok()) {
         // A failed read is recorded and then behaves as the end of the file.
         layer_->recordSystemError(got.error, file_.path, name_);
@@ -207,6 +223,12 @@ bool TextFileHandle::fill()
         return false;
     }
     if (got.value <= 0) {
+        atEnd_ = true;
+        return false;
+    }
+    read_ += static_cast<std::size_t>(got.value);
+    if (read_ > MaxReadBytes) {
+        layer_->record(FileErrorCode::FileTooLarge, name_, file_.path);
         atEnd_ = true;
         return false;
     }
@@ -349,5 +371,6 @@ void TextFileHandle::release()
     lostWrite_ = 0;
     position_ = 0;
     end_ = 0;
+    read_ = 0;
     atEnd_ = false;
 }

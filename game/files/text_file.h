@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/files/file_layer.h"
+#include "game/files/read_limit.h"
 
 class TextFileHandle {
 public:
@@ -18,6 +19,9 @@ public:
 
     // Bytes buffered before a write-out, and read at a time.
     static constexpr std::size_t BufferSize = 8192;
+    // The most a file read may hold: a longer one fails its read with
+    // FileTooLarge, and no more than one byte past this is read of it.
+    static constexpr std::size_t MaxReadBytes = MaxGameFileBytes;
 
     // The layer must outlive the handle.
     explicit TextFileHandle(FileLayer& layer);
@@ -40,6 +44,8 @@ public:
     // so that until then the file stays as it was. Only a regular file, or
     // none, is replaced.
     void CreateForWriting(const std::string& name);
+    // Opens a regular file for reading; a link at the name is never followed
+    // (it is no regular file), nor is a FIFO or a device opened to wait.
     void OpenForReading(const std::string& name);
 
     void WriteText(std::string_view text)
@@ -87,6 +93,8 @@ public:
             layer_->record(FileErrorCode::NotOpenForWriting);
     }
 
+    // Reading past MaxReadBytes of the file records FileTooLarge and then
+    // reads as its end.
     std::string ReadLineText();
     std::int32_t ReadInt32();
     void SkipLine();
@@ -114,6 +122,7 @@ private:
     std::vector<char> buffer_;
     std::size_t position_ = 0; // writing: bytes buffered; reading: next byte
     std::size_t end_ = 0;      // end of the valid bytes when reading
+    std::size_t read_ = 0;     // reading: bytes read of the file so far
     bool atEnd_ = false;       // reading hit the end of the file (or a read failure)
 
     // Gives up the old file, takes the name, resolves it and readies the
@@ -123,6 +132,9 @@ private:
     // directory. On a refusal it closes the descriptor, records the failure
     // and returns false.
     bool acceptReading(int fd);
+    // After an open that did not follow a link said ELOOP: whether a link
+    // stands at the name itself.
+    bool linkAtName();
     bool requireWriting();
     // Closes the folder of a file that could not be opened.
     void releaseFolder();

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -38,6 +39,27 @@ struct Digits {
     char digits[MaxDigits];
     int exponent = 0;
 };
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool AllDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+// The number from_chars reads in the whole text, which the caller has found
+// to be of its form.
+std::optional<double> WholeDouble(std::string_view text)
+{
+    double value = 0;
+    const std::from_chars_result end = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (end.ec != std::errc() || end.ptr != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
 
 Digits SignificantDigits(double magnitude, int count)
 {
@@ -135,4 +157,45 @@ std::string FormatFixed(double value, int width, int decimals)
         text.append(magnitude, integerDigits, std::string::npos);
     }
     return PadLeft(std::move(text), width);
+}
+
+std::optional<std::int64_t> ParseInt64(std::string_view text)
+{
+    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    if (!AllDigits(digits))
+        return std::nullopt;
+    std::int64_t value = 0;
+    const std::from_chars_result end = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (end.ec != std::errc() || end.ptr != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> ParseReal(std::string_view text)
+{
+    // " d.ddddddddddddddE+dddd": sign, digit, point, 14 digits, E, sign, 4 digits.
+    if (text.size() != RealWidth || (text[0] != ' ' && text[0] != '-') || !IsDigit(text[1]) || text[2] != '.' ||
+        !AllDigits(text.substr(3, 14)) || text[17] != 'E' || (text[18] != '+' && text[18] != '-') ||
+        !AllDigits(text.substr(19, 4)))
+        return std::nullopt;
+    return WholeDouble(text[0] == ' ' ? text.substr(1) : text);
+}
+
+std::optional<FixedValue> ParseFixed(std::string_view text)
+{
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view number = text.substr(start);
+    const std::string_view magnitude = number.starts_with('-') ? number.substr(1) : number;
+    const std::size_t point = magnitude.find('.');
+    const std::string_view integer = magnitude.substr(0, point);
+    const std::string_view decimals =
+        point == std::string_view::npos ? std::string_view() : magnitude.substr(point + 1);
+    if (!AllDigits(integer) || (point != std::string_view::npos && !AllDigits(decimals)))
+        return std::nullopt;
+    const std::optional<double> value = WholeDouble(number);
+    if (!value)
+        return std::nullopt;
+    return FixedValue{*value, static_cast<int>(std::min<std::size_t>(decimals.size(), INT_MAX))};
 }

@@ -1,12 +1,15 @@
-// The text forms in which numbers are written into the game's files. Pure
-// functions: the file handle's writers append these texts, the tests check them.
+// The text forms in which numbers are written into the game's files, and
+// their readers for a file read back. Pure functions: the file handle's
+// writers append these texts, a reader of a result file takes them apart.
 #pragma once
 
 #include <charconv>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // Decimal, "-" for a negative value, no blanks, no leading zeros, no "+".
 std::string FormatInt64(std::int64_t value);
@@ -39,3 +42,22 @@ std::string FormatReal(double value);
 // that many decimals; blanks in front up to width. The value is first taken to
 // 18 significant digits, then rounded half up in magnitude.
 std::string FormatFixed(double value, int width, int decimals);
+
+// The readers take the whole text and give nothing where it is not of the
+// form, or where its value does not fit; none of them reads a locale.
+
+// An optional "-" and one or more decimal digits: FormatInt64's form.
+std::optional<std::int64_t> ParseInt64(std::string_view text);
+
+// FormatReal's form exactly: 23 characters, a blank or "-", one digit, ".",
+// 14 digits, "E", the exponent's sign and four digits.
+std::optional<double> ParseReal(std::string_view text);
+
+// FormatFixed's form of any width and decimals: blanks in front, an optional
+// "-", one or more digits, then "." and one or more decimals, or none.
+// "   22.00" -> 22 with 2 decimals; "1500" -> 1500 with none.
+struct FixedValue {
+    double value = 0;
+    int decimals = 0;
+};
+std::optional<FixedValue> ParseFixed(std::string_view text);

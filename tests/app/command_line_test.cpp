@@ -54,6 +54,8 @@ std::string Read(std::vector<std::string> arguments)
         shown += " csv=" + *line.csv;
     if (line.pdf)
         shown += " pdf=" + *line.pdf;
+    if (line.chart)
+        shown += " chart=" + FigureFileName(*line.chart);
     if (line.show)
         shown += " show";
     return shown;
@@ -89,6 +91,12 @@ TEST(CommandLine, EachModeWithWhatItNeeds)
         {{"--results", "--pdf", "a.pdf", "--csv", "a.csv"}, "results csv=a.csv pdf=a.pdf"},
         {{"--results", "--console", "-csv", "a", "--csv", "b"}, "results console csv=b"},
         {{"--results", "--show", "--market", "bay", "--round", "0"}, "results market=bay round=0 show"},
+        // The figure of the PDF's charts, each by its word.
+        {{"--results", "--pdf", "a.pdf", "--chart", "profit"}, "results pdf=a.pdf chart=profit-loss"},
+        {{"--results", "--chart=revenue", "--pdf", "-"}, "results pdf=- chart=total-revenue"},
+        {{"--results", "--pdf", "a.pdf", "--csv", "a.csv", "--chart", "guests"},
+         "results csv=a.csv pdf=a.pdf chart=guests"},
+        {{"--results", "--pdf", "a.pdf", "-chart", "share", "--round", "1"}, "results round=1 pdf=a.pdf chart=share"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.read);
@@ -123,6 +131,15 @@ TEST(CommandLine, WhatCannotBeObeyedIsSaid)
         {{"--results", "--csv", ""}, "hotelsim: --csv needs a file name\n(status 2)"},
         {{"--results", "--pdf="}, "hotelsim: --pdf needs a file name\n(status 2)"},
         {{"--results", "--csv"}, "hotelsim: Missing value after '--csv'.\nTry 'hotelsim --help'.\n(status 2)"},
+        {{"--results", "--chart", "guests"}, "hotelsim: --chart goes with --pdf\n(status 2)"},
+        {{"--results", "--csv", "a.csv", "--chart", "guests"}, "hotelsim: --chart goes with --pdf\n(status 2)"},
+        {{"--chart", "guests"}, "hotelsim: --chart goes with --pdf\n(status 2)"},
+        {{"--results", "--pdf", "a.pdf", "--chart", "Guests"},
+         "hotelsim: --chart needs profit, revenue, guests or share\n(status 2)"},
+        {{"--results", "--pdf", "a.pdf", "--chart", "profit/loss"},
+         "hotelsim: --chart needs profit, revenue, guests or share\n(status 2)"},
+        {{"--results", "--pdf", "a.pdf", "--chart="},
+         "hotelsim: --chart needs profit, revenue, guests or share\n(status 2)"},
         {{"--show"}, "hotelsim: --show goes with --results\n(status 2)"},
         {{"--finish", "--show"}, "hotelsim: --show goes with --results\n(status 2)"},
         {{"--results", "--show", "--pdf", "a.pdf"},

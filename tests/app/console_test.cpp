@@ -263,6 +263,15 @@ TEST_F(ConsoleClassTest, TheQuestionsOfAClassAsLines)
         "s1 holds firm 1 of Bay. Put firm 2's files on it, so that it holds firm 2 from now on?\n"
         "Use it/Keep waiting [Keep waiting]\n";
     const std::string firm2Wait = "This disk holds firm 1 of market Bay. Insert the disk of firm 2.\n";
+    // One stick for the whole market: firm 2 waits, since it holds firm 1.
+    const auto oneStick = [](ConsoleClassTest& t) {
+        t.useSticks();
+        t.plugOnly(t.stick1);
+    };
+    const std::string upToFirm2Wait = Initialize +
+                                      "please insert a disk with enough space\nI am initializing students firm 1 "
+                                      "now\nI am initializing students firm 2 now\n" +
+                                      firm2Wait;
     struct Case {
         const char* name;
         std::function<void(ConsoleClassTest&)> prepare;
@@ -271,19 +280,20 @@ TEST_F(ConsoleClassTest, TheQuestionsOfAClassAsLines)
         std::function<std::string(ConsoleClassTest&)> err;
     };
     const Case cases[] = {
-        // One stick for the whole market: "use" asks the question that names
-        // both firms; an empty line keeps waiting, "use it" puts firm 2 on it.
-        {"use on another firm's stick",
-         [](ConsoleClassTest& t) {
-             t.useSticks();
-             t.plugOnly(t.stick1);
-         },
-         initializeBay + "\n\n\nuse\n\nuse\nuse it\n\n",
+        // "use" asks the question that names both firms; an empty line keeps
+        // waiting, "use it" puts firm 2 on it.
+        {"use on another firm's stick", oneStick, initializeBay + "\n\n\nuse\n\nuse\nuse it\n\n",
          [&](ConsoleClassTest&) {
-             return Initialize +
-                    "please insert a disk with enough space\nI am initializing students firm 1 now\n"
-                    "I am initializing students firm 2 now\n" +
-                    firm2Wait + putFirm2On + firm2Wait + putFirm2On + "Now press the button read students disk\n";
+             return upToFirm2Wait + putFirm2On + firm2Wait + putFirm2On + "Now press the button read students disk\n";
+         },
+         [](ConsoleClassTest&) { return std::string(); }},
+        // "Stop" after firm 1 is no error: what stays is a line of its own.
+        {"the stop line", oneStick, initializeBay + "\n\n\n\x1b\nstop\n",
+         [&](ConsoleClassTest&) {
+             return upToFirm2Wait + "Firm 1 is initialized; firm 2 is not.\n" + StopQuestion +
+                    "\nstop or keep waiting [keep waiting]\n"
+                    "The initialization of Bay stopped after firm 1: firm 2 is not initialized. Initialize the "
+                    "market again to give every firm its files.\n";
          },
          [](ConsoleClassTest&) { return std::string(); }},
         // A round stopped after firm 1 (both sticks are in now): Enter takes

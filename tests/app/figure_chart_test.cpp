@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QApplication>
+#include <QImage>
 
 #include "app/charts/chart_layout.h"
 #include "app/charts/figure_chart.h"
@@ -105,6 +108,92 @@ TEST(FigureChartTest, SaysWhyItIsEmptyInsideTheChart)
     EXPECT_EQ(layout.texts[1].text, QStringLiteral("No round played yet."));
     EXPECT_TRUE(QRectF(widget.rect()).contains(layout.texts[1].box));
     EXPECT_FALSE(widget.grab().isNull());
+}
+
+TEST(FigureChartTest, MarksTheRoundShownAndSaysSo)
+{
+    struct Case {
+        const char* what;
+        int rounds;
+        int marked;
+        int width;
+    };
+    const Case cases[] = {
+        {"the last of three rounds", 3, 2, 440},
+        {"the first of three", 3, 0, 440},
+        {"the only round", 1, 0, 440},
+        // Only every few labels fit: the marked one is always among them.
+        {"the last of thirty, in a narrow chart", 30, 29, 300},
+        {"the middle of thirty", 30, 14, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList rounds;
+        QVector<std::optional<double>> values;
+        for (int r = 1; r <= c.rounds; ++r) {
+            rounds << QString::number(r);
+            values << 500.0;
+        }
+        ChartData data = Lines(rounds, {values, values});
+        data.markedCategory = c.marked;
+        FigureChart chart;
+        chart.resize(c.width, 280);
+        chart.setData(data);
+        const ChartLayout layout = chart.chartLayout();
+        ASSERT_TRUE(layout.drawn);
+
+        // Its label, and no other, in bold, clear of its neighbours.
+        QStringList marked;
+        QVector<QPolygonF> labels;
+        for (const PlacedText& text : layout.texts) {
+            if (text.marked)
+                marked << text.text;
+            if (text.role == PlacedText::Role::CategoryLabel)
+                labels << text.shape();
+        }
+        EXPECT_EQ(marked, QStringList{rounds[c.marked]});
+        for (int i = 0; i + 1 < labels.size(); ++i)
+            EXPECT_FALSE(labels[i].intersects(labels[i + 1])) << i;
+        EXPECT_TRUE(layout.markFont.bold());
+
+        // A band over the round's place, as high as the plot, its points in
+        // it, painted behind the lines; none over the only round, which
+        // would tint the whole plot.
+        if (c.rounds == 1) {
+            EXPECT_TRUE(layout.markedBand.isNull());
+        } else {
+            ASSERT_FALSE(layout.markedBand.isNull());
+            EXPECT_EQ(layout.markedBand.top(), layout.plot.top());
+            EXPECT_EQ(layout.markedBand.bottom(), layout.plot.bottom());
+            EXPECT_NEAR(layout.markedBand.width(), layout.plot.width() / c.rounds, 0.01);
+            for (const PlacedPoint& point : layout.points)
+                EXPECT_EQ(layout.markedBand.contains(point.at), point.index == c.marked) << point.index;
+            // Between two gridlines, and beside it the paper.
+            const QImage picture = chart.grab().toImage();
+            const qreal y = (layout.yOf(layout.ticks.values[0]) + layout.yOf(layout.ticks.values[1])) / 2;
+            ASSERT_GT(std::abs(y - layout.yOf(500)), layout.markerSize);
+            const QPoint inBand(static_cast<int>(layout.markedBand.center().x()), static_cast<int>(y));
+            EXPECT_EQ(picture.pixelColor(inBand), QColor(226, 232, 240));
+            const int beside = c.marked > 0 ? -1 : 1;
+            EXPECT_EQ(picture.pixelColor(inBand + QPoint(beside * static_cast<int>(layout.markedBand.width()), 0)),
+                      QColor(Qt::white));
+        }
+
+        // A reader who cannot see it is told.
+        EXPECT_TRUE(chart.accessibleDescription().startsWith(
+            QStringLiteral("Guests over the rounds. Marked: round %1, the round shown. Firm 1, round 1: 500; ")
+                .arg(c.marked + 1)))
+            << chart.accessibleDescription().toStdString();
+    }
+
+    // A mark beyond the categories marks nothing.
+    ChartData data = Lines({QStringLiteral("1")}, {{500}});
+    data.markedCategory = 3;
+    FigureChart chart;
+    chart.resize(440, 280);
+    chart.setData(data);
+    EXPECT_TRUE(chart.chartLayout().markedBand.isNull());
+    EXPECT_FALSE(chart.accessibleDescription().contains(QStringLiteral("Marked")));
 }
 
 } // namespace

@@ -53,8 +53,11 @@ TEST(FirmPaletteTest, KeepsEachFirmsStyleWhereverItIsAsked)
         {10, {{0x00, 0x00, 0x00}, MarkerShape::TriangleRight}},
         // Beyond the ten a market can hold, the styles come round again.
         {11, {{0xCC, 0x66, 0x77}, MarkerShape::Circle}},
-        {0, {{0x00, 0x00, 0x00}, MarkerShape::TriangleRight}},
+        {-10, {{0x00, 0x00, 0x00}, MarkerShape::TriangleRight}},
         {-8, {{0x33, 0x22, 0x88}, MarkerShape::Square}},
+        // No firm has number 0: it is the market's average, dashed, the only
+        // line that is.
+        {MarketAverageSeries, {{0x77, 0x77, 0x77}, MarkerShape::Dot, true}},
     };
     for (const auto& [firm, style] : cases) {
         SCOPED_TRACE(firm);

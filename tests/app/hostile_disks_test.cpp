@@ -6,10 +6,16 @@
 // says why.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
+#include <optional>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <QProcessEnvironment>
@@ -159,34 +165,81 @@ TEST_F(HostileDisksTest, AFirmsFolderThatIsNoFolderIsNoDisk)
     }
 }
 
-// Firm 1's students hold the parameters file: a number of firms changed there
-// would drop firms from the round, or add some. The firm file beside it and
-// the instructor's record know the market's number, and the round stops
-// before it draws a decision or writes a file.
+// Firm 1's students hold the parameters file: a number of firms or a name
+// changed there would drop firms from the round, add some, or play none and
+// say all results were computed. The firm file beside it and the instructor's
+// record know the market, and the round stops before it draws a decision or
+// writes a file, with sticks as with folders, and with a fixed folder that
+// holds a firm file.
 TEST_F(HostileDisksTest, ARoundPlaysTheMarketItWasInitializedAs)
 {
+    // Where firm 1's folder is drive a:: itself, in --folders; the one stick
+    // in; the fixed folder of --disk.
+    enum class Drive { Folders, Stick, Fixed };
     struct Case {
         const char* what;
         std::string parameters;
-        std::string firmFile; // firm 1's
+        std::optional<std::string> firmFile; // firm 1's; none: removed
         std::string text;
+        Drive drive = Drive::Folders;
     };
+    const std::string otherName = "The parameters file says market bax; the firm file beside it says market bay.";
+    const std::string noFirmFile = "The parameters file has no firm file beside it to name its market.";
     const Case cases[] = {
         {"one firm fewer", "bay\r\n2\r\n", "bay31", "The parameters file says 2 firms; market bay has 3."},
         {"and the firm file to match", "bay\r\n2\r\n", "bay21", "The parameters file says 2 firms; market bay has 3."},
         {"one firm", "bay\r\n1\r\n", "bay11", "The parameters file says 1 firm; market bay has 3."},
         {"no firms", "bay\r\n0\r\n", "bay31", "The parameters file says 0 firms; market bay has 3."},
         {"one firm more", "bay\r\n4\r\n", "bay41", "The parameters file says 4 firms; market bay has 3."},
+        {"another name and no firms", "bax\r\n0\r\n", "bay31", otherName},
+        {"another name and as many firms", "bax\r\n3\r\n", "bay31", otherName},
+        {"an empty parameters file", "", "bay31",
+         "The parameters file names no market; the firm file beside it says market bay."},
+        {"a name of many megabytes", std::string(3 * 1024 * 1024, 'b'), "bay31",
+         "The file is larger than the program ever writes it.\n  a:parameters is " + folderOf(1) + "/parameters"},
+        {"the firm file removed, and another name", "bax\r\n1\r\n", std::nullopt, noFirmFile},
+        {"a firm file of no market", "bay\r\n1\r\n", "bay", noFirmFile},
+        {"on a stick, another name and no firms", "bax\r\n0\r\n", "bay31", otherName, Drive::Stick},
+        {"on a stick, one firm fewer", "bay\r\n2\r\n", "bay21", "The parameters file says 2 firms; market bay has 3.",
+         Drive::Stick},
+        {"on a stick, the firm file removed", "bax\r\n1\r\n", std::nullopt, noFirmFile, Drive::Stick},
+        {"in a fixed folder, another name and no firms", "bax\r\n0\r\n", "bay31", otherName, Drive::Fixed},
+        {"in a fixed folder, one firm fewer", "bay\r\n2\r\n", "bay31",
+         "The parameters file says 2 firms; market bay has 3.", Drive::Fixed},
     };
+    // The stick is a bind mount of firm 1's folder in a mount namespace of
+    // this process's own, where the system allows one.
+    const std::string media = scratch.file("media");
+    const bool sticks =
+        ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
     initializeAfresh();
     const std::map<std::string, std::string> initialized = Tree(classFolder);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.drive == Drive::Stick && !sticks) {
+            std::cout << "[  SKIPPED ] " << c.what << ": no private mount namespace here\n";
+            continue;
+        }
         WriteFileBytes(folderOf(1) + "/parameters", c.parameters);
-        WriteFileBytes(folderOf(1) + "/firmfile", c.firmFile);
+        fs::remove(folderOf(1) + "/firmfile");
+        if (c.firmFile)
+            WriteFileBytes(folderOf(1) + "/firmfile", *c.firmFile);
         const std::map<std::string, std::string> before = Tree(classFolder);
 
-        const ProgramOutcome played = inFolders({QStringLiteral("--console")}, "2\n\n3\n\n");
+        ProgramOutcome played;
+        if (c.drive == Drive::Fixed) {
+            played = run({QStringLiteral("--console"), QStringLiteral("--disk"), QString::fromStdString(folderOf(1))},
+                         "2\n\n3\n\n");
+        } else if (c.drive == Drive::Stick) {
+            fs::create_directories(media + "/s1");
+            ASSERT_EQ(::mount(folderOf(1).c_str(), (media + "/s1").c_str(), nullptr, MS_BIND, nullptr), 0)
+                << std::strerror(errno);
+            played = run({QStringLiteral("--console"), QStringLiteral("--media"), QString::fromStdString(media)},
+                         "2\n\n3\n\n");
+            ASSERT_EQ(::umount2((media + "/s1").c_str(), MNT_DETACH), 0) << std::strerror(errno);
+        } else {
+            played = inFolders({QStringLiteral("--console")}, "2\n\n3\n\n");
+        }
         EXPECT_EQ(played.err, c.text + "\n");
         EXPECT_EQ(played.out.find("decisions of students group"), std::string::npos) << played.out;
         EXPECT_EQ(Tree(classFolder), before);
@@ -203,6 +256,17 @@ TEST_F(HostileDisksTest, ARoundPlaysTheMarketItWasInitializedAs)
         const std::string result = "firm" + std::to_string(firm) + "/resultfile" + std::to_string(firm);
         EXPECT_NE(Tree(classFolder).at(result), initialized.at(result)) << result;
     }
+
+    // A fixed folder made by hand, with no firm file, is played as its
+    // parameters say, no firm included: nothing there knows better.
+    const std::string handMade = scratch.file("by-hand");
+    fs::create_directory(handMade);
+    WriteFileBytes(handMade + "/parameters", "bax\r\n0\r\n");
+    const ProgramOutcome byHand =
+        run({QStringLiteral("--console"), QStringLiteral("--disk"), QString::fromStdString(handMade)}, "2\n\n3\n\n");
+    EXPECT_EQ(byHand.err, "");
+    EXPECT_NE(byHand.out.find("All results computed."), std::string::npos) << byHand.out;
+    EXPECT_EQ(Tree(handMade), (std::map<std::string, std::string>{{"parameters", "bax\r\n0\r\n"}}));
 }
 
 // Whatever stands at the hidden name a file is written under is a leftover
@@ -268,6 +332,98 @@ TEST_F(HostileDisksTest, LeftoversAndDecisionsThatAreNoFilesStopNoRound)
                 << description;
         }
     }
+}
+
+// A student's own file of the game may be anything but a file: a link to a
+// device, to the instructor's own files, to one nobody may write, a FIFO, a
+// socket. Written anew, it is replaced by a file of its own, and nothing it
+// leads to is opened or touched; so it stops nobody's round, and neither
+// does a decisions file that leads somewhere. Only a folder in a file's
+// place cannot be replaced, and the round says so and names it.
+TEST_F(HostileDisksTest, AGameFileThatIsNoFileIsReplacedAndWhatItLeadsToIsUntouched)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& file)> plant;
+    };
+    const Case cases[] = {
+        {"a link to /dev/null", [](const std::string& file) { fs::create_symlink("/dev/null", file); }},
+        {"a link to the instructor's file",
+         [&](const std::string& file) { fs::create_symlink(outside + "/notes", file); }},
+        {"a link to a file nobody may write",
+         [](const std::string& file) { fs::create_symlink("/proc/version", file); }},
+        {"a link that leads nowhere", [&](const std::string& file) { fs::create_symlink(outside + "/gone", file); }},
+        {"a FIFO", [](const std::string& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }},
+        {"a socket", [](const std::string& file) { MakeSocket(file); }},
+    };
+    const auto regular = [](const std::string& file) { return fs::is_regular_file(fs::symlink_status(file)); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        initializeAfresh();
+        WriteFileBytes(outside + "/notes", "the instructor's");
+        ASSERT_EQ(::chmod((outside + "/notes").c_str(), 0600), 0);
+        const std::map<std::string, std::string> outsideBefore = Tree(outside);
+        // The file goes, and what the student planted takes its place.
+        const auto plantAt = [&](const std::string& file) {
+            fs::remove(file);
+            c.plant(file);
+        };
+
+        // A round: firm 2's and firm 3's result files, and a decisions file
+        // that leads to what firm 3's students planted.
+        plantAt(folderOf(2) + "/resultfile2");
+        plantAt(folderOf(3) + "/resultfile3");
+        fs::create_symlink(folderOf(3) + "/resultfile3", folderOf(1) + "/decisions");
+        const ProgramOutcome played = inFolders({QStringLiteral("--console")}, RoundOfThree);
+        EXPECT_EQ(played.err, "");
+        EXPECT_NE(played.out.find("All results computed."), std::string::npos) << played.out;
+        for (int firm = 2; firm <= 3; ++firm) {
+            const std::string result = folderOf(firm) + "/resultfile" + std::to_string(firm);
+            EXPECT_TRUE(regular(result)) << result;
+            EXPECT_NE(ReadFileBytes(result).find("INCOME STATEMENT"), std::string::npos) << result;
+            struct stat info {};
+            ASSERT_EQ(::stat(result.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0644u) << result;
+        }
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folderOf(1) + "/decisions")));
+
+        // "Initialize" again over firm 1's parameters and firm file.
+        plantAt(folderOf(1) + "/parameters");
+        plantAt(folderOf(1) + "/firmfile");
+        const ProgramOutcome initialized = inFolders({QStringLiteral("--console")}, InitializeThree);
+        EXPECT_EQ(initialized.err, "");
+        EXPECT_EQ(ReadFileBytes(folderOf(1) + "/parameters"), "bay\r\n3\r\n");
+        EXPECT_EQ(ReadFileBytes(folderOf(1) + "/firmfile"), "bay31");
+        EXPECT_TRUE(regular(folderOf(1) + "/parameters") && regular(folderOf(1) + "/firmfile"));
+
+        EXPECT_EQ(Tree(outside), outsideBefore);
+    }
+
+    // A folder at a result file's name is no file to replace: the round stops
+    // there, names it, and leaves later firms as they were.
+    initializeAfresh();
+    fs::remove(folderOf(2) + "/resultfile2");
+    fs::create_directory(folderOf(2) + "/resultfile2");
+    const std::map<std::string, std::string> firm3Before = Tree(folderOf(3));
+    const ProgramOutcome played = inFolders({QStringLiteral("--console")}, RoundOfThree);
+    EXPECT_EQ(played.err, "I/O error 21.\n  a:resultfile2 is " + folderOf(2) + "/resultfile2 (Is a directory)\n");
+    EXPECT_EQ(Tree(folderOf(3)), firm3Before);
+    EXPECT_TRUE(fs::is_directory(folderOf(2) + "/resultfile2"));
+}
+
+// What a round reads from firm 1's disk is read only where it is a file of
+// its own: a link at parameters is never followed, wherever it leads, and a
+// parameters file of many megabytes is not read on.
+TEST_F(HostileDisksTest, AParametersFileThatIsNoFileIsNotRead)
+{
+    initializeAfresh();
+    WriteFileBytes(outside + "/parameters", "bay\r\n3\r\n");
+    fs::remove(folderOf(1) + "/parameters");
+    fs::create_symlink(outside + "/parameters", folderOf(1) + "/parameters");
+    const std::map<std::string, std::string> before = Tree(classFolder);
+    const ProgramOutcome linked = inFolders({QStringLiteral("--console")}, "2\n\n3\n\n");
+    EXPECT_EQ(linked.err, "Not a regular file.\n  a:parameters is " + folderOf(1) + "/parameters\n");
+    EXPECT_EQ(Tree(classFolder), before);
 }
 
 } // namespace

@@ -204,7 +204,10 @@ TEST_F(HostileRecordTest, NamesThatWouldSteerTheTerminalArePrintedAsEscapes)
          "  " + shown + "\\x0a\n"},
         {"from a student's parameters file read in a round",
          [&] {
+             // The firm file beside it names the same market, or the round
+             // would not be played.
              WriteFileBytes(disk + "/parameters", name + "\r\n1\r\n");
+             WriteFileBytes(disk + "/firmfile", name + "11");
              ASSERT_EQ(runOnDisk(RoundOfOne).status, 0);
          },
          Results, "Market " + shown + ", round 1, "},

@@ -1,5 +1,6 @@
 // The window with the instructor's record: a record that cannot be written is
-// told once, after the command's own boxes, its error box included.
+// told once, after the command's own boxes, its error box included; a round
+// the operator stopped is told as a notice that says how to finish it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,10 +8,14 @@
 
 #include "app/window/main_window.h"
 #include "app/window/qt_operator.h"
+#include "game/drive_session.h"
 #include "game/files/posix_file_system.h"
+#include "game/removable_drive.h"
 #include "game/state.h"
 #include "record/command_recorder.h"
 #include "tests/app/modal_script.h"
+#include "tests/support/fake_volumes.h"
+#include "tests/support/opening_balance.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -47,6 +52,70 @@ TEST(MainWindowRecord, TellsWhatWasNotKeptAfterTheErrorBox)
                             root + " (Not a directory).",
                     }));
     EXPECT_EQ(script.stepsTaken(), 6u);
+}
+
+// Two sticks swapped between the notices; at firm 2's results firm 1's stick
+// is still in, and the operator stops the round at the wait.
+TEST(MainWindowRecord, AStoppedRoundIsANoticeThatSaysHowToFinishIt)
+{
+    ScratchDirectory scratch;
+    PosixFileSystem posix;
+    RecordingFileSystem files(posix);
+    GameState state(files, scratch.file("A"));
+    SeedLogRandom random;
+    CommandRecorder recorder(files, random, posix, scratch.file("record"));
+    FakeVolumes volumes;
+    RemovableDrive drive(volumes, posix, "");
+    UseRemovableDrive(state, drive);
+    const std::string stick1 = scratch.makeDirectory("s1");
+    const std::string stick2 = scratch.makeDirectory("s2");
+    QtOperator op(QStringLiteral("hotelsim"));
+    TForm1 form(state, op, random, nullptr, &recorder);
+
+    std::vector<std::string> seen;
+    // OK, with the stick that is then the only one in, where one is given.
+    const auto okWith = [&](const std::string& stick) -> ModalScript::Step {
+        return [&, stick](QWidget* box) {
+            if (!stick.empty()) {
+                volumes.volumes.clear();
+                volumes.plug(stick);
+            }
+            ClickOk(box);
+        };
+    };
+    ModalScript script({
+        okWith(""),
+        [](QWidget* box) { Answer(box, QStringLiteral("bay")); },
+        [](QWidget* box) { Answer(box, QStringLiteral("2")); },
+        okWith(stick1),
+        okWith(""),
+        okWith(stick2),
+        okWith(""),
+        // The round.
+        okWith(stick1),
+        okWith(stick2),
+        okWith(""),
+        okWith(stick1),
+        okWith(""),
+        [&](QWidget* box) {
+            seen.push_back(Summary(box));
+            PressKey(box, Qt::Key_Escape);
+        },
+        [&](QWidget* box) { ClickButton(box, QStringLiteral("Stop")); },
+        NoteAndOk(seen),
+    });
+    Watchdog watchdog;
+    form.Button1->click();
+    form.Button2->click();
+
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "notice [hotelsim] This disk holds firm 1 of market bay. Insert the disk of firm 2.",
+                        "notice [hotelsim] Round 1 of bay stopped after firm 1: firm 2 keeps the initialization's "
+                        "results. Finish it with Results > Finish round, or hotelsim --finish.",
+                    }));
+    EXPECT_EQ(script.stepsTaken(), 15u);
+    EXPECT_EQ(ReadFileBytes(stick2 + "/firmfile"), "bay22");
+    EXPECT_EQ(ReadFileBytes(stick2 + "/resultfile2"), OpeningBalanceSection);
 }
 
 } // namespace

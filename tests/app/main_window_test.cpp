@@ -269,6 +269,14 @@ TEST(MainWindowClassView, HostileLabelsAndNamesKeepEachLineOneLine)
          "b",
          QStringLiteral("drive a: a\\xe2\\x80\\xa8b, firm 2 of bay")},
         {"a long label", std::string(400, 'W'), QString()},
+        {"a long right-to-left label",
+         [&] {
+             std::string label;
+             for (int i = 0; i < 60; ++i)
+                 label += shalom + " ";
+             return label;
+         }(),
+         QString()},
     };
     ScratchDirectory scratch;
     PosixFileSystem posix;
@@ -304,6 +312,12 @@ TEST(MainWindowClassView, HostileLabelsAndNamesKeepEachLineOneLine)
             EXPECT_EQ(form.driveStatus->text(), c.shown);
         else
             EXPECT_TRUE(form.driveStatus->text().endsWith(QChar(0x2026)));
+        // A cut never leaves the program's "..." inside a name's isolate.
+        const QString drive = form.driveStatus->text();
+        EXPECT_EQ(drive.count(QChar(0x2068)), drive.count(QChar(0x2069))) << drive.toStdString();
+        if (drive.contains(QChar(0x2068)) && drive.endsWith(QChar(0x2026))) {
+            EXPECT_TRUE(drive.endsWith(QString(QChar(0x2069)) + QChar(0x2026))) << drive.toStdString();
+        }
     }
 }
 

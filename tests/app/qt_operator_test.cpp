@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include "game/drive_session.h"
 #include "game/files/memory_file_system.h"
 #include "game/initialization.h"
+#include "game/outside_text.h"
 #include "game/removable_drive.h"
 #include "game/state.h"
 #include "tests/app/modal_script.h"
@@ -568,6 +570,51 @@ TEST(QtOperatorConfirm, OnlyTheYesButtonIsYes)
     }
 }
 
+// A question names a stick or a market as its owner wrote it: each such text
+// keeps its own direction apart from the program's words, where the text was
+// put in with Isolated; where it was not, the whole question is isolated, and
+// no direction control in it acts either way.
+TEST(QtOperatorConfirm, EachOutsideTextKeepsItsDirectionOnItsOwn)
+{
+    const std::string shalom = "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d";
+    const QString name = QString::fromUtf8(shalom.data(), static_cast<qsizetype>(shalom.size()));
+    const QChar isolate(0x2068);
+    const QChar endIsolate(0x2069);
+    struct Case {
+        const char* what;
+        std::string text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"a label put in with Isolated", "resultfile2 on " + Isolated(shalom) + " holds other results. Replace it?",
+         QStringLiteral("resultfile2 on ") + isolate + name + endIsolate +
+             QStringLiteral(" holds other results. Replace it?")},
+        {"two of them",
+         "FIRM1 holds firm 1 of market " + Isolated(shalom) + ", started by " + Isolated(shalom + " 2") + ". Go on?",
+         QStringLiteral("FIRM1 holds firm 1 of market ") + isolate + name + endIsolate +
+             QStringLiteral(", started by ") + isolate + name + QStringLiteral(" 2") + endIsolate +
+             QStringLiteral(". Go on?")},
+        {"one put in without", "resultfile2 on " + shalom + " holds other results. Replace it?",
+         isolate + QStringLiteral("resultfile2 on ") + name + QStringLiteral(" holds other results. Replace it?") +
+             endIsolate},
+        {"an override inside one", "market " + Isolated(shalom + "\xe2\x80\xae") + " has 3",
+         QStringLiteral("market ") + isolate + name + QStringLiteral("\\xe2\\x80\\xae") + endIsolate +
+             QStringLiteral(" has 3")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QtOperator op(QStringLiteral("hotelsim"));
+        SeenMessageBox seen;
+        ModalScript script({[&](QWidget* box) {
+            seen = Inspect(box);
+            PressKey(box, Qt::Key_Escape);
+        }});
+        Watchdog watchdog;
+        EXPECT_FALSE(op.Confirm(c.text, "Replace", "Keep it"));
+        EXPECT_EQ(seen.text, c.shown);
+    }
+}
+
 TEST(QtOperatorChoose, OffersEveryDiskByLabelAndFolder)
 {
     const std::vector<DiskOption> options{{"FIRM 1", "/media/ann/FIRM 1", "firm 1 of bay"},
@@ -875,6 +922,9 @@ TEST_F(QtDriveTest, AnotherFirmsStickIsNeverWrittenByAKey)
     QString questionDefault;
     std::vector<std::string> seen;
     const auto note = [&](QWidget* box) { seen.push_back(Summary(box)); };
+    // Firm 1's files as the command left them before the first key.
+    std::optional<std::string> firm1Result;
+    std::optional<std::string> parameters;
     ModalScript script({
         [&](QWidget* box) { ClickOk(box); },
         [&](QWidget* box) { Answer(box, QStringLiteral("Bay")); },
@@ -883,6 +933,8 @@ TEST_F(QtDriveTest, AnotherFirmsStickIsNeverWrittenByAKey)
         [&](QWidget* box) { ClickOk(box); },
         [&](QWidget* box) { ClickOk(box); },
         [&](QWidget* box) {
+            firm1Result = files.file("media/s1/resultfile1");
+            parameters = files.file("media/s1/parameters");
             note(box);
             PressKey(box, Qt::Key_Space);
             PressKey(box, Qt::Key_Return);
@@ -933,7 +985,10 @@ TEST_F(QtDriveTest, AnotherFirmsStickIsNeverWrittenByAKey)
     // Firm 1's stick, as firm 1 left it.
     EXPECT_EQ(files.file("media/s1/firmfile"), "Bay21");
     EXPECT_FALSE(files.hasFile("media/s1/resultfile2"));
-    EXPECT_TRUE(files.hasFile("media/s1/resultfile1"));
+    ASSERT_TRUE(firm1Result);
+    EXPECT_EQ(files.file("media/s1/resultfile1"), firm1Result);
+    EXPECT_EQ(files.file("media/s1/parameters"), parameters);
+    EXPECT_EQ(parameters, "Bay\r\n2\r\n");
 }
 
 TEST(QtOperatorChoose, EscapeAfterAWrittenFileAsksOnceMore)

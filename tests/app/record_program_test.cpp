@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -25,10 +26,22 @@
 #include "record/market_export.h"
 #include "record/market_record.h"
 #include "record/market_results.h"
+#include "tests/app/pdf_text.h"
 #include "tests/app/run_program.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/stopped_round.h"
 
 namespace {
+
+// One run of the program in a table: what it shows, its arguments, and how
+// it must end.
+struct ProgramCase {
+    const char* what;
+    QStringList arguments;
+    int status;
+    std::string out;
+    std::string err;
+};
 
 class RecordProgramTest : public ::testing::Test {
 protected:
@@ -213,6 +226,26 @@ TEST_F(RecordProgramTest, AWholeRunLeavesByteExactCopiesAndAgreeingFigures)
                             "resultfile3: the same bytes as the record\n");
     ExpectCopiesEqualDisk(record(), commandFolder("03-round"), replayDisk,
                           {{1, "resultfile1"}, {2, "resultfile2"}, {3, "resultfile3"}});
+
+    // A result file changed after the round, as a later round or a student
+    // leaves it, is not replaced by a replay unless --force says so.
+    const std::string newer = replayDisk + "/resultfile2";
+    WriteFileBytes(newer, "a student's own notes");
+    std::filesystem::last_write_time(newer, std::filesystem::file_time_type::clock::now() + std::chrono::minutes(5));
+    const QStringList replay = {QStringLiteral("--replay"), QString::fromStdString(commandFolder("03-round")),
+                                QStringLiteral("--disk"), QString::fromStdString(replayDisk)};
+    const ProgramOutcome refused = run(replay, "");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_TRUE(refused.err.starts_with("hotelsim: " + newer + " was changed after the round replayed ("))
+        << refused.err;
+    EXPECT_TRUE(refused.err.ends_with(") and holds other results: nothing was written; --force writes over it.\n"))
+        << refused.err;
+    EXPECT_EQ(ReadFileBytes(newer), "a student's own notes");
+    const ProgramOutcome forced = run(QStringList(replay) << QStringLiteral("--force"), "");
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_EQ(forced.err, "");
+    ExpectCopiesEqualDisk(record(), commandFolder("03-round"), replayDisk, {{2, "resultfile2"}});
 }
 
 TEST_F(RecordProgramTest, AMarketNameWithControlsNeverReachesTheTerminalRaw)
@@ -721,15 +754,17 @@ TEST_F(RecordProgramTest, TheRecordModesRefuseWhatTheyCannotDo)
 }
 
 // Runs the program with its standard output on a terminal of its own (a
-// pseudo-terminal), as a person at a terminal starts it; what it printed
-// there, with the terminal's CR LF line ends made LF again.
-std::string RunAtATerminal(const QStringList& arguments, const std::string& workingDirectory,
-                           const QProcessEnvironment& environment)
+// pseudo-terminal), as a person at a terminal starts it: how it ended, what
+// it printed there, with the terminal's CR LF line ends made LF again, and
+// its standard error.
+ProgramOutcome RunAtATerminal(const QStringList& arguments, const std::string& workingDirectory,
+                              const QProcessEnvironment& environment)
 {
+    ProgramOutcome outcome;
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
         ADD_FAILURE() << "no pseudo-terminal";
-        return std::string();
+        return outcome;
     }
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -738,14 +773,16 @@ std::string RunAtATerminal(const QStringList& arguments, const std::string& work
     process.start(QStringLiteral(HOTELSIM_EXECUTABLE), arguments);
     process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(30000));
-    std::string printed;
+    outcome.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    outcome.err = process.readAllStandardError().toStdString();
+    std::string& printed = outcome.out;
     char buffer[4096];
     ::fcntl(master, F_SETFL, O_NONBLOCK);
     for (ssize_t got = ::read(master, buffer, sizeof buffer); got > 0; got = ::read(master, buffer, sizeof buffer))
         printed.append(buffer, static_cast<std::size_t>(got));
     ::close(master);
     printed.erase(std::remove(printed.begin(), printed.end(), '\r'), printed.end());
-    return printed;
+    return outcome;
 }
 
 // Why this machine cannot give the program a pseudo-terminal (a chroot
@@ -768,7 +805,10 @@ std::optional<std::string> NoPseudoTerminal()
     return problem;
 }
 
-TEST_F(RecordProgramTest, TheResultsAtATerminalAreGroupedByThousands)
+// What a person at a terminal is shown: the league table grouped by
+// thousands, a CSV asked for on standard output as one escaped line per row,
+// and no PDF's bytes at all.
+TEST_F(RecordProgramTest, TheResultsAtATerminalAreForAPersonToRead)
 {
     if (const std::optional<std::string> problem = NoPseudoTerminal())
         GTEST_SKIP() << "no pseudo-terminal here (" << *problem << ")";
@@ -777,11 +817,33 @@ TEST_F(RecordProgramTest, TheResultsAtATerminalAreGroupedByThousands)
     const std::string round = commandFolder("02-round");
     QProcessEnvironment environment = NoDisplay();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(scratch.file("data")));
-    const std::string shown =
-        RunAtATerminal({QStringLiteral("--results"), QStringLiteral("--console")}, scratch.path(), environment);
-    const std::string heading = headingOf(round) + "\n";
-    EXPECT_EQ(shown, textFormOf(round, true));
-    EXPECT_NE(shown.find(',', heading.size()), std::string::npos) << shown;
+    // The CSV's rows with the terminal's line ends.
+    std::string rows = MarketCsv(results(), std::nullopt);
+    for (std::size_t end = rows.find("\r\n"); end != std::string::npos; end = rows.find("\r\n", end))
+        rows.erase(end, 1);
+    const ProgramCase cases[] = {
+        {"the league table",
+         {QStringLiteral("--results"), QStringLiteral("--console")},
+         0,
+         textFormOf(round, true),
+         ""},
+        {"--csv -", {QStringLiteral("--results"), QStringLiteral("--csv"), QStringLiteral("-")}, 0, rows, ""},
+        {"--pdf -",
+         {QStringLiteral("--results"), QStringLiteral("--pdf"), QStringLiteral("-")},
+         1,
+         "",
+         "Standard output is a terminal: --pdf - writes the PDF to a pipe or a file.\n"},
+    };
+    for (const ProgramCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramOutcome shown = RunAtATerminal(c.arguments, scratch.path(), environment);
+        EXPECT_EQ(shown.status, c.status);
+        EXPECT_EQ(shown.out, c.out);
+        EXPECT_EQ(shown.err, c.err);
+    }
+    const std::string grouped = textFormOf(round, true);
+    EXPECT_NE(grouped.find(',', headingOf(round).size() + 1), std::string::npos) << grouped;
+    EXPECT_FALSE(PathExists(scratch.file("-")));
 }
 
 TEST_F(RecordProgramTest, TheResultsForAScript)
@@ -927,6 +989,82 @@ TEST_F(RecordProgramTest, TheResultsForAScript)
                    scratch.path(), withoutRuntime);
     EXPECT_EQ(shared.status, 0);
     EXPECT_NE(shared.err.find("XDG_RUNTIME_DIR"), std::string::npos) << shared.err;
+}
+
+TEST_F(RecordProgramTest, AnInterruptedLastRoundShowsTheRoundBeforeAndSaysSo)
+{
+    ASSERT_EQ(runOnDisk(InitializeThree).err, "");
+    ASSERT_EQ(runOnDisk(RoundOfThree).err, "");
+    ASSERT_EQ(runOnDisk(RoundOfThree).err, "");
+    StopAfterFirstFirm(commandFolder("03-round"), disk);
+    const std::string shown = "Round 2 was interrupted; showing round 1.\n";
+    const std::string bare = "Round 2 was interrupted: it holds no figures.\n";
+    const QString results = QStringLiteral("--results");
+    const ProgramCase cases[] = {
+        {"the text form",
+         {results, QStringLiteral("--console")},
+         0,
+         textFormOf(commandFolder("02-round"), false),
+         shown},
+        {"the CSV", {results, QStringLiteral("--csv"), QStringLiteral("-")}, 0, MarketCsv(this->results(), 1), shown},
+        {"the PDF",
+         {results, QStringLiteral("--pdf"), QStringLiteral("last.pdf")},
+         0,
+         "Saved last.pdf in " + scratch.path() + ".\n",
+         shown},
+        {"the text form of round 2",
+         {results, QStringLiteral("--console"), QStringLiteral("--round"), QStringLiteral("2")},
+         1,
+         "",
+         bare},
+        {"the PDF of round 2",
+         {results, QStringLiteral("--pdf"), QStringLiteral("two.pdf"), QStringLiteral("--round"), QStringLiteral("2")},
+         1,
+         "",
+         bare},
+        // Through round 2 is every row there is; the line says why round 2
+        // has none.
+        {"the CSV through round 2",
+         {results, QStringLiteral("--csv"), QStringLiteral("-"), QStringLiteral("--round"), QStringLiteral("2")},
+         0,
+         MarketCsv(this->results(), 1),
+         bare},
+        {"the projector at round 2",
+         {results, QStringLiteral("--show"), QStringLiteral("--round"), QStringLiteral("2"),
+          QStringLiteral("--platform"), QStringLiteral("offscreen")},
+         1,
+         "",
+         bare},
+    };
+    for (const ProgramCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramOutcome outcome = run(c.arguments, "");
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.err, c.err);
+    }
+    const std::vector<std::string> pages = PdfPages(scratch.file("last.pdf"));
+    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_TRUE(pages[0].starts_with(headingOf(commandFolder("02-round")))) << pages[0];
+    EXPECT_FALSE(PathExists(scratch.file("two.pdf")));
+
+    // The projector says so as it opens.
+    QProcessEnvironment environment = NoDisplay();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(scratch.file("data")));
+    QProcess projector;
+    projector.setProcessEnvironment(environment);
+    projector.setWorkingDirectory(QString::fromStdString(scratch.path()));
+    projector.setReadChannel(QProcess::StandardError);
+    projector.start(QStringLiteral(HOTELSIM_EXECUTABLE),
+                    {results, QStringLiteral("--show"), QStringLiteral("--platform"), QStringLiteral("offscreen")});
+    ASSERT_TRUE(projector.waitForStarted(10000));
+    std::string said;
+    while (said.find('\n') == std::string::npos && projector.waitForReadyRead(10000))
+        said += projector.readAllStandardError().toStdString();
+    EXPECT_EQ(said, shown);
+    EXPECT_EQ(projector.state(), QProcess::Running);
+    projector.kill();
+    projector.waitForFinished(10000);
 }
 
 } // namespace

@@ -127,7 +127,8 @@ TEST_F(ResultsLiveTest, ShowsWhatAnotherProgramPlaysAndKeepsWhatWasChosen)
     EXPECT_EQ(PartsOf(*window).commandList->currentRow(), 1);
     EXPECT_TRUE(heading().startsWith(QStringLiteral("Market bay, round 1, "))) << heading().toStdString();
     EXPECT_EQ(PartsOf(*window).table->selectedFirm(), 2);
-    EXPECT_EQ(PartsOf(*window).lineChart->data().categories.size(), 3);
+    // The lines stop at the round shown, whatever was played since.
+    EXPECT_EQ(PartsOf(*window).lineChart->data().categories, QStringList{QStringLiteral("1")});
 
     // At the latest round, the window goes on to the next one.
     PartsOf(*window).commandList->setCurrentRow(3);
@@ -139,6 +140,7 @@ TEST_F(ResultsLiveTest, ShowsWhatAnotherProgramPlaysAndKeepsWhatWasChosen)
     EXPECT_EQ(PartsOf(*window).table->rowCount(), 3);
     EXPECT_EQ(PartsOf(*window).table->selectedFirm(), 3);
     EXPECT_EQ(PartsOf(*window).barChart->data().title, QStringLiteral("Profit/loss by firm, round 4"));
+    EXPECT_EQ(PartsOf(*window).lineChart->data().categories.size(), 4);
 
     // And on to a market made meanwhile, at its initialization.
     play("1\n\nwest\n2\n\n\n\n\n");

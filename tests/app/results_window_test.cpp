@@ -38,7 +38,6 @@
 #include "record/amount_text.h"
 #include "record/csv.h"
 #include "record/market_record.h"
-#include "record/record_files.h"
 #include "tests/app/chart_checks.h"
 #include "tests/app/modal_script.h"
 #include "tests/app/results_probe.h"
@@ -951,7 +950,9 @@ TEST_F(ResultsWindowTest, TheFigureChosenShowsInBothCharts)
         }
         PartsOf(*window).commandList->setCurrentRow(0);
         EXPECT_EQ(PartsOf(*window).barChart->data().emptyText, c.empty);
-        EXPECT_EQ(PartsOf(*window).lineChart->data().series.size(), 3);
+        // The lines stop at the round shown: none before round 1.
+        EXPECT_TRUE(PartsOf(*window).lineChart->data().categories.isEmpty());
+        EXPECT_FALSE(PartsOf(*window).lineChart->chartLayout().drawn);
     }
 }
 

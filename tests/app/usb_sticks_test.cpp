@@ -1,4 +1,4 @@
-// The program in text mode with three sticks, end to end: in a private mount
+// The program in text mode with up to four sticks, end to end: in a private mount
 // namespace of this test process, bind mounts below a media folder stand for
 // the sticks, mounted and unmounted between the notices as an instructor
 // swaps them. Where the system refuses the namespace, the test says so and is
@@ -137,6 +137,17 @@ bool StartInitialize(TextModeSession& program, const std::string& market, const 
     return program.expect("please insert a disk with enough space\n");
 }
 
+// Reads the line of the question before a new market goes on a disk, which
+// names where that disk's class stands (at a time that varies), and checks
+// how it begins and ends; returns it.
+std::string NewMarketQuestion(TextModeSession& program, const std::string& lead)
+{
+    const std::string asked = program.nextLine();
+    EXPECT_EQ(asked.substr(0, lead.size()), lead);
+    EXPECT_TRUE(asked.ends_with(". Start a new market on it?")) << asked;
+    return asked;
+}
+
 // Chooses End on the menu and waits for the goodbye.
 bool ChooseEnd(TextModeSession& program)
 {
@@ -166,7 +177,7 @@ protected:
         if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
             GTEST_SKIP() << "mounts cannot be made private here (mount: " << std::strerror(errno) << ")";
         scratch.makeDirectory("media");
-        for (int stick = 1; stick <= 3; ++stick) {
+        for (int stick = 1; stick <= 4; ++stick) {
             sticks.push_back(scratch.makeDirectory("stick" + std::to_string(stick)));
             mountPoints.push_back(scratch.makeDirectory("media/s" + std::to_string(stick)));
         }
@@ -227,7 +238,7 @@ protected:
     std::string work = scratch.makeDirectory("work");
     std::vector<std::string> sticks;      // what each stick holds, outside the media folder
     std::vector<std::string> mountPoints; // where each stick is mounted
-    bool plugged[3] = {false, false, false};
+    bool plugged[4] = {false, false, false, false};
 };
 
 TEST_F(UsbSticksTest, InitializeAndARoundWithThreeSticksSwappedBetweenNotices)
@@ -354,6 +365,111 @@ TEST_F(UsbSticksTest, TheDueFirmsStickIsTakenWhereverItIsAmongTheOthers)
     }
 }
 
+// Sticks in a hub from the start: the parameters are read from firm 1's
+// stick and every firm's stick is found by its firm file, with no question;
+// with firm 1's stick missing among the others, the round waits for it
+// rather than ask which stick is drive a:.
+TEST_F(UsbSticksTest, ARoundWithTheSticksInAtTheStart)
+{
+    TextModeSession program(
+        {QStringLiteral("--console"), QStringLiteral("--media"), QString::fromStdString(scratch.file("media"))}, work);
+    ASSERT_TRUE(initializeBay(program));
+    struct Case {
+        const char* name;
+        std::vector<int> in; // when the round is chosen
+        std::string wait;    // after the opening notice; firm 1's stick then goes in
+    };
+    const Case cases[] = {
+        {"every stick in", {1, 2, 3}, ""},
+        {"firm 1's stick missing", {2, 3}, "Insert the disk of firm 1: it holds the parameters file.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int stick = 1; stick <= 3; ++stick) {
+            const bool in = std::find(c.in.begin(), c.in.end(), stick) != c.in.end();
+            if (in && !plugged[stick - 1])
+                plug(stick);
+            if (!in)
+                unplug(stick);
+        }
+        std::vector<std::string> before;
+        for (int firm = 1; firm <= 3; ++firm)
+            before.push_back(ReadFileBytes(sticks[firm - 1] + "/resultfile" + std::to_string(firm)));
+        ASSERT_TRUE(program.expect(MenuText));
+        program.answer("2");
+        ASSERT_TRUE(program.expect("Simulating how to read the students decisions\n"));
+        program.answer("");
+        if (!c.wait.empty()) {
+            ASSERT_TRUE(program.expect(c.wait));
+            EXPECT_TRUE(program.silent());
+            plug(1);
+        }
+        for (int firm = 1; firm <= 3; ++firm) {
+            ASSERT_TRUE(
+                program.expect("I am reading the decisions of students group " + std::to_string(firm) + " now\n"));
+            program.answer("");
+        }
+        for (int firm = 1; firm <= 3; ++firm) {
+            ASSERT_TRUE(program.expect("Computing and writing students resultfile " + std::to_string(firm) + " now\n"));
+            program.answer("");
+        }
+        ASSERT_TRUE(program.expect("All results computed.Now Press End and go into the resultfiles on the disk\n"));
+        program.answer("");
+        for (int firm = 1; firm <= 3; ++firm) {
+            SCOPED_TRACE("stick " + std::to_string(firm));
+            const std::string result = ReadFileBytes(sticks[firm - 1] + "/resultfile" + std::to_string(firm));
+            EXPECT_EQ(result.rfind(SeparatorBytes, 0), 0u);
+            EXPECT_NE(result, before[firm - 1]);
+        }
+        EXPECT_EQ(ReadFileBytes(sticks[0] + "/parameters"), "Bay\r\n3\r\n");
+    }
+    ASSERT_TRUE(ChooseEnd(program));
+    std::string errors;
+    EXPECT_EQ(program.finish(errors), 0);
+    EXPECT_EQ(errors, "");
+}
+
+// A second class started with the default name of the first: firm 2's stick
+// of the first class is asked about before it is written, naming where that
+// class stands, and "Keep waiting" then Stop leaves it as it was.
+TEST_F(UsbSticksTest, AStickOfAnotherClassOfTheSameNameIsAskedAbout)
+{
+    TextModeSession program(
+        {QStringLiteral("--console"), QStringLiteral("--media"), QString::fromStdString(scratch.file("media"))}, work);
+    ASSERT_TRUE(initializeBay(program));
+    const std::vector<std::string> firm2Files = FilesIn(sticks[1]);
+    const std::string firm2Result = ReadFileBytes(sticks[1] + "/resultfile2");
+    // Firm 1 of the new class has a new stick.
+    swap(3, 4);
+    ASSERT_TRUE(StartInitialize(program, "Bay", "3"));
+    program.answer("");
+    ASSERT_TRUE(program.expect("I am initializing students firm 1 now\n"));
+    program.answer("");
+    ASSERT_TRUE(program.expect("I am initializing students firm 2 now\n"));
+    swap(4, 2);
+    program.answer("");
+    NewMarketQuestion(program, "s2 holds firm 2 of market Bay, initialized ");
+    ASSERT_TRUE(program.expect("New market/Keep waiting [Keep waiting]\n"));
+    program.answer("");
+    ASSERT_TRUE(program.expect("This disk holds firm 2 of another market named Bay. Insert the disk of firm 2.\n"));
+    EXPECT_TRUE(program.silent());
+    program.answer("\x1b");
+    ASSERT_TRUE(program.expect("Firm 1 is initialized; firms 2 and 3 are not.\nStop here and leave the disks as "
+                               "they are?\nstop or keep waiting [keep waiting]\n"));
+    program.answer("stop");
+    ASSERT_TRUE(program.expect("The initialization of Bay stopped after firm 1: firms 2 and 3 are not initialized. "
+                               "Initialize the market again to give every firm its files.\n"));
+    ASSERT_TRUE(ChooseEnd(program));
+    std::string errors;
+    EXPECT_EQ(program.finish(errors), 0);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(FilesIn(sticks[1]), firm2Files);
+    EXPECT_EQ(ReadFileBytes(sticks[1] + "/firmfile"), "Bay32");
+    EXPECT_EQ(ReadFileBytes(sticks[1] + "/resultfile2"), firm2Result);
+    EXPECT_EQ(ReadFileBytes(sticks[3] + "/parameters"), "Bay\r\n3\r\n");
+    EXPECT_EQ(ReadFileBytes(sticks[3] + "/firmfile"), "Bay31");
+}
+
 // A class on its sticks, and the keys that used to spoil it: "Initialize"
 // with firm 1's stick in asks before its parameters go on it, and a re-issue
 // of firm 2 onto firm 3's stick is refused, "use" included.
@@ -368,10 +484,7 @@ TEST_F(UsbSticksTest, NoKeySpoilsAClassOnItsSticks)
         // Another market started by mistake with firm 1's stick in.
         ASSERT_TRUE(StartInitialize(program, "Oops", "2"));
         program.answer("");
-        const std::string asked = program.nextLine();
-        const std::string lead = "s1 holds firm 1 of market Bay, initialized ";
-        EXPECT_EQ(asked.substr(0, lead.size()), lead);
-        EXPECT_TRUE(asked.ends_with(". Start a new market on it?")) << asked;
+        const std::string asked = NewMarketQuestion(program, "s1 holds firm 1 of market Bay, initialized ");
         ASSERT_TRUE(program.expect("New market/Stop [Stop]\n"));
         program.answer("");
         ASSERT_TRUE(ChooseEnd(program));

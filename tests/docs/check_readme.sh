@@ -65,7 +65,8 @@ text_mode_example)
     ;;
 shared_folders)
     [ "$(id -u)" -eq 0 ] || skip "making users and groups and mounting a throwaway /srv needs root"
-    for tool in unshare runuser useradd groupadd getent; do
+    # setfacl too: the block would install it.
+    for tool in unshare runuser useradd groupadd getent setfacl; do
         command -v "$tool" >/dev/null || skip "no $tool here"
     done
     # The rest runs in a private mount namespace, where a tmpfs stands for
@@ -90,34 +91,40 @@ shared_folders)
 
     block=$(code_block_with 'groupadd')
     [ -n "$block" ] || fail "no shared-folder set-up block (one that makes groups with groupadd)"
-    out=$(cd "$work/teacher" && env PATH="$work/shim:$PATH" USER=teacher bash -euo pipefail -c "$block" 2>&1) ||
-        fail "the set-up block failed: $out"
+    expect_mode() {
+        local shown
+        shown=$(stat -c '%U:%G %a' "$1")
+        [ "$shown" = "$2" ] || fail "$1 is $shown, not $2"
+    }
+    # In sh, then again in bash: it is typed in either, and may be run twice.
+    for shell in sh bash; do
+        out=$(cd "$work/teacher" && env PATH="$work/shim:$PATH" USER=teacher "$shell" -eu -c "$block" 2>&1) ||
+            fail "the set-up block failed in $shell: $out"
+        expect_mode /srv/class "teacher:root 711"
+        made=$(cd /srv/class && echo *)
+        [ "$made" = "firm1 firm2 firm3" ] || fail "in $shell, the set-up block made $made in /srv/class"
+        for n in 1 2 3; do
+            expect_mode "/srv/class/firm$n" "teacher:group$n 2770"
+        done
+    done
     # Each group's student, as the README says to add them.
     for n in 1 2 3; do
         useradd -M -N -s /bin/sh "student$n"
         usermod -aG "group$n" "student$n"
     done
 
-    expect_mode() {
-        local shown
-        shown=$(stat -c '%U:%G %a' "$1")
-        [ "$shown" = "$2" ] || fail "$1 is $shown, not $2"
-    }
-    expect_mode /srv/class "teacher:root 711"
-    for n in 1 2 3; do
-        expect_mode "/srv/class/firm$n" "teacher:group$n 2770"
-    done
-
     # The program as the instructor runs it, in text mode, with the lines
     # of the named input file on standard input; its output and errors come
-    # back, and it must end with End having read no line too many.
+    # back, and it must end with End having read no line too many. The
+    # instructor and the students keep their files to themselves (umask 077):
+    # the folders' ACL must make them readable all the same.
     expect_run() {
         local what=$1 input=$2
         shift 2
         local out
         out=$(runuser -u teacher -- env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$work/teacher" \
             XDG_DATA_HOME="$work/teacher/data" XDG_RUNTIME_DIR="$work/teacher" \
-            sh -c 'cd "$HOME" && exec "$0" "$@"' "$work/bin/hotelsim" --console "$@" <"$work/$input" 2>&1) ||
+            sh -c 'umask 077 && cd "$HOME" && exec "$0" "$@"' "$work/bin/hotelsim" --console "$@" <"$work/$input" 2>&1) ||
             fail "$what ended with status $?: $out"
         [ "$(tail -n 1 <<<"$out")" = "see ya later aligator" ] || fail "$what did not end with End: $out"
         ! grep -q "^Type 1, 2 or 3" <<<"$out" || fail "$what read a line too many: $out"
@@ -133,7 +140,7 @@ shared_folders)
     as_student() {
         local n=$1
         shift
-        runuser -u "student$n" -- "$@" >/dev/null 2>&1
+        runuser -u "student$n" -- sh -c 'umask 077 && exec "$@"' sh "$@" >/dev/null 2>&1
     }
 
     out=$(expect_run "Initialize as the instructor" initialize-3 --folders /srv/class)
@@ -150,7 +157,8 @@ shared_folders)
     ! as_student 2 ls /srv/class || fail "student2 can list /srv/class"
     # A round replaces the result files; the group still reads its new one.
     before=$(cat /srv/class/firm2/resultfile2)
-    expect_run "a round as the instructor" round-3 --folders /srv/class >/dev/null
+    out=$(expect_run "a round as the instructor" round-3 --folders /srv/class)
+    ! grep -q "denied" <<<"$out" || fail "the round could not read a file: $out"
     [ "$(cat /srv/class/firm2/resultfile2)" != "$before" ] || fail "the round left firm2/resultfile2 as it was"
     as_student 2 cat /srv/class/firm2/resultfile2 || fail "student2 cannot read the round's resultfile2"
 

@@ -6,22 +6,38 @@
 #include "record/record_files.h"
 #include "tests/support/scratch_directory.h"
 
-std::map<int, std::string> StopAfterFirstFirm(const std::string& roundFolder, const std::string& disk, int firms)
+namespace {
+
+// The firm of a "file N ..." line of command.txt, 0 for any other line.
+int FirmOfFileLine(std::string_view line)
+{
+    if (!line.starts_with("file "))
+        return 0;
+    int firm = 0;
+    for (std::size_t i = 5; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i)
+        firm = firm * 10 + (line[i] - '0');
+    return firm;
+}
+
+} // namespace
+
+std::map<int, std::string> StopAfterFirstFirm(const std::string& roundFolder, const std::string& disk)
 {
     std::map<int, std::string> whole;
-    for (int firm = 1; firm <= firms; ++firm)
+    for (int firm = 1; PathExists(disk + "/resultfile" + std::to_string(firm)); ++firm)
         whole[firm] = ReadFileBytes(disk + "/resultfile" + std::to_string(firm));
     std::string description;
     ForEachLine(ReadFileBytes(roundFolder + "/command.txt"), [&](std::string_view line) {
-        // The listing of firm 1's file stays; the later firms' go.
-        if (line.starts_with("file ") && !line.starts_with("file 1 "))
+        if (FirmOfFileLine(line) > 1)
             return;
         description += line == "status complete" ? std::string("status running") : std::string(line);
         description += "\n";
     });
     WriteFileBytes(roundFolder + "/command.txt", description);
     std::filesystem::remove(roundFolder + "/figures.csv");
-    for (int firm = 2; firm <= firms; ++firm) {
+    for (const auto& [firm, bytes] : whole) {
+        if (firm == 1)
+            continue;
         std::filesystem::remove_all(roundFolder + "/firm" + std::to_string(firm));
         std::filesystem::remove(disk + "/resultfile" + std::to_string(firm));
     }

@@ -1,12 +1,13 @@
-// A round as a program stopped after firm 1's result file leaves it, made
-// from one that ended: its description still "running", the later firms'
-// copies and its figures not kept, and their disks without the round's
-// result files. For the tests of the finish and of the windows that offer it.
+// A recorded round as a program stopped after firm 1's result file leaves
+// it, made from a whole one for the tests: still running, the later firms'
+// copies and the figures not kept, and the later firms' disks without the
+// round's files. It edits the files directly, without the record's code.
 #pragma once
 
 #include <map>
 #include <string>
 
-// Spoils the round in roundFolder of a market of firms firms played on the
-// one folder disk; returns each firm's result file of the whole round.
-std::map<int, std::string> StopAfterFirstFirm(const std::string& roundFolder, const std::string& disk, int firms = 3);
+// Spoils the round recorded in roundFolder, whose result files are in the
+// disk folder: firm 1's kept, every later firm's taken away. Returns every
+// firm's result file as the whole round wrote it, by firm.
+std::map<int, std::string> StopAfterFirstFirm(const std::string& roundFolder, const std::string& disk);
