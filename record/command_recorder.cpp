@@ -8,6 +8,7 @@
 #include "game/state.h"
 #include "record/command_choice.h"
 #include "record/csv.h"
+#include "record/league_columns.h"
 #include "record/market_results.h"
 #include "record/record_failure.h"
 #include "record/record_limits.h"
@@ -89,10 +90,10 @@ std::string FiguresCsv(const std::vector<RecordedFile>& files, const RoundFigure
         byFirm[file.firm] = std::move(figures);
     }
 
-    CsvRow header{"firm"};
+    CsvRow header{FirmKey};
     if (round != nullptr) {
-        header.push_back("share percent");
-        header.push_back("guests");
+        header.push_back(ShareKey);
+        header.push_back(GuestsKey);
     }
     header.insert(header.end(), names.begin(), names.end());
     std::string csv = CsvLine(header);

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <tuple>
 
+#include "game/market_name.h"
 #include "record/record_failure.h"
 #include "record/record_limits.h"
 
@@ -142,6 +143,10 @@ std::optional<MarketEntry> MarketRecord::findMarket(const std::string& name) con
     const std::string kept = KeptName(name);
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         if (it->name == kept)
+            return *it;
+    }
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if (SpelledAlike(it->name, kept))
             return *it;
     }
     for (auto it = all.rbegin(); it != all.rend(); ++it) {

@@ -60,7 +60,9 @@ public:
     // sequence number, never by the folders' names.
     std::vector<MarketEntry> markets() const;
     // The newest market whose name is exactly that, byte for byte (as kept:
-    // see KeptName), else the one whose folder has that name.
+    // see KeptName), else the newest whose name is spelled alike (see
+    // SpelledAlike: "Café" finds "Caf\xe9"), else the one whose folder has
+    // that name.
     std::optional<MarketEntry> findMarket(const std::string& name) const;
     // The commands of a market, in order.
     std::vector<CommandEntry> commands(const std::string& marketFolder) const;

@@ -12,9 +12,9 @@
 #include <QStringList>
 #include <QStyle>
 
+#include "app/game_text.h"
 #include "app/results/league_header.h"
 #include "app/results/results_settings.h"
-#include "app/window/shown_text.h"
 #include "game/state.h"
 
 namespace {
@@ -61,7 +61,7 @@ std::set<std::string> KeySet(const QStringList& keys)
 {
     std::set<std::string> set;
     for (const QString& key : keys)
-        set.insert(key.toStdString());
+        set.insert(GameBytes(key));
     return set;
 }
 
@@ -69,7 +69,7 @@ QStringList KeyList(const std::set<std::string>& keys)
 {
     QStringList list;
     for (const std::string& key : keys)
-        list << QString::fromStdString(key);
+        list << FormedText(key);
     return list;
 }
 

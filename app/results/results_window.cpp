@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <sys/stat.h>
 #include <utility>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -33,6 +33,7 @@
 #include "app/charts/chart_table.h"
 #include "app/charts/figure_chart.h"
 #include "app/command_runner.h"
+#include "app/game_text.h"
 #include "app/results/league_table_view.h"
 #include "app/results/record_watch.h"
 #include "app/results/results_document.h"
@@ -63,24 +64,6 @@ constexpr int MarketBoxCharacters = 26;
 
 const QString ExportFolderKey = QStringLiteral("results/exportFolder");
 
-// A file's name as the file dialogs take it, from the system's bytes.
-QString FromLocal(const std::string& text)
-{
-    return QString::fromLocal8Bit(text.c_str());
-}
-
-// A line of the record's whose texts from outside are in the window's form
-// already (WindowText), as UTF-8.
-QString FormedText(const std::string& line)
-{
-    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-}
-
-std::string ToLocal(const QString& text)
-{
-    return QFile::encodeName(text).toStdString();
-}
-
 // Runs a reading of the record; what went wrong, as the error box would say
 // it with the file it concerns, or nothing. Nothing may escape a slot.
 std::optional<std::string> Attempt(const std::function<void()>& reading)
@@ -110,9 +93,8 @@ std::optional<std::string> PrintDocument(QPrinter& printer, const ResultsDocumen
     }
     if (PaintResultsDocument(printer, document, selection) > 0)
         return std::nullopt;
-    return QStringLiteral("No page of the results is in the range chosen: they have pages 1 to %1.")
-        .arg(ResultsPageCount(document))
-        .toStdString();
+    return "No page of the results is in the range chosen: they have pages 1 to " +
+           std::to_string(ResultsPageCount(document)) + ".";
 }
 
 } // namespace
@@ -242,7 +224,7 @@ void ResultsWindow::makeParts()
     p.table = new LeagueTableView(this);
     p.figureBox = new QComboBox(this);
     for (ChartFigure figure : ChartFigures)
-        p.figureBox->addItem(QString::fromStdString(FigureName(figure)));
+        p.figureBox->addItem(FormedText(FigureName(figure)));
     p.barPlace = new QStackedWidget(this);
     p.linePlace = new QStackedWidget(this);
     p.barChart = new FigureChart(p.barPlace);
@@ -579,7 +561,7 @@ void ResultsWindow::loadMarket(int index)
     {
         const QSignalBlocker quiet(parts_.commandList);
         for (const MarketCommand& command : results_->commands())
-            parts_.commandList->addItem(QString::fromStdString(command.caption()));
+            parts_.commandList->addItem(FormedText(command.caption()));
     }
 }
 
@@ -647,7 +629,7 @@ void ResultsWindow::showBarChart()
     const MarketCommand* command = currentCommand();
     if (!command) {
         ChartData nothing = FirmBars(nullptr, shownFigure(), 0);
-        nothing.title = QString::fromStdString(FigureName(shownFigure())) + QStringLiteral(" by firm");
+        nothing.title = FormedText(FigureName(shownFigure())) + QStringLiteral(" by firm");
         nothing.emptyText = QStringLiteral("Nothing to chart.");
         parts_.barChart->setData(nothing);
         return;
@@ -683,7 +665,7 @@ int ResultsWindow::shownRound() const
 
 std::optional<std::string> ResultsWindow::exportCsv(const QString& path) const
 {
-    const std::string file = ToLocal(path);
+    const std::string file = PathBytes(path);
     if (!shownMarket())
         return NotSavedLine(file, "no market is chosen");
     std::string csv;
@@ -708,16 +690,16 @@ std::optional<std::string> ResultsWindow::askSavePath(const QString& title, cons
     if (!market)
         return std::nullopt;
     const QString suggested =
-        QDir(exportFolder()).filePath(FromLocal(ExportFileName(market->name, shownRound(), extension)));
+        QDir(exportFolder()).filePath(PathText(ExportFileName(market->name, shownRound(), extension)));
     QFileDialog dialog(this, title, suggested, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The dialog adds the extension itself before it asks about replacing a
     // file, so that it asks about the file that is written.
-    dialog.setDefaultSuffix(FromLocal(extension));
+    dialog.setDefaultSuffix(PathText(extension));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    const std::string typed = ToLocal(dialog.selectedFiles().constFirst());
+    const std::string typed = PathBytes(dialog.selectedFiles().constFirst());
     // A dialog of the desktop may leave the extension off; the name it asked
     // about is then not the one written, so the question comes here.
     const std::string path = WithExtension(typed, extension);
@@ -732,7 +714,7 @@ QString ResultsWindow::exportFolder() const
     const QSettings settings(SettingsOrganization, SettingsApplication);
     const QString folder = settings.value(ExportFolderKey).toString();
     // A folder that has gone since (a stick pulled) is no place to start.
-    const SysResult looked = record_.store().system().stat(ToLocal(folder));
+    const SysResult looked = record_.store().system().stat(PathBytes(folder));
     if (folder.isEmpty() || !looked.ok() || !S_ISDIR(static_cast<mode_t>(looked.value)))
         return QDir::homePath();
     return folder;
@@ -742,7 +724,7 @@ void ResultsWindow::keepExportFolder(const std::string& path)
 {
     // The next file starts where this one went, not where one failed.
     QSettings settings(SettingsOrganization, SettingsApplication);
-    settings.setValue(ExportFolderKey, QFileInfo(QFile::decodeName(path.c_str())).absolutePath());
+    settings.setValue(ExportFolderKey, QFileInfo(PathText(path)).absolutePath());
 }
 
 void ResultsWindow::saved(const std::string& path)
@@ -759,7 +741,7 @@ void ResultsWindow::saveAsked(const QString& title, const QString& filter, const
     if (!path)
         return;
     parts_.statusLine->clear();
-    if (const std::optional<std::string> problem = write(QFile::decodeName(path->c_str()))) {
+    if (const std::optional<std::string> problem = write(PathText(*path))) {
         operator_.showError(*problem);
         return;
     }
@@ -777,7 +759,7 @@ std::optional<std::string> ResultsWindow::savePdf(const QString& path)
     const MarketCommand* command = currentCommand();
     if (!command)
         return std::string("No round is chosen");
-    const std::string file = QFile::encodeName(path).toStdString();
+    const std::string file = PathBytes(path);
     std::optional<std::string> why;
     if (const std::optional<std::string> problem = Attempt([&] {
             why = WriteResultsPdf(record_.store().system(), record_, *results_, *command, shownFigure(), file);
@@ -823,7 +805,7 @@ void ResultsWindow::printAsked()
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(ResultsPageLayout());
     // The name a print to a file offers, as the PDF's own.
-    printer.setDocName(FromLocal(ExportFileName(results_->market().name, shownRound(), "pdf")));
+    printer.setDocName(PathText(ExportFileName(results_->market().name, shownRound(), "pdf")));
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Print the results"));
     // Pages are offered as their footers number them.
@@ -845,7 +827,7 @@ std::optional<std::string> ResultsWindow::saveChart(const QString& path)
     const QByteArray bytes = ChartPicture({parts_.barChart->data(), parts_.lineChart->data()}, *format, font(), title);
     if (bytes.isEmpty())
         return std::string("The picture of the charts could not be made");
-    const std::string file = QFile::encodeName(path).toStdString();
+    const std::string file = PathBytes(path);
     if (const std::optional<std::string> problem =
             WriteExportFile(state_.files.system(), file, bytes.toStdString(), record_.root()))
         return NotSavedLine(file, *problem);
@@ -865,7 +847,7 @@ void ResultsWindow::saveChartAsked()
         box.setDefaultSuffix(filter.contains(QStringLiteral("svg")) ? QStringLiteral("svg") : QStringLiteral("png"));
     });
     const std::optional<MarketEntry> market = shownMarket();
-    box.selectFile(SuggestedPictureName(market ? FromLocal(market->name) : QString(), shownRound(), shownFigure()));
+    box.selectFile(SuggestedPictureName(market ? market->name : std::string(), shownRound(), shownFigure()));
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
         return;
     const QString path = box.selectedFiles().front();
@@ -873,14 +855,14 @@ void ResultsWindow::saveChartAsked()
         operator_.showError(WithFullStop(*problem));
         return;
     }
-    keepExportFolder(QFile::encodeName(path).toStdString());
+    keepExportFolder(PathBytes(path));
 }
 
 void ResultsWindow::showToClass()
 {
     if (!results_ || results_->commands().empty())
         return;
-    const QString figure = QString::fromStdString(FigureName(shownFigure()));
+    const QString figure = FormedText(FigureName(shownFigure()));
     QVector<ProjectorPage> pages;
     for (const MarketCommand& command : results_->commands()) {
         ProjectorPage page;

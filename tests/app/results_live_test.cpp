@@ -94,6 +94,9 @@ protected:
     std::string commandFolder(int number) const
     {
         for (const auto& market : fs::directory_iterator(root)) {
+            // Beside the markets lies the note of the market in play.
+            if (!market.is_directory())
+                continue;
             for (const auto& command : fs::directory_iterator(market.path())) {
                 CommandKind kind = CommandKind::Initialize;
                 if (MarketRecord::commandNumber(command.path().filename().string(), kind) == number)
