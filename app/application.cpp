@@ -18,6 +18,7 @@
 #include "app/command_line.h"
 #include "app/command_runner.h"
 #include "app/game_text.h"
+#include "app/results/record_watch.h"
 #include "app/results/results_pdf.h"
 #include "app/results/results_window.h"
 #include "app/runtime_folder.h"
@@ -248,9 +249,11 @@ int Application::runWindow(const CommandLine& line)
         return DriveStatusLine(volumes_, fileSystem_, line.media.value_or(std::string()), fixedFolder, WindowText);
     };
     view.mountChanges = volumes_.changeDescriptor();
-    // One results window at a time, made afresh when it was closed, so that
-    // it shows the record as it is now.
+    // One results window at a time, made afresh when it was closed; one
+    // that is open is brought up to date first.
     view.openResults = [&] {
+        if (results && results->isVisible())
+            results->refresh();
         if (!results || !results->isVisible()) {
             results = std::make_unique<ResultsWindow>(record, state_, op);
             // At the market in play, which the instructor picks where markets
@@ -263,6 +266,10 @@ int Application::runWindow(const CommandLine& line)
         results->activateWindow();
     };
     TForm1 form(state_, op, random_, nullptr, recorder_ ? &*recorder_ : nullptr, view);
+    // The line of the market follows the record, whichever program changes it.
+    RecordWatch watch(record);
+    QObject::connect(&watch, &RecordWatch::changed, &form, &TForm1::refreshStatus);
+    watch.start();
     form.show();
     return application.exec();
 }

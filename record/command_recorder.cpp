@@ -311,6 +311,9 @@ std::optional<std::string> CommandRecorder::finish(const GameState& state, const
         writer_->finish(failure ? CommandStatus::Incomplete : CommandStatus::Complete, failure.value_or(std::string()),
                         files, FiguresCsv(files, round ? &figures_ : nullptr));
     });
+    // Kept or not, the command has ended: no reader may take it for one
+    // that goes on.
+    writer_->release();
     state_ = nullptr;
     // What could not be written at all says more than a copy left out.
     return problem_ ? problem_ : notCopied_;

@@ -64,6 +64,16 @@ std::string TimeText(std::chrono::system_clock::time_point when, bool precise)
 
 } // namespace
 
+bool HeldByAnother(const RecordStore& store, const std::string& folder)
+{
+    try {
+        // Taken and let go at once: only a program writing it holds it long.
+        return !store.lockFolder(folder).has_value();
+    } catch (const RecordFailure&) {
+        return false;
+    }
+}
+
 std::string RecordTimeNow()
 {
     return TimeText(std::chrono::system_clock::now(), false);
@@ -160,6 +170,7 @@ std::vector<CommandEntry> MarketRecord::commands(const std::string& marketFolder
         // A folder without its description was made by a program stopped
         // before it could write one.
         command.interrupted = !description || description->interrupted();
+        command.inProgress = command.interrupted && HeldByAnother(store_, command.folder);
         if (description) {
             command.complete = description->complete();
             command.failure = description->failure;

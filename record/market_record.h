@@ -38,6 +38,9 @@ struct CommandEntry {
     CommandKind kind = CommandKind::Initialize;
     bool complete = false;    // false also when the folder's description is missing
     bool interrupted = false; // its description still says "running"
+    // Interrupted, or so it seems, while a program is still writing it: that
+    // program holds the folder's lock (see CommandWriter).
+    bool inProgress = false;
     std::string failure;
     std::string time;
     // Its command.txt as read; nothing where the folder has none.
@@ -94,6 +97,11 @@ public:
 private:
     RecordStore store_;
 };
+
+// Whether a program holds the lock of the record's folder: a command it is
+// writing, or a round it is finishing. False where the folder cannot be
+// opened.
+bool HeldByAnother(const RecordStore& store, const std::string& folder);
 
 // The current time in the record's form, 2026-12-16T03:43:19Z, and to the
 // nanosecond, 2026-12-16T03:43:19.123456789Z.

@@ -21,8 +21,10 @@ QString RoundName(int round)
 
 ChartPoint Point(const FigureValue& value, int firm, int round)
 {
-    return ChartPoint{value.value, FirmName(firm) + QStringLiteral(", ") + RoundName(round) + QStringLiteral(": ") +
-                                       FormedText(value.text)};
+    return ChartPoint{value.value,
+                      FirmName(firm) + QStringLiteral(", ") + RoundName(round) + QStringLiteral(": ") +
+                          FormedText(value.text),
+                      FormedText(value.text)};
 }
 
 } // namespace
@@ -138,7 +140,7 @@ ChartData FirmAgainstAverage(const std::vector<const MarketCommand*>& rounds, Ch
                                                           : FormedText(GroupedNumber(mean, 0));
         const int round = rounds[static_cast<std::size_t>(i)]->round();
         average.points[i] =
-            ChartPoint{mean, QStringLiteral("Market average, ") + RoundName(round) + QStringLiteral(": ") + text};
+            ChartPoint{mean, QStringLiteral("Market average, ") + RoundName(round) + QStringLiteral(": ") + text, text};
     }
     chart.series = {own, average};
     return chart;
