@@ -13,11 +13,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QStandardPaths>
-#include <QStringList>
 
 #include "app/application_title.h"
 #include "app/command_line.h"
 #include "app/command_runner.h"
+#include "app/game_text.h"
+#include "app/results/record_watch.h"
 #include "app/results/results_pdf.h"
 #include "app/results/results_window.h"
 #include "app/runtime_folder.h"
@@ -27,7 +28,6 @@
 #include "app/text/terminal_text.h"
 #include "app/window/main_window.h"
 #include "app/window/qt_operator.h"
-#include "app/window/shown_text.h"
 #include "app/window_probe.h"
 #include "game/disk_holding.h"
 #include "game/disks_in_drive.h"
@@ -72,46 +72,40 @@ bool HasDisplay()
 
 // Why the window could not be opened, for the line that says so: the
 // platform named on the command line or in the environment, else the
-// displays that the environment names.
-QString WhyNoWindow(const QString& platformOption)
+// displays that the environment names; the bytes as they were given.
+std::string WhyNoWindow(const std::string& platformOption)
 {
-    const QString platform = !platformOption.isEmpty() ? platformOption : qEnvironmentVariable("QT_QPA_PLATFORM");
-    if (!platform.isEmpty())
-        return QStringLiteral("the window's platform \"") + platform + QStringLiteral("\" could not be started");
-    QStringList displays;
+    const std::string platform = !platformOption.empty() ? platformOption : qgetenv("QT_QPA_PLATFORM").toStdString();
+    if (!platform.empty())
+        return "the window's platform \"" + platform + "\" could not be started";
+    std::string displays;
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        if (!qEnvironmentVariableIsEmpty(variable))
-            displays << QString::fromLatin1(variable) + QLatin1Char('=') + qEnvironmentVariable(variable);
+        if (qEnvironmentVariableIsEmpty(variable))
+            continue;
+        displays += (displays.empty() ? "" : ", ") + std::string(variable) + "=" + qgetenv(variable).toStdString();
     }
-    return QStringLiteral("the display could not be reached (") + displays.join(QStringLiteral(", ")) +
-           QLatin1Char(')');
+    return "the display could not be reached (" + displays + ")";
 }
 
 // The boxes' title: the name the program was started under, as the window
 // shows it.
 QString WindowTitle(int argc, char** argv)
 {
-    const QString title = ApplicationTitle(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
-    return title.isEmpty() ? QString::fromLatin1(FallbackTitle) : title;
-}
-
-void Print(std::ostream& stream, const QString& text)
-{
-    stream << text.toLocal8Bit().constData() << std::flush;
+    const QString title = ApplicationTitle(argc > 0 ? ArgumentText(argv[0]) : QString());
+    return title.isEmpty() ? FormedText(FallbackTitle) : ShownText(ArgumentBytes(title));
 }
 
 // Says why the window could not be opened and that the text mode runs
 // instead.
-void SayTextModeInstead(const CommandLine& line)
+void SayTextModeInstead(const CommandLine& line, TerminalCharset charset)
 {
-    Print(std::cerr, QString::fromLocal8Bit(line.program.c_str()) + QStringLiteral(": ") +
-                         TerminalText(WhyNoWindow(QString::fromLocal8Bit(line.platform.c_str()))) +
-                         QStringLiteral(", running in text mode\n"));
+    std::cerr << line.program << ": " << TerminalText(WhyNoWindow(line.platform), charset) << ", running in text mode\n"
+              << std::flush;
 }
 
 // A CSV file's rows as lines for a terminal: each row's CR LF an LF, and
 // every control inside a row escaped.
-std::string ForTerminal(const std::string& csv)
+std::string ForTerminal(const std::string& csv, TerminalCharset charset)
 {
     std::string text;
     std::size_t start = 0;
@@ -119,7 +113,7 @@ std::string ForTerminal(const std::string& csv)
         std::size_t end = csv.find("\r\n", start);
         if (end == std::string::npos)
             end = csv.size();
-        text += TerminalText(std::string_view(csv).substr(start, end - start)) + '\n';
+        text += TerminalText(std::string_view(csv).substr(start, end - start), charset) + '\n';
         start = end + 2;
     }
     return text;
@@ -136,21 +130,25 @@ std::string RecordRoot()
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (data.isEmpty())
         return std::string();
-    return QDir(data).filePath(QStringLiteral("hotelsim")).toLocal8Bit().toStdString();
+    return PathBytes(QDir(data).filePath(QStringLiteral("hotelsim")));
 }
 
 // Says on standard error why the results shown are not of the round looked
 // for, so that a CSV or PDF on standard output stays the file alone.
-void NoteShown(const ShownResults& shown)
+void NoteShown(const ShownResults& shown, TerminalCharset charset)
 {
     if (shown.note)
-        std::cerr << TerminalText(*shown.note) << '\n' << std::flush;
+        std::cerr << TerminalText(*shown.note, charset) << '\n' << std::flush;
 }
 
 } // namespace
 
 Application::Application(int& argc, char** argv)
-    : argc_(argc), argv_(argv), recordingSystem_(fileSystem_), state_(recordingSystem_, DefaultDiskDirectory)
+    : argc_(argc),
+      argv_(argv),
+      charset_(LocaleCharset()),
+      recordingSystem_(fileSystem_),
+      state_(recordingSystem_, DefaultDiskDirectory)
 {
 }
 
@@ -158,7 +156,8 @@ int Application::run()
 {
     // Before anything of Qt asks for it.
     UsePrivateRuntimeFolder(fileSystem_);
-    const std::variant<CommandLine, CommandLineExit> read = ReadCommandLine(argc_, argv_, volumes_, RecordRoot());
+    const std::variant<CommandLine, CommandLineExit> read =
+        ReadCommandLine(argc_, argv_, volumes_, RecordRoot(), charset_);
     if (const CommandLineExit* exit = std::get_if<CommandLineExit>(&read)) {
         std::cout << exit->out << std::flush;
         std::cerr << exit->err << std::flush;
@@ -187,14 +186,13 @@ int Application::run()
     if (line.console)
         return runConsole();
     if (!PlatformGiven(line) && !HasDisplay()) {
-        Print(std::cerr, QString::fromLocal8Bit(line.program.c_str()) +
-                             QStringLiteral(": no display found, running in text mode\n"));
+        std::cerr << line.program << ": no display found, running in text mode\n" << std::flush;
         return runConsole();
     }
     // Text mode is only the way out when the window cannot be had at all;
     // Qt would end this process on the failure, so a child tries first.
     if (!WindowCanOpen(argc_, argv_)) {
-        SayTextModeInstead(line);
+        SayTextModeInstead(line, charset_);
         return runConsole();
     }
     return runWindow();
@@ -220,7 +218,7 @@ int Application::runConsole()
     DescriptorInput buffer(STDIN_FILENO);
     std::istream input(&buffer);
     return RunConsole(state_, random_, input, std::cout, std::cerr, isatty(STDIN_FILENO) == 1, &*recorder_,
-                      STDIN_FILENO);
+                      STDIN_FILENO, charset_);
 }
 
 int Application::runWindow()
@@ -244,9 +242,11 @@ int Application::runWindow()
     // Every folder in it whole, as the window names a file's path.
     view.driveLine = [this] { return state_.drive().statusLine(fileSystem_, WindowText, AbsolutePath); };
     view.mountChanges = volumes_.changeDescriptor();
-    // One results window at a time, made afresh when it was closed, so that
-    // it shows the record as it is now.
+    // One results window at a time, made afresh when it was closed; one
+    // that is open is brought up to date first.
     view.openResults = [&] {
+        if (results && results->isVisible())
+            results->refresh();
         if (!results || !results->isVisible()) {
             results = std::make_unique<ResultsWindow>(record, state_, op);
             // At the market in play, which the instructor picks where markets
@@ -259,6 +259,10 @@ int Application::runWindow()
         results->activateWindow();
     };
     TForm1 form(state_, op, random_, nullptr, recorder_ ? &*recorder_ : nullptr, view);
+    // The line of the market follows the record, whichever program changes it.
+    RecordWatch watch(record);
+    QObject::connect(&watch, &RecordWatch::changed, &form, &TForm1::refreshStatus);
+    watch.start();
     form.show();
     return application.exec();
 }
@@ -269,10 +273,10 @@ std::optional<CommandError> Application::runOnStick(const std::function<void(con
     // The same input as the text mode's, so that a wait for a stick can poll it.
     DescriptorInput buffer(STDIN_FILENO);
     std::istream input(&buffer);
-    ConsoleOperator op(input, std::cout, isatty(STDIN_FILENO) == 1, STDIN_FILENO);
+    ConsoleOperator op(input, std::cout, isatty(STDIN_FILENO) == 1, STDIN_FILENO, charset_);
     std::optional<CommandError> failure = RunCommandReporting(state_, [&] { mode(record, op); });
     if (failure && !failure->stopped())
-        PrintCommandError(std::cerr, *failure);
+        PrintCommandError(std::cerr, *failure, charset_);
     return failure;
 }
 
@@ -300,10 +304,10 @@ int Application::runReissue(const CommandLine& line)
     }
     // A disk of another firm got nothing: the re-issue did not do its work.
     if (outcome.otherFirm) {
-        std::cerr << TerminalText(ReissueLine(outcome)) << '\n' << std::flush;
+        std::cerr << TerminalText(ReissueLine(outcome), charset_) << '\n' << std::flush;
         return FailureStatus;
     }
-    std::cout << TerminalText(ReissueLine(outcome)) << '\n' << std::flush;
+    std::cout << TerminalText(ReissueLine(outcome), charset_) << '\n' << std::flush;
     return 0;
 }
 
@@ -316,14 +320,14 @@ int Application::runReplay(const CommandLine& line)
     if (failure) {
         CommandError named = *failure;
         named.text = line.program + ": " + failure->text;
-        PrintCommandError(std::cerr, named);
+        PrintCommandError(std::cerr, named, charset_);
         return FailureStatus;
     }
     for (const std::string& comparison : outcome.comparisons)
-        std::cout << TerminalText(comparison) << '\n';
+        std::cout << TerminalText(comparison, charset_) << '\n';
     std::cout << std::flush;
     if (outcome.failure)
-        std::cerr << TerminalText(WithFullStop(*outcome.failure)) << '\n' << std::flush;
+        std::cerr << TerminalText(WithFullStop(*outcome.failure), charset_) << '\n' << std::flush;
     return outcome.same ? 0 : FailureStatus;
 }
 
@@ -335,12 +339,11 @@ int Application::runResults(const CommandLine& line)
     // The projector view was asked for by name: the text that comes instead
     // is no surprise.
     if (textMode && line.show) {
-        Print(std::cerr, QString::fromLocal8Bit(line.program.c_str()) +
-                             QStringLiteral(": no display found, running in text mode\n"));
+        std::cerr << line.program << ": no display found, running in text mode\n" << std::flush;
     }
     // The same way out as for the commands when the window cannot be had.
     if (!textMode && !WindowCanOpen(argc_, argv_)) {
-        SayTextModeInstead(line);
+        SayTextModeInstead(line, charset_);
         textMode = true;
     }
     const MarketRecord record(fileSystem_, RecordRoot());
@@ -370,18 +373,19 @@ int Application::runResults(const CommandLine& line)
         const CommandFigures* figures = command.figures();
         if (!figures)
             throw CommandFailure("The record in " + command.folder() + " holds no figures");
-        NoteShown(shown);
+        NoteShown(shown, charset_);
         LeagueTable table = figures->table;
         // The cells hold numbers only, but a column the program does not know
         // is titled as figures.csv names it, and the heading names the market:
         // both are escaped. Digits are grouped for a person at a terminal,
         // never for a script.
         for (LeagueColumn& column : table.columns)
-            column.title = TerminalText(column.title);
-        text = TerminalText(results.heading(command)) + '\n' + LeagueTableText(table, isatty(STDOUT_FILENO) == 1);
+            column.title = TerminalText(column.title, charset_);
+        text = TerminalText(results.heading(command), charset_) + '\n' +
+               LeagueTableText(table, isatty(STDOUT_FILENO) == 1);
     });
     if (failure) {
-        PrintCommandError(std::cerr, *failure);
+        PrintCommandError(std::cerr, *failure, charset_);
         return FailureStatus;
     }
     std::cout << text << std::flush;
@@ -401,12 +405,12 @@ int Application::showToClass(QApplication& application, ResultsWindow& window, c
         // A round that kept nothing is no slide to open on.
         if (chosen.bare)
             throw CommandFailure(*chosen.note);
-        NoteShown(chosen);
+        NoteShown(chosen, charset_);
         shown = chosen.command->round();
         marketFolder = results.market().folder;
     });
     if (failure) {
-        PrintCommandError(std::cerr, *failure);
+        PrintCommandError(std::cerr, *failure, charset_);
         return FailureStatus;
     }
     // The window, never shown, makes the view's pages as its own button does.
@@ -439,14 +443,14 @@ int Application::runResultFiles(const CommandLine& line)
         // none; the CSV runs through it, and holds the rows before it.
         if (line.pdf && shown.bare)
             throw CommandFailure(*shown.note);
-        NoteShown(shown);
+        NoteShown(shown, charset_);
         const ChartFigure figure = line.chart.value_or(ChartFigure::ProfitLoss);
         if (line.csv == StandardOutputName) {
             const std::string csv = MarketCsv(results, command.round());
             // At a terminal the rows are for a person to read: one line
             // each, and no column title a hand-made figures.csv named can
             // steer it. A pipe or a file gets the file's own bytes.
-            writeStandardOutput(isatty(STDOUT_FILENO) == 1 ? ForTerminal(csv) : csv, "CSV");
+            writeStandardOutput(isatty(STDOUT_FILENO) == 1 ? ForTerminal(csv, charset_) : csv, "CSV");
         } else if (line.csv) {
             const std::string path = AbsolutePath(*line.csv);
             const std::string csv = MarketCsv(results, command.round());
@@ -471,10 +475,10 @@ int Application::runResultFiles(const CommandLine& line)
     });
     // What was saved before a failure is said too.
     for (const std::string& one : saved)
-        std::cout << TerminalText(one) << '\n';
+        std::cout << TerminalText(one, charset_) << '\n';
     std::cout << std::flush;
     if (failure) {
-        PrintCommandError(std::cerr, *failure);
+        PrintCommandError(std::cerr, *failure, charset_);
         return FailureStatus;
     }
     return 0;
@@ -499,16 +503,16 @@ int Application::runFinish(const CommandLine& line)
     });
     // "Stop" is no error: what stays is said where the outcome would be.
     if (failure && failure->stopped()) {
-        std::cout << TerminalText(StoppedText(failure->stop, round)) << '\n' << std::flush;
+        std::cout << TerminalText(StoppedText(failure->stop, round), charset_) << '\n' << std::flush;
         return FailureStatus;
     }
     if (failure)
         return FailureStatus;
-    std::cout << TerminalText(outcome.summary) << '\n' << std::flush;
+    std::cout << TerminalText(outcome.summary, charset_) << '\n' << std::flush;
     // The students have their files; the record that could not keep them is
     // still a failure of the command.
     if (outcome.recordProblem) {
-        std::cerr << TerminalText(*outcome.recordProblem) << '\n' << std::flush;
+        std::cerr << TerminalText(*outcome.recordProblem, charset_) << '\n' << std::flush;
         return FailureStatus;
     }
     return 0;

@@ -13,6 +13,7 @@
 #include "game/drive.h"
 #include "game/files/posix_file_system.h"
 #include "game/files/system_volumes.h"
+#include "game/outside_text.h"
 #include "game/state.h"
 #include "record/command_recorder.h"
 #include "record/record_market_book.h"
@@ -60,6 +61,8 @@ private:
 
     int& argc_;
     char** argv_;
+    // What the terminal takes, as the locale says, for every line printed.
+    TerminalCharset charset_;
     PosixFileSystem fileSystem_;
     // Between the game and the disks, so the record sees every byte written.
     RecordingFileSystem recordingSystem_;

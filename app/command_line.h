@@ -11,6 +11,7 @@
 
 #include "app/charts/chart_figure.h"
 #include "game/files/firm_folder_name.h"
+#include "game/outside_text.h"
 
 class VolumeSource;
 
@@ -28,13 +29,13 @@ struct CommandLine {
     // The name the program was started under, ready to be printed.
     std::string program;
     bool console = false;              // --console
-    std::string platform;              // -platform NAME; empty where not given
-    std::optional<std::string> disk;   // --disk DIR, as given
+    std::string platform;              // -platform NAME, the bytes as typed; empty where not given
+    std::optional<std::string> disk;   // --disk DIR, the bytes as typed
     std::optional<std::string> media;  // --media DIR, as its real path
     std::optional<std::string> market; // --market NAME, the bytes as typed
     std::optional<int> round;          // --round N
     int firm = 0;                      // --reissue FIRM
-    std::string replayFolder;          // --replay FOLDER
+    std::string replayFolder;          // --replay FOLDER, the bytes as typed
     bool force = false;                // --force, with --replay
     // --folders DIR, the bytes as typed, and the name of each firm's folder
     // in it (--folder-name PATTERN, the bytes as typed).
@@ -59,8 +60,9 @@ inline constexpr const char* StandardOutputName = "-";
 // The exit status of a command line that cannot be obeyed.
 inline constexpr int UsageStatus = 2;
 
-// Reads argv. volumes gives the real paths of the folders named (--media,
-// and for --replay whether --disk lies inside recordRoot or the replayed
-// folder).
+// Reads argv, each argument as its bytes. volumes gives the real paths of
+// the folders named (--media, and for --replay whether --disk lies inside
+// recordRoot or the replayed folder); charset is the terminal's, for what
+// is printed.
 std::variant<CommandLine, CommandLineExit> ReadCommandLine(int argc, char** argv, VolumeSource& volumes,
-                                                           const std::string& recordRoot);
+                                                           const std::string& recordRoot, TerminalCharset charset);

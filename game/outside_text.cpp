@@ -197,15 +197,20 @@ void AppendUtf8(std::string& out, char32_t code)
 
 } // namespace
 
-std::string TerminalText(std::string_view text)
+std::string TerminalText(std::string_view text, TerminalCharset charset)
 {
     std::string out;
     out.reserve(text.size());
-    Scan(text, [&](Piece kind, std::string_view bytes, char32_t) {
-        if (kind == Piece::Escaped)
+    Scan(text, [&](Piece kind, std::string_view bytes, char32_t code) {
+        if (kind == Piece::Escaped) {
             AppendEscapes(out, bytes);
-        else
-            out.append(bytes);
+            return;
+        }
+        if (kind == Piece::StrayByte && charset == TerminalCharset::Utf8) {
+            AppendUtf8(out, code);
+            return;
+        }
+        out.append(bytes);
     });
     return out;
 }
@@ -243,6 +248,30 @@ std::string WindowText(std::string_view text)
     if (!rightToLeft)
         return out;
     return std::string(FirstStrongIsolate) + out + std::string(PopDirectionalIsolate);
+}
+
+std::size_t CharacterLength(std::string_view text, std::size_t index)
+{
+    if (ByteAt(text, index) < 0x80)
+        return 1;
+    return SequenceLength(text, index);
+}
+
+std::string Utf8Spelling(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t index = 0; index < text.size();) {
+        const std::size_t length = CharacterLength(text, index);
+        if (length == 0) {
+            AppendUtf8(out, ByteAt(text, index));
+            ++index;
+            continue;
+        }
+        out.append(text.substr(index, length));
+        index += length;
+    }
+    return out;
 }
 
 std::string Isolated(std::string_view text)

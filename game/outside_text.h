@@ -4,30 +4,50 @@
 // for a terminal and a window, bytes in, text out. It adds no line end.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+
+// What a terminal makes of the bytes it is sent, as the locale says: one
+// character a byte (the C locale, Latin-1), or UTF-8, where a byte that is no
+// part of valid UTF-8 would show as a replacement mark.
+enum class TerminalCharset { SingleBytes, Utf8 };
 
 // The text with each C0 control except TAB (LF and CR included), DEL, each
 // C1 control and each backslash written as "\xHH" in lowercase hex, byte by
 // byte, so that every backslash shown begins an escape. A C1 control is a
 // byte 0x80-0x9F outside any valid UTF-8 sequence, or the two bytes of
-// U+0080-U+009F in UTF-8 (C2 80 to C2 9F). Every other valid UTF-8
-// sequence, and every other byte, is kept as it is.
-std::string TerminalText(std::string_view text);
+// U+0080-U+009F in UTF-8 (C2 80 to C2 9F). Every other valid UTF-8 sequence
+// is kept as it is; so is every other byte for single bytes, while for UTF-8
+// it is the Latin-1 character it is, in UTF-8, as a window shows it.
+std::string TerminalText(std::string_view text, TerminalCharset charset);
 
 // The text as valid UTF-8 for a window: escaped as TerminalText escapes it;
 // the direction controls (U+061C, U+200E, U+200F, U+202A-U+202E,
 // U+2066-U+2069) and the line and paragraph separators (U+2028, U+2029)
 // escaped in the same way, so that nothing in it can turn the words around it
 // or start a new line; a byte that is no part of valid UTF-8 taken as the
-// Latin-1 character it is (a name typed in the window is kept so). Only the
-// U+2068 and U+2069 that pair up are kept (see Isolated), since a pair can
-// isolate nothing but what lies between them. Where a right-to-left letter
-// is left outside every such pair, the whole text is put between U+2068
-// (first strong isolate) and U+2069 (pop directional isolate), so that it
-// keeps its own direction and leaves the words around it in theirs.
+// Latin-1 character it is (the window kept a name typed so before its names
+// were UTF-8). Only the U+2068 and U+2069 that pair up are kept (see
+// Isolated), since a pair can isolate nothing but what lies between them.
+// Where a right-to-left letter is left outside every such pair, the whole
+// text is put between U+2068 (first strong isolate) and U+2069 (pop
+// directional isolate), so that it keeps its own direction and leaves the
+// words around it in theirs.
 std::string WindowText(std::string_view text);
+
+// The length of the character that starts at index: 1 for an ASCII byte, 2
+// to 4 for a valid UTF-8 sequence, 0 for a byte that is no part of valid
+// UTF-8 (a Latin-1 letter, a stray continuation byte, an overlong form, a
+// surrogate, a sequence cut short).
+std::size_t CharacterLength(std::string_view text, std::size_t index);
+
+// The text as valid UTF-8, each byte that is no part of valid UTF-8 taken as
+// the Latin-1 character it is, as WindowText shows it; nothing is escaped.
+// Two spellings of one name ("caf\xe9" kept before, "caf\xc3\xa9" typed since)
+// have the same one.
+std::string Utf8Spelling(std::string_view text);
 
 // An outside text as it goes into a text the program composes (a question,
 // an error, a line): between U+2068 and U+2069 where it holds a right-to-left

@@ -1,9 +1,11 @@
 #include "record/command_choice.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "game/files/command_failure.h"
+#include "game/market_name.h"
 #include "game/outside_text.h"
 #include "record/market_in_play.h"
 #include "record/market_record.h"
@@ -16,11 +18,19 @@ MarketEntry ChooseRecordedMarket(const MarketRecord& record, const std::optional
     if (market) {
         const std::vector<MarketEntry> all = record.markets();
         const std::string kept = KeptName(*market);
-        std::vector<MarketEntry> named;
-        for (const MarketEntry& one : all) {
-            if (one.name == kept)
-                named.push_back(one);
-        }
+        const auto namedSo = [&](const std::function<bool(const std::string&)>& fits) {
+            std::vector<MarketEntry> found;
+            for (const MarketEntry& one : all) {
+                if (fits(one.name))
+                    found.push_back(one);
+            }
+            return found;
+        };
+        std::vector<MarketEntry> named = namedSo([&](const std::string& name) { return name == kept; });
+        // A name typed in UTF-8 finds one kept in Latin-1, and the other
+        // way round, where none has the very bytes.
+        if (named.empty())
+            named = namedSo([&](const std::string& name) { return SpelledAlike(name, kept); });
         if (named.size() == 1)
             return named.front();
         // A folder's name picks one market whatever the names.

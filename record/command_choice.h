@@ -17,7 +17,8 @@ class MarketResults;
 struct MarketEntry;
 
 // The market the record's modes work on: the one named (by its name where no
-// other market has it, or by its folder's name), else the market in play
+// other market has it, else by its name spelled alike where none has the
+// very bytes, see SpelledAlike, or by its folder's name), else the market in play
 // (see FindMarketInPlay; disks: what the disks in drive a: hold). Throws
 // CommandFailure with the operator's text when there is none, and where
 // markets share the name and nothing tells them apart (SharedNameText).

@@ -8,6 +8,7 @@
 #include "game/state.h"
 #include "record/command_choice.h"
 #include "record/csv.h"
+#include "record/league_columns.h"
 #include "record/market_results.h"
 #include "record/record_failure.h"
 #include "record/record_limits.h"
@@ -89,10 +90,10 @@ std::string FiguresCsv(const std::vector<RecordedFile>& files, const RoundFigure
         byFirm[file.firm] = std::move(figures);
     }
 
-    CsvRow header{"firm"};
+    CsvRow header{FirmKey};
     if (round != nullptr) {
-        header.push_back("share percent");
-        header.push_back("guests");
+        header.push_back(ShareKey);
+        header.push_back(GuestsKey);
     }
     header.insert(header.end(), names.begin(), names.end());
     std::string csv = CsvLine(header);
@@ -310,6 +311,9 @@ std::optional<std::string> CommandRecorder::finish(const GameState& state, const
         writer_->finish(failure ? CommandStatus::Incomplete : CommandStatus::Complete, failure.value_or(std::string()),
                         files, FiguresCsv(files, round ? &figures_ : nullptr));
     });
+    // Kept or not, the command has ended: no reader may take it for one
+    // that goes on.
+    writer_->release();
     state_ = nullptr;
     // What could not be written at all says more than a copy left out.
     return problem_ ? problem_ : notCopied_;

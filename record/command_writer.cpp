@@ -1,6 +1,7 @@
 #include "record/command_writer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "record/command_choice.h"
 #include "record/market_in_play.h"
@@ -110,6 +111,12 @@ void CommandWriter::start(CommandKind kind, const std::string& marketName, const
             continue;
         description_ = CommandDescription{kind, marketName, time, CommandStatus::Running, std::string(), {}, {}};
         folder_ = folder;
+        // Before its description says "running". A folder that cannot be
+        // locked only reads as stopped while the command goes on.
+        try {
+            held_ = store.lockFolder(folder);
+        } catch (const RecordFailure&) {
+        }
         writeDescription();
         return;
     }
@@ -157,6 +164,8 @@ void CommandWriter::note(const std::string& text)
 void CommandWriter::finish(CommandStatus status, const std::string& failure, const std::vector<RecordedFile>& files,
                            const std::string& figuresCsv)
 {
+    // Let go at the end, however it ends: the command is over.
+    const std::optional<OwnedDescriptor> held = std::exchange(held_, std::nullopt);
     const RecordStore& store = record_->store();
     store.replace(RecordStore::join(folder_, MarketRecord::FiguresName), figuresCsv);
     description_.status = status;

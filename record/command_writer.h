@@ -3,13 +3,17 @@
 // of each file as soon as it is in its place on the disk, the seeds as soon as
 // they are drawn, and at the end the command's outcome and figures. A command
 // stopped at any point so leaves a folder that reads as interrupted and whose
-// listed copies are whole. It throws RecordFailure; it never reads a disk.
+// listed copies are whole; while it goes, it holds the folder's lock, so that
+// a reader tells it from one whose program was stopped. It throws
+// RecordFailure; it never reads a disk.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/files/owned_descriptor.h"
 #include "record/market_record.h"
 
 class CommandWriter {
@@ -42,11 +46,16 @@ public:
     // that the description ends in the command's order.
     void finish(CommandStatus status, const std::string& failure, const std::vector<RecordedFile>& files,
                 const std::string& figuresCsv);
+    // Lets the folder's lock go: the command is over, whether or not its end
+    // could be kept. finish does it too.
+    void release() { held_.reset(); }
 
 private:
     const MarketRecord* record_;
     std::string folder_;
     CommandDescription description_;
+    // The lock of the command's folder, from start to finish.
+    std::optional<OwnedDescriptor> held_;
     // A resumed command's market is yet to be noted as the one played last.
     bool inPlayDue_ = false;
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "game/outside_text.h"
 #include "record/record_limits.h"
 
 namespace {
@@ -90,7 +91,9 @@ std::string ExportFileName(const std::string& marketName, int round, const std::
 {
     const std::string ending =
         "-round-" + std::to_string(round) + (detail.empty() ? std::string() : "-" + detail) + "." + extension;
-    std::string safe = SafeName(marketName);
+    // A name kept in Latin-1 before is named as the window shows it, as the
+    // same name typed in UTF-8 since.
+    std::string safe = SafeName(Utf8Spelling(marketName));
     if (safe.empty())
         safe = "market";
     const std::size_t room = ending.size() < NameBytes ? NameBytes - ending.size() : 0;

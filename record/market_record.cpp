@@ -6,6 +6,7 @@
 #include <ctime>
 #include <tuple>
 
+#include "game/market_name.h"
 #include "record/record_failure.h"
 #include "record/record_limits.h"
 
@@ -62,6 +63,16 @@ std::string TimeText(std::chrono::system_clock::time_point when, bool precise)
 }
 
 } // namespace
+
+bool HeldByAnother(const RecordStore& store, const std::string& folder)
+{
+    try {
+        // Taken and let go at once: only a program writing it holds it long.
+        return !store.lockFolder(folder).has_value();
+    } catch (const RecordFailure&) {
+        return false;
+    }
+}
 
 std::string RecordTimeNow()
 {
@@ -135,6 +146,10 @@ std::optional<MarketEntry> MarketRecord::findMarket(const std::string& name) con
             return *it;
     }
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if (SpelledAlike(it->name, kept))
+            return *it;
+    }
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
         if (BaseName(it->folder) == name)
             return *it;
     }
@@ -155,6 +170,7 @@ std::vector<CommandEntry> MarketRecord::commands(const std::string& marketFolder
         // A folder without its description was made by a program stopped
         // before it could write one.
         command.interrupted = !description || description->interrupted();
+        command.inProgress = command.interrupted && HeldByAnother(store_, command.folder);
         if (description) {
             command.complete = description->complete();
             command.failure = description->failure;

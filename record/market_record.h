@@ -38,6 +38,9 @@ struct CommandEntry {
     CommandKind kind = CommandKind::Initialize;
     bool complete = false;    // false also when the folder's description is missing
     bool interrupted = false; // its description still says "running"
+    // Interrupted, or so it seems, while a program is still writing it: that
+    // program holds the folder's lock (see CommandWriter).
+    bool inProgress = false;
     std::string failure;
     std::string time;
     // Its command.txt as read; nothing where the folder has none.
@@ -57,7 +60,9 @@ public:
     // sequence number, never by the folders' names.
     std::vector<MarketEntry> markets() const;
     // The newest market whose name is exactly that, byte for byte (as kept:
-    // see KeptName), else the one whose folder has that name.
+    // see KeptName), else the newest whose name is spelled alike (see
+    // SpelledAlike: "Café" finds "Caf\xe9"), else the one whose folder has
+    // that name.
     std::optional<MarketEntry> findMarket(const std::string& name) const;
     // The commands of a market, in order.
     std::vector<CommandEntry> commands(const std::string& marketFolder) const;
@@ -92,6 +97,11 @@ public:
 private:
     RecordStore store_;
 };
+
+// Whether a program holds the lock of the record's folder: a command it is
+// writing, or a round it is finishing. False where the folder cannot be
+// opened.
+bool HeldByAnother(const RecordStore& store, const std::string& folder);
 
 // The current time in the record's form, 2026-12-16T03:43:19Z, and to the
 // nanosecond, 2026-12-16T03:43:19.123456789Z.

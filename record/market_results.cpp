@@ -11,6 +11,8 @@ namespace {
 // What the caption and the title add for a command that did not end well.
 std::string StateSuffix(const MarketCommand& command)
 {
+    if (command.inProgress())
+        return " (in progress)";
     if (command.interrupted())
         return " (interrupted)";
     return command.complete() ? std::string() : std::string(" (not complete)");
@@ -171,14 +173,14 @@ std::string MarketResults::heading(const MarketCommand& command) const
 {
     const std::optional<CommandDescription>& description = command.description();
     if (!description)
-        return "Round " + std::to_string(command.round()) + " (interrupted)";
+        return "Round " + std::to_string(command.round()) + StateSuffix(command);
     std::string heading = "Market " + Isolated(ShownMarketName(description->marketName)) + ", ";
     heading += command.isRound() ? "round " + std::to_string(command.round()) : std::string("initialization");
     // A time not in the record's form is shown as it is kept.
     if (!description->time.empty())
         heading += ", " + LocalRecordTime(description->time).value_or(description->time);
     if (description->interrupted())
-        heading += " (interrupted)";
+        heading += StateSuffix(command);
     if (description->status == CommandStatus::Incomplete)
         heading += " (not complete: " + description->failure + ")";
     return heading;

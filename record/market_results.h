@@ -49,6 +49,8 @@ public:
     // Left by a program that was stopped: its description still says
     // "running", or there is none.
     bool interrupted() const { return entry_.interrupted; }
+    // Not stopped but going on: a program is writing it now.
+    bool inProgress() const { return entry_.inProgress; }
     // The error text of a command that failed.
     const std::string& failure() const { return entry_.failure; }
     // The highest firm whose result file it wrote whole, 0 for none: a
@@ -56,7 +58,8 @@ public:
     int lastFirmWritten() const;
 
     // Its line in a list of the market's commands: "Initialize", "Round 2",
-    // "Round 2 (not complete)", "Round 3 (interrupted)".
+    // "Round 2 (not complete)", "Round 3 (interrupted)", "Round 3 (in
+    // progress)".
     std::string caption() const;
 
     // Its figures, read once, when first asked for; nothing where it kept

@@ -1,5 +1,6 @@
 #include "record/record_store.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -151,6 +152,26 @@ std::optional<std::string> RecordStore::read(const std::string& path, std::size_
     return bytes;
 }
 
+std::vector<std::string> RecordStore::listed(const OwnedDescriptor& folder, const std::string& path) const
+{
+    std::vector<std::string> found;
+    const SysResult listing = RetryInterrupted([&] { return system_->listDirectory(folder.fd(), found); });
+    if (!listing.ok())
+        throw RecordFailure(SystemText(listing.error), path);
+    return found;
+}
+
+std::vector<std::string> RecordStore::entries(const std::string& path) const
+{
+    const std::vector<std::string> below = namesBelow(path);
+    const OwnedDescriptor folder = openFolder(below, below.size());
+    if (!folder)
+        return {};
+    std::vector<std::string> found = listed(folder, path);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 std::vector<std::string> RecordStore::folders(const std::string& path) const
 {
     const std::vector<std::string> names = namesBelow(path);
@@ -158,11 +179,7 @@ std::vector<std::string> RecordStore::folders(const std::string& path) const
     std::vector<std::string> found;
     if (!folder)
         return found;
-    std::vector<std::string> entries;
-    const SysResult listed = RetryInterrupted([&] { return system_->listDirectory(folder.fd(), entries); });
-    if (!listed.ok())
-        throw RecordFailure(SystemText(listed.error), path);
-    for (const std::string& entry : entries) {
+    for (const std::string& entry : listed(folder, path)) {
         // Opened, not looked at by name: a link or a file fails here, and so
         // never counts as a folder of the record.
         const SysResult opened =

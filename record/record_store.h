@@ -37,6 +37,9 @@ public:
     // The names of the folders (not links to folders) in the folder at path;
     // none where it does not exist.
     std::vector<std::string> folders(const std::string& path) const;
+    // Every name in the folder at path, files and folders alike, sorted:
+    // what a look for a change compares; none where it does not exist.
+    std::vector<std::string> entries(const std::string& path) const;
 
     // Makes the base folder, and the folders above it, where they are missing.
     void makeBase() const;
@@ -63,4 +66,6 @@ private:
     // Opens the base and walks down count of the names; an empty descriptor
     // where one of them does not exist.
     OwnedDescriptor openFolder(const std::vector<std::string>& names, std::size_t count) const;
+    // The names in the open folder at path, as listed.
+    std::vector<std::string> listed(const OwnedDescriptor& folder, const std::string& path) const;
 };

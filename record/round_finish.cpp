@@ -70,6 +70,10 @@ RoundFinish PlanRoundFinish(const MarketRecord& record, const MarketEntry& marke
     const std::optional<CommandDescription>& description = last->description();
     if (description && description->complete())
         throw CommandFailure(finish.title + " is complete: there is nothing to finish");
+    // A round that a hotelsim plays (or finishes) now is no round that stopped.
+    if (last->inProgress())
+        throw CommandFailure(finish.title +
+                             " is in progress in a hotelsim now: it can be finished once it has stopped");
     // The round's result files come after its decision pass; until that has
     // ended no disk has received anything, and the round is played again.
     const CommandFailure stoppedEarly(finish.title +

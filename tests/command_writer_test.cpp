@@ -78,6 +78,9 @@ TEST_F(CommandWriterTest, TheFolderSaysRunningUntilTheEndAndListsOnlyWholeCopies
     EXPECT_EQ(running.files, (std::vector<ListedFile>{{1, "resultfile1", true, 3}}));
     EXPECT_EQ(record.fileBytes(folder, 0, "parameters"), "bay\r\n2\r\n");
     EXPECT_EQ(record.seeds(folder), (std::vector<std::uint64_t>{7, 8}));
+    // Going on, as a reader of the record can tell by the folder's lock.
+    const std::string marketFolder = fs::path(folder).parent_path().string();
+    EXPECT_TRUE(record.commands(marketFolder).front().inProgress);
 
     writer.finish(CommandStatus::Incomplete, "I/O error 28.",
                   {RecordedFile{1, "resultfile1", "one", true}, RecordedFile{2, "resultfile2", "tw", false}},
@@ -87,12 +90,19 @@ TEST_F(CommandWriterTest, TheFolderSaysRunningUntilTheEndAndListsOnlyWholeCopies
     EXPECT_EQ(ended.failure, "I/O error 28.");
     EXPECT_EQ(ended.files, (std::vector<ListedFile>{{1, "resultfile1", true, 3}, {2, "resultfile2", false, 2}}));
     EXPECT_EQ(record.figures(folder), "firm\r\n");
+    EXPECT_FALSE(record.commands(marketFolder).front().inProgress);
 
     // A second round of the market takes the next number.
     CommandWriter next(record);
     next.start(CommandKind::Round, "bay", "2026-12-16T03:44:00Z");
     EXPECT_EQ(fs::path(next.folder()).filename(), "02-round");
     EXPECT_EQ(fs::path(next.folder()).parent_path(), fs::path(folder).parent_path());
+    // A program stopped in it lets the lock go: a round that stopped.
+    EXPECT_TRUE(record.commands(marketFolder).back().inProgress);
+    next.release();
+    const CommandEntry stopped = record.commands(marketFolder).back();
+    EXPECT_TRUE(stopped.interrupted);
+    EXPECT_FALSE(stopped.inProgress);
 }
 
 } // namespace

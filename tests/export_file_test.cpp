@@ -49,8 +49,11 @@ TEST(ExportFile, SuggestsTheMarketAndTheRoundAsASafeFileName)
          "c\xe2\x80\xae"
          "d",
          1, "a-b-c-d-round-1.csv"},
-        {"bytes that are no UTF-8 (Latin-1, an overlong slash, a surrogate)", "caf\xe9 \xc0\xaf x\xed\xa0\x80", 1,
-         "caf-x-round-1.csv"},
+        // Each byte that is no UTF-8 is the Latin-1 letter the window shows:
+        // a name kept before in Latin-1 is named as the same name typed since.
+        {"a name kept in Latin-1", "Caf\xe9", 1, "Caf\xc3\xa9-round-1.csv"},
+        {"bytes that are no UTF-8 (an overlong slash, a surrogate)", "caf\xe9 \xc0\xaf x\xed\xa0\x80", 1,
+         "caf\xc3\xa9-\xc3\x80\xc2\xaf-x\xc3\xad-round-1.csv"},
         {"underscores stay", "bay_2026", 10, "bay_2026-round-10.csv"},
     };
     for (const Case& c : cases) {

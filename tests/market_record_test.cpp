@@ -1,12 +1,14 @@
 // Finding markets and commands in the record: by the time each market was
 // made and its sequence, never by the order of folder names; by the bytes of
-// a name; a command left running reads as interrupted and keeps its place.
+// a name, else by its other spelling; a command left running reads as
+// interrupted and keeps its place.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "game/files/posix_file_system.h"
+#include "record/command_choice.h"
 #include "record/market_record.h"
 #include "record/record_failure.h"
 #include "tests/support/scratch_directory.h"
@@ -84,6 +86,35 @@ TEST_F(MarketRecordTest, ANameIsFoundByItsBytes)
     EXPECT_EQ(fs::path(record.findMarket(std::string(300, 'n'))->folder).filename(), "20261216-034321-long");
     EXPECT_EQ(fs::path(record.findMarket("20261216-034319-caf_")->folder).filename(), "20261216-034319-caf_");
     EXPECT_EQ(record.findMarket("cafe"), std::nullopt);
+}
+
+TEST_F(MarketRecordTest, ANameIsFoundInEitherSpellingWhereNoneHasItsBytes)
+{
+    // "café" kept in Latin-1 by the window of before, and an older one kept
+    // in UTF-8; "été" once, in Latin-1.
+    market("20261216-034318-caf_", "caf\xc3\xa9\n2026-12-16T03:43:18Z\n");
+    market("20261216-034319-caf_", "caf\xe9\n2026-12-16T03:43:19Z\n");
+    market("20261216-034320-_t_", "\xe9t\xe9\n2026-12-16T03:43:20Z\n");
+
+    struct Case {
+        std::string asked;
+        std::string folder;
+    };
+    const Case cases[] = {
+        // The very bytes come first, though another spelling is newer.
+        {"caf\xc3\xa9", "20261216-034318-caf_"},
+        {"caf\xe9", "20261216-034319-caf_"},
+        {"\xc3\xa9t\xc3\xa9", "20261216-034320-_t_"},
+        {"\xe9t\xe9", "20261216-034320-_t_"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(fs::path(record.findMarket(c.asked)->folder).filename(), c.folder);
+        EXPECT_EQ(fs::path(ChooseRecordedMarket(record, c.asked).folder).filename(), c.folder);
+    }
+    // Other letters are another name.
+    EXPECT_EQ(record.findMarket("cafe"), std::nullopt);
+    EXPECT_EQ(record.findMarket("caf\xc3\x89"), std::nullopt);
 }
 
 TEST_F(MarketRecordTest, ACommandLeftRunningIsInterruptedAndKeepsItsPlace)

@@ -52,7 +52,40 @@ TEST(TerminalText, ShowsEveryControlAsAVisibleEscapeAndKeepsTheRest)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(TerminalText(c.text), c.printed);
+        EXPECT_EQ(TerminalText(c.text, TerminalCharset::SingleBytes), c.printed);
+    }
+}
+
+TEST(TerminalText, InUtf8ShowsAByteThatIsNoUtf8AsTheWindowDoes)
+{
+    // Controls are escaped as for single bytes; every other byte that is no
+    // part of valid UTF-8 is its Latin-1 letter, as WindowText has it.
+    const Case cases[] = {
+        {"e acute in UTF-8 stays", "caf\xc3\xa9", "caf\xc3\xa9"},
+        {"a Latin-1 e acute alone", "caf\xe9", "caf\xc3\xa9"},
+        {"a Latin-1 byte before a C1 byte", "\xe9\x9b", "\xc3\xa9\\x9b"},
+        {"a two-byte sequence cut at the end", "bay\xc3", "bay\xc3\x83"},
+        {"an overlong form of ESC", "\xc0\x9b", "\xc3\x80\\x9b"},
+        {"a surrogate is no UTF-8", "\xed\xa0\x80", "\xc3\xad\xc2\xa0\\x80"},
+        {"ESC and a raw CSI", "\x1b[2J\x9b", "\\x1b[2J\\x9b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TerminalText(c.text, TerminalCharset::Utf8), c.printed);
+    }
+}
+
+TEST(Utf8Spelling, TakesEachByteThatIsNoUtf8AsItsLatin1Letter)
+{
+    const Case cases[] = {
+        {"UTF-8 stays", "caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},
+        {"Latin-1", "caf\xe9", "caf\xc3\xa9"},
+        {"controls are kept", "a\x1b\x9b", "a\x1b\xc2\x9b"},
+        {"a sequence cut short", "bay\xe2\x82", "bay\xc3\xa2\xc2\x82"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Utf8Spelling(c.text), c.printed);
     }
 }
 

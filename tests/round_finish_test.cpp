@@ -178,7 +178,7 @@ TEST_F(RoundFinishTest, SaysWhyItCannotFinishAndTouchesNothing)
              held = ::open(round.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
              ASSERT_EQ(::flock(held, LOCK_EX), 0);
          },
-         "Another hotelsim is finishing this round"},
+         "Round 2 of market 'bay' is in progress in a hotelsim now: it can be finished once it has stopped"},
         {"a round that ended with a failure before its decisions", -1,
          [&] {
              edit(round + "/command.txt", [](std::string& text) {

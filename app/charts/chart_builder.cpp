@@ -5,13 +5,9 @@
 
 #include "app/charts/firm_palette.h"
 #include "app/charts/grouped_number.h"
+#include "app/game_text.h"
 
 namespace {
-
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 QString FirmName(int firm)
 {
@@ -25,8 +21,10 @@ QString RoundName(int round)
 
 ChartPoint Point(const FigureValue& value, int firm, int round)
 {
-    return ChartPoint{value.value, FirmName(firm) + QStringLiteral(", ") + RoundName(round) + QStringLiteral(": ") +
-                                       Text(value.text)};
+    return ChartPoint{value.value,
+                      FirmName(firm) + QStringLiteral(", ") + RoundName(round) + QStringLiteral(": ") +
+                          FormedText(value.text),
+                      FormedText(value.text)};
 }
 
 } // namespace
@@ -35,11 +33,11 @@ ChartData FirmBars(const std::vector<LeagueRow>* rows, ChartFigure figure, int r
 {
     ChartData chart;
     chart.kind = ChartData::Kind::Bars;
-    chart.title = Text(FigureName(figure)) + QStringLiteral(" by firm, ") + RoundName(round);
+    chart.title = FormedText(FigureName(figure)) + QStringLiteral(" by firm, ") + RoundName(round);
     chart.categoryTitle = QStringLiteral("Firm");
-    chart.valueTitle = Text(FigureAxisTitle(figure));
+    chart.valueTitle = FormedText(FigureAxisTitle(figure));
     chart.wholeNumbers = FigureIsWhole(figure);
-    const QString figureText = Text(FigureName(figure)).toLower();
+    const QString figureText = FormedText(FigureName(figure)).toLower();
     if (!rows) {
         chart.emptyText = round > 0 ? QStringLiteral("No figures kept for round %1.").arg(round)
                                     : QStringLiteral("No figures kept for the initialization.");
@@ -68,7 +66,7 @@ ChartData FirmBarsToPresent(const std::vector<LeagueRow>* rows, ChartFigure figu
     // The opening balance stands in the table; the figure has no value yet.
     if (round == 0 && rows)
         chart.emptyText =
-            QStringLiteral("No ") + Text(FigureName(figure)).toLower() + QStringLiteral(" before round 1.");
+            QStringLiteral("No ") + FormedText(FigureName(figure)).toLower() + QStringLiteral(" before round 1.");
     return chart;
 }
 
@@ -76,13 +74,13 @@ ChartData RoundLines(const std::vector<const MarketCommand*>& rounds, ChartFigur
 {
     ChartData chart;
     chart.kind = ChartData::Kind::Lines;
-    chart.title = Text(FigureName(figure)) + QStringLiteral(" over the rounds");
+    chart.title = FormedText(FigureName(figure)) + QStringLiteral(" over the rounds");
     chart.categoryTitle = QStringLiteral("Round");
-    chart.valueTitle = Text(FigureAxisTitle(figure));
+    chart.valueTitle = FormedText(FigureAxisTitle(figure));
     chart.wholeNumbers = FigureIsWhole(figure);
     if (!rounds.empty())
         chart.emptyText =
-            QStringLiteral("No ") + Text(FigureName(figure)).toLower() + QStringLiteral(" kept for any round.");
+            QStringLiteral("No ") + FormedText(FigureName(figure)).toLower() + QStringLiteral(" kept for any round.");
     else if (shownRound == 0)
         chart.emptyText = QStringLiteral("No round yet at the initialization: the lines begin with round 1.");
     else
@@ -138,11 +136,11 @@ ChartData FirmAgainstAverage(const std::vector<const MarketCommand*>& rounds, Ch
             continue;
         const double mean = sum / firms;
         // A mean of whole amounts is shown whole, a mean share to a tenth.
-        const QString text = figure == ChartFigure::Share ? Text(GroupedNumber(mean, 1)) + QStringLiteral("%")
-                                                          : Text(GroupedNumber(mean, 0));
+        const QString text = figure == ChartFigure::Share ? FormedText(GroupedNumber(mean, 1)) + QStringLiteral("%")
+                                                          : FormedText(GroupedNumber(mean, 0));
         const int round = rounds[static_cast<std::size_t>(i)]->round();
         average.points[i] =
-            ChartPoint{mean, QStringLiteral("Market average, ") + RoundName(round) + QStringLiteral(": ") + text};
+            ChartPoint{mean, QStringLiteral("Market average, ") + RoundName(round) + QStringLiteral(": ") + text, text};
     }
     chart.series = {own, average};
     return chart;

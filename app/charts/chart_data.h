@@ -14,6 +14,9 @@ struct ChartPoint {
     double value = 0;
     // The tooltip's line for the point, exact: "Firm 3, round 2: -120,848".
     QString tip;
+    // The value alone as the tooltip gives it, "-120,848", for the chart's
+    // table.
+    QString text;
 };
 
 struct ChartSeries {

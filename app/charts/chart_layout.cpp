@@ -9,6 +9,7 @@
 #include <QTransform>
 
 #include "app/charts/grouped_number.h"
+#include "app/game_text.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ PlotFit FitPlot(ChartLayout& layout, const ChartData& data, const Measures& m, q
         fit.tickTexts.clear();
         qreal tickWidth = 0;
         for (double value : layout.ticks.values) {
-            fit.tickTexts << QString::fromStdString(GroupedNumber(value, layout.ticks.decimals));
+            fit.tickTexts << FormedText(GroupedNumber(value, layout.ticks.decimals));
             tickWidth = std::max(tickWidth, m.metrics.horizontalAdvance(fit.tickTexts.back()));
         }
         const qreal plotLeft = m.inner.left() + line + gap + std::ceil(tickWidth) + gap + layout.tickLength;

@@ -1,7 +1,6 @@
 #include "app/charts/chart_picture.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -9,6 +8,7 @@
 
 #include "app/charts/chart_layout.h"
 #include "app/charts/chart_painter.h"
+#include "app/game_text.h"
 #include "record/export_name.h"
 
 namespace {
@@ -40,10 +40,9 @@ void PaintCharts(QPainter& painter, const QVector<ChartData>& charts, const QFon
 
 } // namespace
 
-QString SuggestedPictureName(const QString& market, int round, ChartFigure figure)
+QString SuggestedPictureName(const std::string& market, int round, ChartFigure figure)
 {
-    return QFile::decodeName(
-        ExportFileName(QFile::encodeName(market).toStdString(), round, "png", FigureFileName(figure)).c_str());
+    return PathText(ExportFileName(market, round, "png", FigureFileName(figure)));
 }
 
 std::optional<PictureFormat> PictureFormatOf(const QString& path)

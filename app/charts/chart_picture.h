@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include <QByteArray>
 #include <QFont>
@@ -21,8 +22,9 @@ enum class PictureFormat { Png, Svg };
 std::optional<PictureFormat> PictureFormatOf(const QString& path);
 
 // The name the file box offers: "bay-round-2-profit-loss.png", made as the
-// CSV's name is (see ExportFileName), round 0 for the initialization.
-QString SuggestedPictureName(const QString& market, int round, ChartFigure figure);
+// CSV's name is (see ExportFileName) of the market's name as the record
+// keeps it, round 0 for the initialization.
+QString SuggestedPictureName(const std::string& market, int round, ChartFigure figure);
 
 // The size of one chart in the picture, and of the line above them, in
 // pixels of the SVG and logical pixels of the PNG.

@@ -1,5 +1,7 @@
 #include "app/charts/figure_chart.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,8 +10,27 @@
 #include "app/charts/chart_description.h"
 #include "app/charts/chart_painter.h"
 
+namespace {
+
+// A chart reads as a chart, with its title and its values in words, not as a
+// nameless part of the window.
+QAccessibleInterface* ChartInterface(const QString& className, QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr || className != QLatin1String(FigureChart::staticMetaObject.className()))
+        return nullptr;
+    return new QAccessibleWidget(widget, QAccessible::Chart);
+}
+
+} // namespace
+
 FigureChart::FigureChart(QWidget* parent) : QWidget(parent)
 {
+    static const bool readsAsChart = [] {
+        QAccessible::installFactory(ChartInterface);
+        return true;
+    }();
+    Q_UNUSED(readsAsChart);
     // The value shows as soon as the pointer is on a point, as a
     // spreadsheet's chart does, not after the tooltip's delay.
     setMouseTracking(true);
@@ -26,6 +47,7 @@ void FigureChart::setData(const ChartData& data)
     if (underMouse() && QToolTip::isVisible())
         QToolTip::hideText();
     update();
+    emit dataChanged(data_);
 }
 
 ChartLayout FigureChart::chartLayout() const

@@ -1,7 +1,8 @@
 // The chart widget of the results window and the projector: draws the chart
 // it is given (bars or lines, see chart_data.h) at its size and font, with the
-// exact value under the pointer as a tooltip and every value in its accessible
-// description. It reads no record and chooses no figure.
+// exact value under the pointer as a tooltip, and for a screen reader the
+// role of a chart with every value in its description. It reads no record and
+// chooses no figure.
 #pragma once
 
 #include <QWidget>
@@ -24,8 +25,15 @@ public:
     // where there is none.
     QString toolTipAt(const QPoint& position) const;
 
-    QSize sizeHint() const override { return QSize(440, 280); }
-    QSize minimumSizeHint() const override { return QSize(240, 180); }
+    // The size it asks for, and the least at which it still reads.
+    static constexpr QSize PreferredSize{440, 280};
+    static constexpr QSize LeastSize{240, 180};
+    QSize sizeHint() const override { return PreferredSize; }
+    QSize minimumSizeHint() const override { return LeastSize; }
+
+signals:
+    // After setData: what the chart shows now, for its table.
+    void dataChanged(const ChartData& chart);
 
 protected:
     bool event(QEvent* event) override;

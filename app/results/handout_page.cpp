@@ -13,8 +13,8 @@
 #include "app/charts/chart_layout.h"
 #include "app/charts/chart_painter.h"
 #include "app/charts/grouped_number.h"
+#include "app/game_text.h"
 #include "app/results/page_font.h"
-#include "app/window/shown_text.h"
 #include "record/league_columns.h"
 
 namespace {
@@ -111,7 +111,7 @@ QString Caption(std::string_view text)
 
 QString Amount(std::int64_t value)
 {
-    return QString::fromStdString(GroupedInteger(value));
+    return FormedText(GroupedInteger(value));
 }
 
 // A figure with as many decimals as it needs of those it has: 22.00 -> "22".
@@ -119,7 +119,7 @@ QString Figure(double value, int decimals)
 {
     if (std::fabs(value - std::round(value)) < 1e-9)
         decimals = 0;
-    return QString::fromStdString(GroupedNumber(value, std::clamp(decimals, 0, 17)));
+    return FormedText(GroupedNumber(value, std::clamp(decimals, 0, 17)));
 }
 
 // Totals and results stand out, the way a set statement has them.

@@ -4,7 +4,7 @@
 
 #include <QStyle>
 
-#include "app/window/shown_text.h"
+#include "app/game_text.h"
 
 LeagueHeader::LeagueHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
 {

@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <set>
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <QStyle>
 
+#include "app/game_text.h"
 #include "app/results/league_header.h"
 #include "app/results/results_settings.h"
-#include "app/window/shown_text.h"
+#include "game/state.h"
 
 namespace {
 
@@ -57,7 +61,7 @@ std::set<std::string> KeySet(const QStringList& keys)
 {
     std::set<std::string> set;
     for (const QString& key : keys)
-        set.insert(key.toStdString());
+        set.insert(GameBytes(key));
     return set;
 }
 
@@ -65,7 +69,7 @@ QStringList KeyList(const std::set<std::string>& keys)
 {
     QStringList list;
     for (const std::string& key : keys)
-        list << QString::fromStdString(key);
+        list << FormedText(key);
     return list;
 }
 
@@ -75,6 +79,13 @@ LeagueTableView::LeagueTableView(QWidget* parent) : QTableWidget(parent)
 {
     setHorizontalHeader(new LeagueHeader(this));
     verticalHeader()->setVisible(false);
+    // Rows as high as their line of type needs: ten firms and the charts
+    // below them fit a screen 768 pixels high.
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    // Tab goes on to the next control, as everywhere else in the window;
+    // the arrows move from cell to cell.
+    setTabKeyNavigation(false);
+    setAccessibleName(QStringLiteral("League table"));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     // Shown from the start, so that each column is made wide enough for the
@@ -141,6 +152,50 @@ void LeagueTableView::showLeague(const LeagueTable& league)
     setSortingEnabled(true);
     applyColumnChoice();
     resizeColumnsToContents();
+    nameByOrder();
+}
+
+QSize LeagueTableView::sizeHint() const
+{
+    // The header's titles take two lines where they are long.
+    const int header = 2 * fontMetrics().lineSpacing() + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 2;
+    const int rows = MaxFirms * verticalHeader()->defaultSectionSize();
+    return QSize(QTableWidget::sizeHint().width(),
+                 2 * frameWidth() + std::max(header, horizontalHeader()->height()) + rows);
+}
+
+void LeagueTableView::selectFirm(int firm)
+{
+    const auto firmColumn = std::find_if(columns_.begin(), columns_.end(),
+                                         [](const LeagueColumn& column) { return column.key == FirmKey; });
+    if (firmColumn == columns_.end())
+        return;
+    const int firmSection = static_cast<int>(firmColumn - columns_.begin());
+    for (int row = 0; row < rowCount(); ++row) {
+        if (item(row, firmSection) != nullptr && item(row, firmSection)->text().toInt() == firm) {
+            setCurrentCell(row, currentColumn() >= 0 ? currentColumn() : firmSection);
+            selectRow(row);
+            return;
+        }
+    }
+}
+
+void LeagueTableView::nameByOrder()
+{
+    const int section = horizontalHeader()->sortIndicatorSection();
+    if (section < 0 || section >= static_cast<int>(columns_.size())) {
+        setAccessibleName(QStringLiteral("League table"));
+        return;
+    }
+    const LeagueColumn& column = columns_[static_cast<std::size_t>(section)];
+    if (column.key == RankKey && horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder) {
+        setAccessibleName(QStringLiteral("Firms ranked by profit/loss"));
+        return;
+    }
+    setAccessibleName(QStringLiteral("Firms by ") + ShownText(column.title) +
+                      (horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder
+                           ? QStringLiteral(", lowest first")
+                           : QStringLiteral(", highest first")));
 }
 
 std::optional<int> LeagueTableView::selectedFirm() const
@@ -161,6 +216,7 @@ void LeagueTableView::sorted(int section, Qt::SortOrder order)
         return;
     sortKey_ = columns_[static_cast<std::size_t>(section)].key;
     sortOrder_ = order;
+    nameByOrder();
 }
 
 void LeagueTableView::applyColumnChoice()
@@ -190,9 +246,26 @@ void LeagueTableView::keepColumnChoice()
     resizeColumnsToContents();
 }
 
-QMenu* LeagueTableView::columnMenu()
+QMenu* LeagueTableView::columnMenu(int section)
 {
     auto* menu = new QMenu(this);
+    if (section >= 0 && section < static_cast<int>(columns_.size())) {
+        const LeagueColumn& column = columns_[static_cast<std::size_t>(section)];
+        // A place reads in order, 1 first; a figure from the highest down.
+        const bool place = column.key == RankKey || column.key == FirmKey;
+        const QString title = ShownText(column.title);
+        const std::pair<Qt::SortOrder, QString> orders[] = {
+            {place ? Qt::AscendingOrder : Qt::DescendingOrder,
+             place ? QStringLiteral(", in order") : QStringLiteral(", highest first")},
+            {place ? Qt::DescendingOrder : Qt::AscendingOrder,
+             place ? QStringLiteral(", in reverse") : QStringLiteral(", lowest first")},
+        };
+        for (const auto& [order, how] : orders) {
+            QAction* sort = menu->addAction(QStringLiteral("Sort by ") + title + how);
+            connect(sort, &QAction::triggered, this, [this, section, order] { sortByColumn(section, order); });
+        }
+        menu->addSeparator();
+    }
     const std::vector<bool> shown = ShownColumns(columns_, columnChoice_);
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         const std::string key = columns_[c].key;
@@ -212,11 +285,50 @@ QMenu* LeagueTableView::columnMenu()
     return menu;
 }
 
-void LeagueTableView::showColumnMenu(const QPoint& position)
+void LeagueTableView::popUpColumnMenu(int section, const QPoint& position)
 {
     if (columns_.empty())
         return;
-    QMenu* menu = columnMenu();
+    QMenu* menu = columnMenu(section);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(horizontalHeader()->viewport()->mapToGlobal(position));
+    menu->popup(position);
+}
+
+void LeagueTableView::showColumnMenu(const QPoint& position)
+{
+    popUpColumnMenu(horizontalHeader()->logicalIndexAt(position),
+                    horizontalHeader()->viewport()->mapToGlobal(position));
+}
+
+void LeagueTableView::showColumnMenuFromKeyboard()
+{
+    int section = currentColumn();
+    if (section < 0 || isColumnHidden(section))
+        section = horizontalHeader()->sortIndicatorSection();
+    QHeaderView* header = horizontalHeader();
+    const QPoint below(std::max(header->sectionViewportPosition(section), 0), header->height());
+    popUpColumnMenu(section, header->viewport()->mapToGlobal(below));
+}
+
+void LeagueTableView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        showColumnMenuFromKeyboard();
+        return;
+    }
+    popUpColumnMenu(columnAt(viewport()->mapFromGlobal(event->globalPos()).x()), event->globalPos());
+}
+
+void LeagueTableView::keyPressEvent(QKeyEvent* event)
+{
+    // Shift+F10 opens the menu as the Menu key does, whether or not the
+    // platform makes it a context menu event.
+    const bool menuKey =
+        event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (!menuKey) {
+        QTableWidget::keyPressEvent(event);
+        return;
+    }
+    showColumnMenuFromKeyboard();
+    event->accept();
 }

@@ -14,6 +14,7 @@
 
 #include "app/charts/chart_painter.h"
 #include "app/charts/figure_chart.h"
+#include "app/game_text.h"
 #include "app/results/class_ranking.h"
 
 namespace {
@@ -155,7 +156,7 @@ void ProjectorView::fillTable(const ProjectorPage& page)
     tableText_ = ProjectorTableText{};
     tableText_.markerColumn = static_cast<int>(FirmColumn);
     for (const std::string& heading : standings.titles)
-        tableText_.titles << QString::fromStdString(heading);
+        tableText_.titles << FormedText(heading);
     parts_.table->clear();
     parts_.table->setColumnCount(static_cast<int>(standings.titles.size()));
     parts_.table->setRowCount(static_cast<int>(standings.lines.size()));
@@ -168,7 +169,7 @@ void ProjectorView::fillTable(const ProjectorPage& page)
         const Standings::Line& line = standings.lines[r];
         QStringList cells;
         for (std::size_t c = 0; c < line.cells.size(); ++c) {
-            const QString text = QString::fromStdString(line.cells[c]);
+            const QString text = FormedText(line.cells[c]);
             auto* item = new QTableWidgetItem(text);
             item->setFlags(Qt::ItemIsEnabled);
             item->setTextAlignment(ColumnAlignment(static_cast<int>(c)));
@@ -179,7 +180,7 @@ void ProjectorView::fillTable(const ProjectorPage& page)
         }
         tableText_.lines << cells;
     }
-    parts_.table->setAccessibleName(QString::fromStdString(standings.caption));
+    parts_.table->setAccessibleName(FormedText(standings.caption));
     parts_.table->setHidden(standings.lines.empty());
 }
 

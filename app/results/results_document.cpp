@@ -15,9 +15,9 @@
 #include "app/charts/chart_builder.h"
 #include "app/charts/chart_layout.h"
 #include "app/charts/chart_painter.h"
+#include "app/game_text.h"
 #include "app/results/handout_page.h"
 #include "app/results/page_font.h"
-#include "app/window/shown_text.h"
 #include "game/files/command_failure.h"
 #include "record/league_columns.h"
 #include "record/market_record.h"
@@ -127,7 +127,7 @@ qreal PaintTable(PagePainter& pages, const ResultsDocument& document, const QRec
     for (const LeagueRow& row : document.rows) {
         QStringList line;
         for (const LeagueColumn& column : document.columns)
-            line << QString::fromLocal8Bit(LeagueCell(row, column.key, true).c_str());
+            line << ShownText(LeagueCell(row, column.key, true));
         cells.push_back(line);
     }
 

@@ -2,32 +2,44 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <sys/stat.h>
+#include <utility>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/charts/chart_builder.h"
 #include "app/charts/chart_picture.h"
+#include "app/charts/chart_table.h"
 #include "app/charts/figure_chart.h"
 #include "app/command_runner.h"
+#include "app/game_text.h"
 #include "app/results/league_table_view.h"
+#include "app/results/record_watch.h"
 #include "app/results/results_document.h"
 #include "app/results/results_pdf.h"
 #include "app/results/results_settings.h"
+#include "app/results/window_fit.h"
 #include "app/window/box_frame.h"
 #include "app/window/qt_operator.h"
 #include "app/window/shown_text.h"
@@ -45,28 +57,12 @@
 
 namespace {
 
-// The width of the market box, in characters: a name and its time.
-constexpr int MarketBoxCharacters = 32;
+// The width of the market box, in characters: a short name and its time,
+// "bay  (16 Dec 2026 09:40)"; a longer name is whole in the box's list. Any
+// wider and the charts beside the list lose room on a screen 1024 wide.
+constexpr int MarketBoxCharacters = 26;
 
 const QString ExportFolderKey = QStringLiteral("results/exportFolder");
-
-// A file's name as the file dialogs take it, from the system's bytes.
-QString FromLocal(const std::string& text)
-{
-    return QString::fromLocal8Bit(text.c_str());
-}
-
-// A line of the record's whose texts from outside are in the window's form
-// already (WindowText), as UTF-8.
-QString FormedText(const std::string& line)
-{
-    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-}
-
-std::string ToLocal(const QString& text)
-{
-    return QFile::encodeName(text).toStdString();
-}
 
 // Runs a reading of the record; what went wrong, as the error box would say
 // it with the file it concerns, or nothing. Nothing may escape a slot.
@@ -97,9 +93,8 @@ std::optional<std::string> PrintDocument(QPrinter& printer, const ResultsDocumen
     }
     if (PaintResultsDocument(printer, document, selection) > 0)
         return std::nullopt;
-    return QStringLiteral("No page of the results is in the range chosen: they have pages 1 to %1.")
-        .arg(ResultsPageCount(document))
-        .toStdString();
+    return "No page of the results is in the range chosen: they have pages 1 to " +
+           std::to_string(ResultsPageCount(document)) + ".";
 }
 
 } // namespace
@@ -113,18 +108,115 @@ ResultsWindow::ResultsWindow(const MarketRecord& record, GameState& state, QtOpe
     layOut();
     connectParts();
     showFigure();
+    // Its first look before the markets are read: whatever changes from now
+    // on is followed.
+    watch_ = new RecordWatch(record_, this);
+    connect(watch_, &RecordWatch::changed, this, &ResultsWindow::followRecord);
     readMarkets();
+}
+
+ResultsWindow::~ResultsWindow()
+{
+    // A program that ends with the window open keeps its place too.
+    if (isVisible())
+        keepGeometry();
+}
+
+void ResultsWindow::refresh()
+{
+    watch_->check();
+}
+
+void ResultsWindow::showEvent(QShowEvent* event)
+{
+    if (!placed_) {
+        placed_ = true;
+        placeOnScreen();
+    }
+    QWidget::showEvent(event);
+    // What changed while it was hidden shows at once.
+    watch_->check();
+    watch_->start();
+    QTimer::singleShot(0, this, &ResultsWindow::fitFrame);
+}
+
+void ResultsWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Minimized, it still follows; closed, it has nothing to follow for.
+    if (event->spontaneous())
+        return;
+    watch_->stop();
+    keepGeometry();
+}
+
+void ResultsWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Escape comes here only where no part of the window took it: a popup
+    // over the window, a list or a box closes first. Not a shortcut, which
+    // would be tried before the popup sees the key.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ResultsWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    fitFrame();
+}
+
+void ResultsWindow::placeOnScreen()
+{
+    const QSettings settings(SettingsOrganization, SettingsApplication);
+    // Qt puts a place kept on a screen that has gone, or is now smaller, on
+    // the screen there is.
+    if (restoreGeometry(settings.value(WindowGeometryKey).toByteArray())) {
+        frameFitted_ = true;
+        return;
+    }
+    setGeometry(FittedWindowGeometry(sizeHint(), screen()->availableGeometry(), GuessedWindowFrame));
+}
+
+void ResultsWindow::fitFrame()
+{
+    if (frameFitted_ || !isVisible())
+        return;
+    const QRect outer = frameGeometry();
+    const QMargins frame(geometry().left() - outer.left(), geometry().top() - outer.top(),
+                         outer.right() - geometry().right(), outer.bottom() - geometry().bottom());
+    // No frame yet: the window manager has not framed it, or there is none.
+    if (frame.isNull())
+        return;
+    frameFitted_ = true;
+    const QRect available = screen()->availableGeometry();
+    if (!available.contains(outer))
+        setGeometry(FittedWindowGeometry(size(), available, frame));
+}
+
+void ResultsWindow::keepGeometry() const
+{
+    QSettings settings(SettingsOrganization, SettingsApplication);
+    settings.setValue(WindowGeometryKey, saveGeometry());
 }
 
 void ResultsWindow::makeParts()
 {
     Parts& p = parts_;
+    p.marketLabel = new QLabel(QStringLiteral("&Market"), this);
     p.marketBox = new QComboBox(this);
+    p.marketLabel->setBuddy(p.marketBox);
     // Sized for a name of some length, not by measuring every market of a
     // long record before the window can show.
     p.marketBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     p.marketBox->setMinimumContentsLength(MarketBoxCharacters);
+    p.commandLabel = new QLabel(QStringLiteral("&Rounds"), this);
     p.commandList = new QListWidget(this);
+    p.commandLabel->setBuddy(p.commandList);
+    // A list takes no name from its label for a screen reader; a box does.
+    p.commandList->setAccessibleName(QStringLiteral("Rounds"));
     p.heading = new QLabel(this);
     // The heading names the market and quotes an error text, both from the
     // record's files; a name such as "<h1>bay</h1>" must show as typed.
@@ -132,9 +224,21 @@ void ResultsWindow::makeParts()
     p.table = new LeagueTableView(this);
     p.figureBox = new QComboBox(this);
     for (ChartFigure figure : ChartFigures)
-        p.figureBox->addItem(QString::fromStdString(FigureName(figure)));
-    p.barChart = new FigureChart(this);
-    p.lineChart = new FigureChart(this);
+        p.figureBox->addItem(FormedText(FigureName(figure)));
+    p.barPlace = new QStackedWidget(this);
+    p.linePlace = new QStackedWidget(this);
+    p.barChart = new FigureChart(p.barPlace);
+    p.lineChart = new FigureChart(p.linePlace);
+    p.barTable = new ChartTable(p.barPlace);
+    p.lineTable = new ChartTable(p.linePlace);
+    p.barPlace->addWidget(p.barChart);
+    p.barPlace->addWidget(p.barTable);
+    p.linePlace->addWidget(p.lineChart);
+    p.linePlace->addWidget(p.lineTable);
+    p.tableButton = new QPushButton(QStringLiteral("Show as &table"), this);
+    p.tableButton->setCheckable(true);
+    p.tableButton->setToolTip(QStringLiteral("Shows the values of both charts as tables in their place, a row per "
+                                             "firm; press again for the charts."));
     p.saveChartButton = new QPushButton(QStringLiteral("Save chart..."), this);
     p.saveChartButton->setToolTip(QStringLiteral("Saves both charts side by side as a PNG or SVG picture."));
     p.projectorButton = new QPushButton(QStringLiteral("Show to the class"), this);
@@ -166,8 +270,9 @@ void ResultsWindow::layOut()
 {
     const Parts& p = parts_;
     auto* side = new QVBoxLayout;
-    side->addWidget(new QLabel(QStringLiteral("Market"), this));
+    side->addWidget(p.marketLabel);
     side->addWidget(p.marketBox);
+    side->addWidget(p.commandLabel);
     side->addWidget(p.commandList, 1);
     side->addWidget(p.exportButton);
     side->addWidget(p.pdfButton);
@@ -179,15 +284,17 @@ void ResultsWindow::layOut()
     figureLabel->setBuddy(p.figureBox);
     chartBar->addWidget(figureLabel);
     chartBar->addWidget(p.figureBox);
+    chartBar->addWidget(p.tableButton);
     chartBar->addStretch(1);
     chartBar->addWidget(p.saveChartButton);
     chartBar->addWidget(p.projectorButton);
     auto* charts = new QHBoxLayout;
-    charts->addWidget(p.barChart);
-    charts->addWidget(p.lineChart);
+    charts->addWidget(p.barPlace);
+    charts->addWidget(p.linePlace);
     auto* main = new QVBoxLayout;
     main->addWidget(p.heading);
-    main->addWidget(p.table, 1);
+    // The table as high as ten firms need; the charts take what is left.
+    main->addWidget(p.table);
     main->addLayout(chartBar);
     main->addLayout(charts, 1);
     auto* all = new QHBoxLayout;
@@ -196,7 +303,13 @@ void ResultsWindow::layOut()
     auto* window = new QVBoxLayout(this);
     window->addLayout(all, 1);
     window->addWidget(p.statusLine);
-    resize(980, 640);
+    // From the list to the table, then the charts' controls, then the
+    // buttons of the market, as they read.
+    QWidget* const reading[] = {p.marketBox, p.commandList, p.table,           p.figureBox,       p.tableButton,
+                                p.barTable,  p.lineTable,   p.saveChartButton, p.projectorButton, p.exportButton,
+                                p.pdfButton, p.printButton, p.finishButton,    p.reissueButton};
+    for (std::size_t i = 1; i < std::size(reading); ++i)
+        QWidget::setTabOrder(reading[i - 1], reading[i]);
 }
 
 void ResultsWindow::connectParts()
@@ -212,6 +325,25 @@ void ResultsWindow::connectParts()
     connect(p.figureBox, &QComboBox::currentIndexChanged, this, &ResultsWindow::showFigure);
     connect(p.saveChartButton, &QPushButton::clicked, this, &ResultsWindow::saveChartAsked);
     connect(p.projectorButton, &QPushButton::clicked, this, &ResultsWindow::showToClass);
+    connect(p.tableButton, &QPushButton::toggled, this, &ResultsWindow::showChartsAsTables);
+    connect(p.barChart, &FigureChart::dataChanged, p.barTable, &ChartTable::setData);
+    connect(p.lineChart, &FigureChart::dataChanged, p.lineTable, &ChartTable::setData);
+    // Ctrl+W and the desktop's own key to close a window (Ctrl+F4 on some).
+    QList<QKeySequence> closing{QKeySequence(Qt::CTRL | Qt::Key_W)};
+    for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::Close)) {
+        // One key bound twice would close nothing: Qt calls it ambiguous.
+        if (!closing.contains(keys))
+            closing << keys;
+    }
+    for (const QKeySequence& keys : closing)
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+}
+
+void ResultsWindow::showChartsAsTables(bool tables)
+{
+    parts_.barPlace->setCurrentIndex(tables ? 1 : 0);
+    parts_.linePlace->setCurrentIndex(tables ? 1 : 0);
+    parts_.tableButton->setText(tables ? QStringLiteral("Show as &charts") : QStringLiteral("Show as &table"));
 }
 
 void ResultsWindow::offerMarketButtons(bool enabled)
@@ -226,26 +358,119 @@ void ResultsWindow::offerMarketButtons(bool enabled)
 
 void ResultsWindow::readMarkets()
 {
+    if (!loadMarkets())
+        return;
+    const int first = firstMarketIndex();
+    {
+        const QSignalBlocker quiet(parts_.marketBox);
+        parts_.marketBox->setCurrentIndex(first);
+    }
+    showMarket(first);
+}
+
+bool ResultsWindow::loadMarkets()
+{
+    const QSignalBlocker quiet(parts_.marketBox);
+    parts_.marketBox->clear();
+    markets_.clear();
     // A record that cannot be read is said in the heading; the window stays.
     if (const std::optional<std::string> problem = Attempt([&] { markets_ = record_.markets(); })) {
         parts_.heading->setText(ShownText(*problem));
         offerMarketButtons(false);
-        return;
+        return false;
     }
     // Newest first: the market of this week is the one wanted most often.
-    {
-        const QSignalBlocker quiet(parts_.marketBox);
-        for (auto it = markets_.rbegin(); it != markets_.rend(); ++it)
-            parts_.marketBox->addItem(FormedText(MarketListing(*it, WindowText)));
-    }
+    for (auto it = markets_.rbegin(); it != markets_.rend(); ++it)
+        parts_.marketBox->addItem(FormedText(MarketListing(*it, WindowText)));
     offerMarketButtons(!markets_.empty());
     if (markets_.empty()) {
         parts_.heading->setText(QStringLiteral("The record holds no market yet."));
+        return false;
+    }
+    return true;
+}
+
+int ResultsWindow::firstMarketIndex() const
+{
+    if (markets_.empty())
+        return -1;
+    return static_cast<int>(markets_.size() - 1 - FirstShownMarket(markets_));
+}
+
+int ResultsWindow::marketIndexOf(const std::string& folder) const
+{
+    for (std::size_t i = 0; i < markets_.size(); ++i) {
+        if (markets_[i].folder == folder)
+            return static_cast<int>(markets_.size() - 1 - i);
+    }
+    return -1;
+}
+
+int ResultsWindow::firstRow() const
+{
+    if (!results_)
+        return -1;
+    const std::vector<MarketCommand>& commands = results_->commands();
+    for (std::size_t row = commands.size(); row > 0; --row) {
+        if (commands[row - 1].isRound())
+            return static_cast<int>(row - 1);
+    }
+    return static_cast<int>(commands.size()) - 1;
+}
+
+void ResultsWindow::followRecord(const RecordChange& change)
+{
+    // A box of the window's own is open (a file to save, the printer): what
+    // it was opened for stays shown until it closes.
+    bool ownBox = false;
+    for (QWidget* box = QApplication::activeModalWidget(); box != nullptr && !ownBox; box = box->parentWidget())
+        ownBox = box == this;
+    if (ownBox) {
+        deferred_.marketList = deferred_.marketList || change.marketList;
+        deferred_.markets.insert(deferred_.markets.end(), change.markets.begin(), change.markets.end());
+        QTimer::singleShot(RecordWatch::IntervalMilliseconds, this, [this] {
+            if (deferred_.any())
+                followRecord(std::exchange(deferred_, RecordChange{}));
+        });
         return;
     }
-    const int first = static_cast<int>(markets_.size() - 1 - FirstShownMarket(markets_));
-    parts_.marketBox->setCurrentIndex(first);
-    showMarket(first);
+    const std::optional<MarketEntry> market = shownMarket();
+    const std::string marketFolder = market ? market->folder : std::string();
+    const std::string command = shownCommand();
+    const bool latestRow = parts_.commandList->currentRow() == firstRow();
+    const bool latest = latestRow && parts_.marketBox->currentIndex() == firstMarketIndex();
+    const std::optional<int> firm = parts_.table->selectedFirm();
+    if (change.marketList && !loadMarkets()) {
+        showMarket(-1);
+        return;
+    }
+    // Following the latest round, the window goes on to the newest market.
+    int index = latest ? firstMarketIndex() : marketIndexOf(marketFolder);
+    if (index < 0)
+        index = firstMarketIndex();
+    const bool sameMarket =
+        index >= 0 && markets_[markets_.size() - 1 - static_cast<std::size_t>(index)].folder == marketFolder;
+    {
+        const QSignalBlocker quiet(parts_.marketBox);
+        parts_.marketBox->setCurrentIndex(index);
+    }
+    if (sameMarket && !change.touches(marketFolder))
+        return;
+    loadMarket(index);
+    int row = -1;
+    for (int r = 0; sameMarket && !latestRow && commandAt(r) != nullptr; ++r) {
+        if (commandAt(r)->folder() == command)
+            row = r;
+    }
+    if (row < 0)
+        row = firstRow();
+    {
+        const QSignalBlocker quiet(parts_.commandList);
+        parts_.commandList->setCurrentRow(row);
+    }
+    showCommand(row);
+    if (firm)
+        parts_.table->selectFirm(*firm);
 }
 
 std::string ResultsWindow::shownCommand() const
@@ -301,7 +526,23 @@ void ResultsWindow::showChosen(const std::optional<std::string>& market, std::op
 
 void ResultsWindow::showMarket(int index)
 {
-    parts_.commandList->clear();
+    loadMarket(index);
+    // The last round is what the instructor looks at first.
+    const int row = firstRow();
+    {
+        const QSignalBlocker quiet(parts_.commandList);
+        parts_.commandList->setCurrentRow(row);
+    }
+    showCommand(row);
+}
+
+void ResultsWindow::loadMarket(int index)
+{
+    {
+        // Cleared without showing "no command" on the way.
+        const QSignalBlocker quiet(parts_.commandList);
+        parts_.commandList->clear();
+    }
     parts_.reissueButton->setEnabled(false);
     results_.reset();
     resultsProblem_.reset();
@@ -317,15 +558,11 @@ void ResultsWindow::showMarket(int index)
     // A stick is replaced with the market's latest files, whichever command
     // is shown.
     parts_.reissueButton->setEnabled(!results_->commands().empty());
-    const std::vector<MarketCommand>& commands = results_->commands();
-    int lastRound = -1;
-    for (std::size_t row = 0; row < commands.size(); ++row) {
-        if (commands[row].isRound())
-            lastRound = static_cast<int>(row);
-        parts_.commandList->addItem(QString::fromStdString(commands[row].caption()));
+    {
+        const QSignalBlocker quiet(parts_.commandList);
+        for (const MarketCommand& command : results_->commands())
+            parts_.commandList->addItem(FormedText(command.caption()));
     }
-    // The last round is what the instructor looks at first.
-    parts_.commandList->setCurrentRow(lastRound >= 0 ? lastRound : static_cast<int>(commands.size()) - 1);
 }
 
 void ResultsWindow::showCommand(int row)
@@ -342,6 +579,8 @@ void ResultsWindow::showCommand(int row)
         return;
     }
     parts_.heading->setText(ShownText(results_->heading(*command)));
+    // The table's caption for a screen reader: which market and round.
+    parts_.table->setAccessibleDescription(parts_.heading->text());
     if (!figures) {
         parts_.heading->setText(parts_.heading->text() + QStringLiteral(": no figures kept"));
         return;
@@ -390,7 +629,7 @@ void ResultsWindow::showBarChart()
     const MarketCommand* command = currentCommand();
     if (!command) {
         ChartData nothing = FirmBars(nullptr, shownFigure(), 0);
-        nothing.title = QString::fromStdString(FigureName(shownFigure())) + QStringLiteral(" by firm");
+        nothing.title = FormedText(FigureName(shownFigure())) + QStringLiteral(" by firm");
         nothing.emptyText = QStringLiteral("Nothing to chart.");
         parts_.barChart->setData(nothing);
         return;
@@ -426,7 +665,7 @@ int ResultsWindow::shownRound() const
 
 std::optional<std::string> ResultsWindow::exportCsv(const QString& path) const
 {
-    const std::string file = ToLocal(path);
+    const std::string file = PathBytes(path);
     if (!shownMarket())
         return NotSavedLine(file, "no market is chosen");
     std::string csv;
@@ -451,16 +690,16 @@ std::optional<std::string> ResultsWindow::askSavePath(const QString& title, cons
     if (!market)
         return std::nullopt;
     const QString suggested =
-        QDir(exportFolder()).filePath(FromLocal(ExportFileName(market->name, shownRound(), extension)));
+        QDir(exportFolder()).filePath(PathText(ExportFileName(market->name, shownRound(), extension)));
     QFileDialog dialog(this, title, suggested, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The dialog adds the extension itself before it asks about replacing a
     // file, so that it asks about the file that is written.
-    dialog.setDefaultSuffix(FromLocal(extension));
+    dialog.setDefaultSuffix(PathText(extension));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    const std::string typed = ToLocal(dialog.selectedFiles().constFirst());
+    const std::string typed = PathBytes(dialog.selectedFiles().constFirst());
     // A dialog of the desktop may leave the extension off; the name it asked
     // about is then not the one written, so the question comes here.
     const std::string path = WithExtension(typed, extension);
@@ -475,7 +714,7 @@ QString ResultsWindow::exportFolder() const
     const QSettings settings(SettingsOrganization, SettingsApplication);
     const QString folder = settings.value(ExportFolderKey).toString();
     // A folder that has gone since (a stick pulled) is no place to start.
-    const SysResult looked = record_.store().system().stat(ToLocal(folder));
+    const SysResult looked = record_.store().system().stat(PathBytes(folder));
     if (folder.isEmpty() || !looked.ok() || !S_ISDIR(static_cast<mode_t>(looked.value)))
         return QDir::homePath();
     return folder;
@@ -485,7 +724,7 @@ void ResultsWindow::keepExportFolder(const std::string& path)
 {
     // The next file starts where this one went, not where one failed.
     QSettings settings(SettingsOrganization, SettingsApplication);
-    settings.setValue(ExportFolderKey, QFileInfo(QFile::decodeName(path.c_str())).absolutePath());
+    settings.setValue(ExportFolderKey, QFileInfo(PathText(path)).absolutePath());
 }
 
 void ResultsWindow::saved(const std::string& path)
@@ -502,7 +741,7 @@ void ResultsWindow::saveAsked(const QString& title, const QString& filter, const
     if (!path)
         return;
     parts_.statusLine->clear();
-    if (const std::optional<std::string> problem = write(QFile::decodeName(path->c_str()))) {
+    if (const std::optional<std::string> problem = write(PathText(*path))) {
         operator_.showError(*problem);
         return;
     }
@@ -520,7 +759,7 @@ std::optional<std::string> ResultsWindow::savePdf(const QString& path)
     const MarketCommand* command = currentCommand();
     if (!command)
         return std::string("No round is chosen");
-    const std::string file = QFile::encodeName(path).toStdString();
+    const std::string file = PathBytes(path);
     std::optional<std::string> why;
     if (const std::optional<std::string> problem = Attempt([&] {
             why = WriteResultsPdf(record_.store().system(), record_, *results_, *command, shownFigure(), file);
@@ -566,7 +805,7 @@ void ResultsWindow::printAsked()
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(ResultsPageLayout());
     // The name a print to a file offers, as the PDF's own.
-    printer.setDocName(FromLocal(ExportFileName(results_->market().name, shownRound(), "pdf")));
+    printer.setDocName(PathText(ExportFileName(results_->market().name, shownRound(), "pdf")));
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Print the results"));
     // Pages are offered as their footers number them.
@@ -588,7 +827,7 @@ std::optional<std::string> ResultsWindow::saveChart(const QString& path)
     const QByteArray bytes = ChartPicture({parts_.barChart->data(), parts_.lineChart->data()}, *format, font(), title);
     if (bytes.isEmpty())
         return std::string("The picture of the charts could not be made");
-    const std::string file = QFile::encodeName(path).toStdString();
+    const std::string file = PathBytes(path);
     if (const std::optional<std::string> problem =
             WriteExportFile(state_.files.system(), file, bytes.toStdString(), record_.root()))
         return NotSavedLine(file, *problem);
@@ -608,7 +847,7 @@ void ResultsWindow::saveChartAsked()
         box.setDefaultSuffix(filter.contains(QStringLiteral("svg")) ? QStringLiteral("svg") : QStringLiteral("png"));
     });
     const std::optional<MarketEntry> market = shownMarket();
-    box.selectFile(SuggestedPictureName(market ? FromLocal(market->name) : QString(), shownRound(), shownFigure()));
+    box.selectFile(SuggestedPictureName(market ? market->name : std::string(), shownRound(), shownFigure()));
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
         return;
     const QString path = box.selectedFiles().front();
@@ -616,14 +855,14 @@ void ResultsWindow::saveChartAsked()
         operator_.showError(WithFullStop(*problem));
         return;
     }
-    keepExportFolder(QFile::encodeName(path).toStdString());
+    keepExportFolder(PathBytes(path));
 }
 
 void ResultsWindow::showToClass()
 {
     if (!results_ || results_->commands().empty())
         return;
-    const QString figure = QString::fromStdString(FigureName(shownFigure()));
+    const QString figure = FormedText(FigureName(shownFigure()));
     QVector<ProjectorPage> pages;
     for (const MarketCommand& command : results_->commands()) {
         ProjectorPage page;
@@ -658,7 +897,7 @@ void ResultsWindow::finishRound()
     });
     // The record has changed even where the finish failed on a disk: the
     // copies kept so far, and the button's offer.
-    showMarket(parts_.marketBox->currentIndex());
+    refresh();
     // "Stop" is no error: what stays is told.
     if (failure && failure->stopped()) {
         operator_.ShowNotice(StoppedText(failure->stop, round));

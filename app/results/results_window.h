@@ -1,8 +1,11 @@
 // The results window: the record's markets and commands; for the chosen one a
 // ranked league table with columns to pick, charts of a chosen figure to
-// save or show the class; "Export CSV...", "Save as PDF...", "Print...",
-// "Finish round" for a stopped last round and "Replace a lost stick". The
-// market's results are record/'s (market_results.h); it shows and asks.
+// save, show the class or read as tables; "Export CSV...", "Save as PDF...",
+// "Print...", "Finish round" for a stopped last round and "Replace a lost
+// stick". While it is open it follows the record, whichever program changes
+// it. It opens at a size that fits the screen, or where it was last, and
+// closes with Escape or Ctrl+W. The market's results are record/'s
+// (market_results.h); it shows and asks.
 #pragma once
 
 #include <functional>
@@ -17,7 +20,9 @@
 #include "app/results/projector_view.h"
 #include "record/market_record.h"
 #include "record/market_results.h"
+#include "record/record_signature.h"
 
+class ChartTable;
 class FigureChart;
 class LeagueTableView;
 class QComboBox;
@@ -25,7 +30,9 @@ class QLabel;
 class QListWidget;
 class QPrinter;
 class QPushButton;
+class QStackedWidget;
 class QtOperator;
+class RecordWatch;
 struct GameState;
 struct ResultsDocument;
 
@@ -34,6 +41,13 @@ class ResultsWindow : public QWidget {
 
 public:
     ResultsWindow(const MarketRecord& record, GameState& state, QtOperator& op, QWidget* parent = nullptr);
+    ~ResultsWindow() override;
+
+    // Looks at the record now and shows what changed since it last looked:
+    // the same market, round and firm as before, unless the market's latest
+    // round was shown; then the latest round now, of the newest market where
+    // that was the one shown. The window looks by itself while it is shown.
+    void refresh();
 
     // Shows the market named (the newest of that name) and its round, as
     // --market and --round name them; without a round, the market's last
@@ -68,10 +82,21 @@ public:
     // The projector view while it is open.
     ProjectorView* projector() const { return projector_; }
 
+protected:
+    // Opens where it was last, or at the size it asks for, on its screen;
+    // follows the record while shown, and keeps its place when hidden.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    // Escape closes the window, where nothing in it took the key.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     // The window's widgets, made once by the constructor.
     struct Parts {
+        QLabel* marketLabel = nullptr;
         QComboBox* marketBox = nullptr;
+        QLabel* commandLabel = nullptr;
         QListWidget* commandList = nullptr;
         QLabel* heading = nullptr;
         LeagueTableView* table = nullptr;
@@ -79,6 +104,12 @@ private:
         QComboBox* figureBox = nullptr;
         FigureChart* barChart = nullptr;
         FigureChart* lineChart = nullptr;
+        // "Show as table": each chart's values as a table in its place.
+        QPushButton* tableButton = nullptr;
+        QStackedWidget* barPlace = nullptr;
+        QStackedWidget* linePlace = nullptr;
+        ChartTable* barTable = nullptr;
+        ChartTable* lineTable = nullptr;
         QPushButton* saveChartButton = nullptr;
         // "Show to the class".
         QPushButton* projectorButton = nullptr;
@@ -101,10 +132,32 @@ private:
     void layOut();
     void connectParts();
     void readMarkets();
+    // Reads the record's markets into the market box, newest first, without
+    // showing one; false, with why in the heading, where none can be shown.
+    bool loadMarkets();
+    // The box's index of the market the window shows first; -1 for none.
+    int firstMarketIndex() const;
+    // The box's index of the market in that folder; -1 where none is.
+    int marketIndexOf(const std::string& folder) const;
+    // The row the window shows first in a market: its last round, or its
+    // last command where it has no round; -1 for none.
+    int firstRow() const;
+    // Shows what changed in the record, as refresh says.
+    void followRecord(const RecordChange& change);
+    // Shows the charts or their tables in their places.
+    void showChartsAsTables(bool tables);
+    // The window's place and size: the one kept, else the size asked for
+    // fitted to the screen's free area; and once the window manager has
+    // framed it, within that area with its frame.
+    void placeOnScreen();
+    void fitFrame();
+    void keepGeometry() const;
     // Enables the buttons that need a market, or disables them all.
     void offerMarketButtons(bool enabled);
 
     void showMarket(int index);
+    // Reads the market's results and lists its commands, choosing none.
+    void loadMarket(int index);
     void showCommand(int row);
     // The market chosen in the box; nothing when none is.
     std::optional<MarketEntry> shownMarket() const;
@@ -166,4 +219,11 @@ private:
     std::optional<MarketResults> results_;
     std::optional<std::string> resultsProblem_;
     QPointer<ProjectorView> projector_;
+    RecordWatch* watch_ = nullptr;
+    // What changed while a box of the window's own was open.
+    RecordChange deferred_;
+    // Whether the window has been placed on its screen, and fitted to it
+    // with the window manager's frame.
+    bool placed_ = false;
+    bool frameFitted_ = false;
 };

@@ -46,21 +46,21 @@ void PrintMenu(std::ostream& out)
 
 } // namespace
 
-void PrintCommandError(std::ostream& err, const CommandError& failure)
+void PrintCommandError(std::ostream& err, const CommandError& failure, TerminalCharset charset)
 {
     // The texts quote what was typed and name files and folders.
-    err << TerminalText(failure.text) << '\n';
+    err << TerminalText(failure.text, charset) << '\n';
     // Which file and folder, indented so that the first line stays the
     // error text alone for whoever reads it.
     if (!failure.detail.empty())
-        err << "  " << TerminalText(failure.detail) << '\n';
+        err << "  " << TerminalText(failure.detail, charset) << '\n';
     err << std::flush;
 }
 
 int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::ostream& out, std::ostream& err,
-               bool atTerminal, CommandRecorder* recorder, int inputDescriptor)
+               bool atTerminal, CommandRecorder* recorder, int inputDescriptor, TerminalCharset charset)
 {
-    ConsoleOperator op(in, out, atTerminal, inputDescriptor);
+    ConsoleOperator op(in, out, atTerminal, inputDescriptor, charset);
     for (;;) {
         PrintMenu(out);
         if (atTerminal)
@@ -82,10 +82,10 @@ int RunConsole(GameState& state, RandomSource& random, std::istream& in, std::os
             choice == Choice::Initialize ? GameCommand::Initialize : GameCommand::ReadStudentsDisks;
         const GameCommandOutcome outcome = RunGameCommand(state, op, random, command, recorder);
         if (outcome.failure)
-            PrintCommandError(err, *outcome.failure);
+            PrintCommandError(err, *outcome.failure, charset);
         // What a stop left, or what a finish wrote: a line, no answer read.
         if (outcome.report)
-            out << TerminalText(*outcome.report) << '\n';
+            out << TerminalText(*outcome.report, charset) << '\n';
         if (outcome.recordProblem)
             op.ShowNotice(*outcome.recordProblem);
     }

@@ -30,9 +30,10 @@ std::string WaitHint(bool offerUseThisDisk)
 }
 
 // "FIRM3: firm 3 of Harbour (/media/t/FIRM3)".
-std::string OptionText(const DiskOption& option)
+std::string OptionText(const DiskOption& option, TerminalCharset charset)
 {
-    return TerminalText(option.label) + ": " + TerminalText(option.holds) + " (" + TerminalText(option.folder) + ")";
+    return TerminalText(option.label, charset) + ": " + TerminalText(option.holds, charset) + " (" +
+           TerminalText(option.folder, charset) + ")";
 }
 
 // The index of the first disk of the due firm, else 0.
@@ -52,8 +53,9 @@ std::optional<std::size_t> OnlyDue(const std::vector<DiskOption>& options)
 
 } // namespace
 
-ConsoleOperator::ConsoleOperator(std::istream& in, std::ostream& out, bool atTerminal, int inputDescriptor)
-    : in_(in), out_(out), atTerminal_(atTerminal), inputDescriptor_(inputDescriptor)
+ConsoleOperator::ConsoleOperator(std::istream& in, std::ostream& out, bool atTerminal, int inputDescriptor,
+                                 TerminalCharset charset)
+    : in_(in), out_(out), atTerminal_(atTerminal), inputDescriptor_(inputDescriptor), charset_(charset)
 {
 }
 
@@ -78,7 +80,7 @@ void ConsoleOperator::ShowNotice(const std::string& text)
 {
     // The texts name markets and disks, which come from files and from what
     // was typed; none of them may steer the terminal.
-    out_ << TerminalText(text);
+    out_ << printed(text);
     // The terminal echoes the Enter that ends the wait, and so the line.
     out_ << (atTerminal_ ? " [Enter]" : "\n");
     std::string ignored;
@@ -87,7 +89,7 @@ void ConsoleOperator::ShowNotice(const std::string& text)
 
 bool ConsoleOperator::ShowNoticeWithCancel(const std::string& text)
 {
-    out_ << TerminalText(text);
+    out_ << printed(text);
     out_ << (atTerminal_ ? " [Enter; Esc then Enter cancels]" : "\n");
     std::string line;
     // The end of the input dismisses it as it does any notice.
@@ -99,7 +101,7 @@ bool ConsoleOperator::ShowNoticeWithCancel(const std::string& text)
 std::string ConsoleOperator::AskText(const std::string& caption, const std::string& prompt,
                                      const std::string& defaultText)
 {
-    out_ << TerminalText(caption) << '\n' << TerminalText(prompt) << " [" << TerminalText(defaultText) << ']';
+    out_ << printed(caption) << '\n' << printed(prompt) << " [" << printed(defaultText) << ']';
     endPrompt();
     std::string answer;
     if (!readLine(answer))
@@ -134,7 +136,7 @@ void ConsoleOperator::endPrompt()
 
 void ConsoleOperator::printWaitLine(const std::string& text, bool offerUseThisDisk)
 {
-    out_ << TerminalText(text);
+    out_ << printed(text);
     if (atTerminal_)
         out_ << ' ' << WaitHint(offerUseThisDisk);
     out_ << '\n';
@@ -143,7 +145,7 @@ void ConsoleOperator::printWaitLine(const std::string& text, bool offerUseThisDi
 
 bool ConsoleOperator::askStop(const std::string& stopText)
 {
-    out_ << TerminalText(stopText) << '\n' << StopQuestion << '\n' << "stop or keep waiting [keep waiting]";
+    out_ << printed(stopText) << '\n' << StopQuestion << '\n' << "stop or keep waiting [keep waiting]";
     endPrompt();
     std::string line;
     // With no more input nobody can answer: the command stops.
@@ -181,8 +183,7 @@ DiskWaitEnd ConsoleOperator::WaitForDisk(const std::string& text, bool offerUseT
 
 bool ConsoleOperator::Confirm(const std::string& text, const std::string& yesButton, const std::string& noButton)
 {
-    out_ << TerminalText(text) << '\n'
-         << TerminalText(yesButton) << '/' << TerminalText(noButton) << " [" << TerminalText(noButton) << "]";
+    out_ << printed(text) << '\n' << printed(yesButton) << '/' << printed(noButton) << " [" << printed(noButton) << "]";
     endPrompt();
     std::string answer;
     if (!readLine(answer))
@@ -192,11 +193,11 @@ bool ConsoleOperator::Confirm(const std::string& text, const std::string& yesBut
 
 void ConsoleOperator::printChoice(const std::string& caption, const std::vector<DiskOption>& options)
 {
-    out_ << TerminalText(caption) << '\n';
+    out_ << printed(caption) << '\n';
     // Labels and folders come from the mount table, and what a disk holds
     // from its firm file, which any stick can name.
     for (std::size_t i = 0; i < options.size(); ++i)
-        out_ << i + 1 << ' ' << OptionText(options[i]) << '\n';
+        out_ << i + 1 << ' ' << OptionText(options[i], charset_) << '\n';
     out_ << "choice [" << FirstDue(options) + 1 << ']';
     endPrompt();
     out_.flush();
@@ -219,7 +220,7 @@ std::optional<std::size_t> ConsoleOperator::ChooseDisk(const std::string& captio
                 out_ << '\n';
             // The due firm's disk came in: the question has its answer.
             if (const std::optional<std::size_t> due = OnlyDue(shown)) {
-                out_ << "Taken: " << *due + 1 << ' ' << OptionText(shown[*due]) << '\n';
+                out_ << "Taken: " << *due + 1 << ' ' << OptionText(shown[*due], charset_) << '\n';
                 return due;
             }
             printChoice(caption, shown);

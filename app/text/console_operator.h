@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/operator.h"
+#include "game/outside_text.h"
 
 class ConsoleOperator : public Operator {
 public:
@@ -19,7 +20,10 @@ public:
     // can look for a line without blocking; -1 when there is none (a wait
     // then reads lines as they come, without blocking only where the stream
     // holds them already).
-    ConsoleOperator(std::istream& in, std::ostream& out, bool atTerminal = false, int inputDescriptor = -1);
+    // charset: what the output's terminal takes, for the texts from outside
+    // (see TerminalText).
+    ConsoleOperator(std::istream& in, std::ostream& out, bool atTerminal = false, int inputDescriptor = -1,
+                    TerminalCharset charset = TerminalCharset::SingleBytes);
 
     bool atTerminal() const { return atTerminal_; }
 
@@ -85,6 +89,10 @@ private:
     std::ostream& out_;
     bool atTerminal_;
     int inputDescriptor_;
+    TerminalCharset charset_;
+
+    // A text from outside as the terminal may show it.
+    std::string printed(const std::string& text) const { return TerminalText(text, charset_); }
 
     // Whether a line (or the end of input) can be read without waiting longer
     // than the given time.

@@ -1,7 +1,34 @@
 #include "app/text/terminal_text.h"
 
-QString TerminalText(const QString& text)
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+TerminalCharset LocaleCharset(const char* lcAll, const char* lcCtype, const char* lang)
 {
-    const std::string shown = TerminalText(text.toLocal8Bit().toStdString());
-    return QString::fromLocal8Bit(shown.data(), static_cast<qsizetype>(shown.size()));
+    std::string_view locale;
+    for (const char* variable : {lcAll, lcCtype, lang}) {
+        if (variable != nullptr && *variable != '\0') {
+            locale = variable;
+            break;
+        }
+    }
+    // language_TERRITORY.codeset@modifier: the codeset is between the dot
+    // and the at sign, "UTF-8" spelled with or without its dash.
+    const std::size_t dot = locale.find('.');
+    if (dot == std::string_view::npos)
+        return TerminalCharset::SingleBytes;
+    const std::string_view codeset = locale.substr(dot + 1, locale.find('@', dot) - dot - 1);
+    std::string plain;
+    for (const char c : codeset) {
+        if (c != '-')
+            plain += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return plain == "utf8" ? TerminalCharset::Utf8 : TerminalCharset::SingleBytes;
+}
+
+TerminalCharset LocaleCharset()
+{
+    return LocaleCharset(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
 }

@@ -1,7 +1,7 @@
 // The input box: a modal dialog with the caller's caption in its title bar, a
 // prompt above one edit field of at most 255 characters, "OK" and "Cancel".
 // It returns the field's text on OK and the default text on any other way out;
-// the conversion to the game's single-byte texts is the operator's affair.
+// the conversion to the game's bytes is the operator's affair.
 #pragma once
 
 #include <QDialog>

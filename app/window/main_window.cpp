@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/command_runner.h"
+#include "app/game_text.h"
 #include "app/window/qt_operator.h"
 #include "app/window/shown_text.h"
 #include "game/state.h"
@@ -67,7 +68,7 @@ QLabel* MakeStatusLine(int top, QWidget* parent)
 // the window's form already: it holds no line end and no direction control.
 void ShowLine(QLabel& label, const std::string& line)
 {
-    const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    const QString text = FormedText(line);
     const QString shown = ElidedText(label.fontMetrics(), text, label.width());
     label.setText(shown);
     label.setToolTip(shown == text ? QString() : PlainToolTip(text));

@@ -2,8 +2,8 @@
 // fixed pixel positions, with no layout manager; below them, where the class
 // stands and a way to the results. Each click runs one command; a failure that
 // ends it is shown in the error box here, so no exception ever reaches Qt's
-// event loop. The commands live in game/ and round/, the lines it shows are
-// made in record/ and game/.
+// event loop. Its widgets are its own. The commands live in game/ and round/,
+// the lines it shows are made in record/ and game/.
 #pragma once
 
 #include <functional>
@@ -47,16 +47,6 @@ public:
     TForm1(GameState& state, QtOperator& op, RandomSource& random, QWidget* parent = nullptr,
            CommandRecorder* recorder = nullptr, ClassView view = {});
 
-    QLabel* Label1;
-    QGroupBox* GroupBox1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    // Below the three buttons: where the class stands, and the results.
-    QLabel* marketStatus;
-    QLabel* driveStatus;
-    QPushButton* resultsButton;
-
 public slots:
     void Button1Click();
     void Button2Click();
@@ -73,6 +63,19 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The tests look at the widgets through tests/app/main_window_probe.h.
+    friend struct MainWindowProbe;
+
+    QLabel* Label1;
+    QGroupBox* GroupBox1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    // Below the three buttons: where the class stands, and the results.
+    QLabel* marketStatus;
+    QLabel* driveStatus;
+    QPushButton* resultsButton;
+
     // Makes the outer size, frame included, the designed one, once: as soon
     // as the platform knows the frame (a window manager adds it after the
     // window is shown; with none there is no frame and nothing to do).

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include <QByteArray>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -15,24 +14,14 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "app/game_text.h"
 #include "app/window/box_frame.h"
 #include "app/window/error_box.h"
 #include "app/window/input_box.h"
-#include "app/window/shown_text.h"
 #include "app/window/wait_box.h"
+#include "record/record_limits.h"
 
 namespace {
-
-QString FromGameText(const std::string& text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToGameText(const QString& text)
-{
-    const QByteArray bytes = text.toLatin1();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
 
 // A box with one "OK" that Enter, Escape and the close button all choose, and
 // where cancel is given, "Cancel" beside it for Escape and the close button.
@@ -115,8 +104,16 @@ bool QtOperator::ShowNoticeWithCancel(const std::string& text)
 
 std::string QtOperator::AskText(const std::string& caption, const std::string& prompt, const std::string& defaultText)
 {
-    InputBox box(FromGameText(caption), FromGameText(prompt), FromGameText(defaultText));
-    return ToGameText(box.ask());
+    const QString shownDefault = ShownText(defaultText);
+    InputBox box(ShownText(caption), ShownText(prompt), shownDefault);
+    const QString typed = box.ask();
+    // What the operator left as it was is the default's own bytes, whatever
+    // its spelling.
+    if (typed == shownDefault)
+        return defaultText;
+    // Cut between characters, as the text mode cuts: a name cut inside one
+    // would end the parameters file's first line in a lone byte.
+    return CutOnCharacter(GameBytes(typed), MaxAskTextLength);
 }
 
 void QtOperator::showError(const std::string& text, const std::string& detail)
@@ -134,7 +131,7 @@ void QtOperator::showError(const CommandError& failure)
     }
     // "a:resultfile1 is", then the path on lines of its own, with the
     // system's words for a number after it.
-    const QString name = failure.fileName.empty() ? QString() : FromGameText(failure.fileName) + QStringLiteral(" is");
+    const QString name = failure.fileName.empty() ? QString() : ShownText(failure.fileName) + QStringLiteral(" is");
     QString path = ShownText(failure.path);
     if (!failure.why.empty())
         path += QStringLiteral(" (") + ShownText(failure.why) + QLatin1Char(')');
@@ -155,8 +152,8 @@ bool QtOperator::Confirm(const std::string& text, const std::string& yesButton, 
 {
     QMessageBox box(QMessageBox::Question, applicationTitle_, ShownText(text), QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
-    QPushButton* yes = box.addButton(FromGameText(yesButton), QMessageBox::AcceptRole);
-    QPushButton* no = box.addButton(FromGameText(noButton), QMessageBox::RejectRole);
+    QPushButton* yes = box.addButton(ShownText(yesButton), QMessageBox::AcceptRole);
+    QPushButton* no = box.addButton(ShownText(noButton), QMessageBox::RejectRole);
     // Enter on a box that just popped up must not replace anything.
     box.setDefaultButton(no);
     box.setEscapeButton(no);

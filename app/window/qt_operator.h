@@ -2,8 +2,8 @@
 // for a disk with its stop question, the choice of a disk and the error box,
 // each modal and centred, all but the input box under the application title.
 // Every text a box shows that may hold outside text (a market name, a label,
-// a path) goes through ShownText; the input box's text is single bytes,
-// edited as Latin-1. It runs no command and catches nothing; the window does.
+// a path) goes through ShownText; what is typed in the input box is kept in
+// UTF-8 (GameBytes). It runs no command and catches nothing; the window does.
 #pragma once
 
 #include <QString>
@@ -19,6 +19,9 @@ public:
     // The notice with "Cancel" beside "OK": Enter is OK, Escape and the close
     // button Cancel.
     bool ShowNoticeWithCancel(const std::string& text) override;
+    // The input box: what OK leaves in its field in UTF-8, cut to 255 bytes
+    // between two characters; the default's own bytes where the field holds
+    // it unchanged, and on every other way out.
     std::string AskText(const std::string& caption, const std::string& prompt, const std::string& defaultText) override;
     // A WaitBox: the text, "Cancel" and, where offered, "Use this disk", with
     // no default button; it closes by itself once the disk is there.

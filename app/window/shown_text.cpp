@@ -2,14 +2,6 @@
 
 #include <QTextDocument>
 
-#include "game/outside_text.h"
-
-QString ShownText(std::string_view text)
-{
-    const std::string shown = WindowText(text);
-    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
-}
-
 QString ElidedText(const QFontMetrics& metrics, const QString& text, int width)
 {
     constexpr char16_t FirstStrongIsolate = 0x2068;

@@ -1,15 +1,13 @@
-// A text from outside the program, or one composed around such texts, as a
-// window's label, box, title or list shows it: WindowText (game/outside_text.h)
-// made a QString. Every widget that shows such a text takes it from here,
-// never from the bytes directly.
+// What a widget shows of a text from outside the program, or of one composed
+// around such texts: ShownText (the boundary of app/game_text.h, which this
+// header brings along) for a label, box, title or list, the same cut to a
+// one-line label's width, and the plain form a tooltip needs beside it.
 #pragma once
-
-#include <string_view>
 
 #include <QFontMetrics>
 #include <QString>
 
-QString ShownText(std::string_view text);
+#include "app/game_text.h"
 
 // The shown text cut at its end to the width, as a one-line label shows it:
 // "..." (U+2026) at the cut, after the isolates the cut left open are closed,

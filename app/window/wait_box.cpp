@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QShowEvent>
 
+#include "app/game_text.h"
 #include "app/window/box_frame.h"
 
 namespace {
@@ -93,7 +94,7 @@ bool WaitBox::AskStop(const QString& title, const QString& stopText)
 {
     // The question goes in the text's own label, below the text: the label
     // then sizes the box, and neither line is wrapped before it must be.
-    QMessageBox box(QMessageBox::Warning, title, stopText + QStringLiteral("\n\n") + QString::fromLatin1(StopQuestion),
+    QMessageBox box(QMessageBox::Warning, title, stopText + QStringLiteral("\n\n") + FormedText(StopQuestion),
                     QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     QPushButton* keep = box.addButton(QStringLiteral("Keep waiting"), QMessageBox::RejectRole);

@@ -187,6 +187,53 @@ TEST(Application, TextModeInitializesADiskAndEndsWithTheGoodbye)
     EXPECT_TRUE(PathExists(scratch.file("balancefile")));
 }
 
+// Runs the program through the shell, whose printf gives an argument bytes
+// that are no UTF-8: arguments is the rest of the command line as sh reads it.
+ProgramOutcome RunWithBytes(const std::string& arguments, const std::string& input, const std::string& folder)
+{
+    return RunProgram(
+        {QStringLiteral("-c"), QString::fromStdString("exec \"$0\" " + arguments), QStringLiteral(HOTELSIM_EXECUTABLE)},
+        input, folder, NoDisplay(), QStringLiteral("/bin/sh"));
+}
+
+TEST(Application, TakesAFolderWhoseNameIsNoUtf8ByItsBytes)
+{
+    ScratchDirectory scratch;
+    // Each folder's name ends in the byte 0xE9, a Latin-1 letter.
+    const std::string disk = scratch.makeDirectory("disk\xe9");
+    scratch.makeDirectory("media\xe9");
+    const std::string replayed = scratch.makeDirectory("replay\xe9");
+    const auto folder = [&](const std::string& name) { return "\"$(printf '" + name + "\\351')\""; };
+
+    const ProgramOutcome initialized =
+        RunWithBytes("--console --disk " + folder("disk"), "1\n\n\x1b\n1\n\n\n\n3\n\n", scratch.path());
+    EXPECT_EQ(initialized.status, 0);
+    EXPECT_EQ(initialized.err, "");
+    EXPECT_EQ(ReadFileBytes(disk + "/parameters"), "market\r\n1\r\n");
+    const ProgramOutcome played =
+        RunWithBytes("--console --disk " + folder("disk"), "2\n\n\n\n\n3\n\n", scratch.path());
+    EXPECT_EQ(played.err, "");
+
+    // The round as the record kept it, in a folder of such a name.
+    std::string round;
+    for (const auto& market : std::filesystem::directory_iterator(scratch.file(".data/hotelsim"))) {
+        if (market.is_directory())
+            round = market.path().string() + "/02-round";
+    }
+    std::filesystem::copy(round, scratch.file("round\xe9"), std::filesystem::copy_options::recursive);
+    const ProgramOutcome replay =
+        RunWithBytes("--replay " + folder("round") + " --disk " + folder("replay"), "", scratch.path());
+    EXPECT_EQ(replay.status, 0);
+    EXPECT_EQ(replay.out, "resultfile1: the same bytes as the record\n");
+    EXPECT_EQ(replay.err, "");
+    EXPECT_EQ(ReadFileBytes(replayed + "/resultfile1"), ReadFileBytes(disk + "/resultfile1"));
+
+    const ProgramOutcome media = RunWithBytes("--console --media " + folder("media"), "3\n\n", scratch.path());
+    EXPECT_EQ(media.status, 0);
+    EXPECT_EQ(media.out, MenuText + "see ya later aligator\n");
+    EXPECT_EQ(media.err, "");
+}
+
 TEST(Application, WithoutDiskDriveAIsTheRemovableDiskAndTheProgramWaitsForOne)
 {
     ScratchDirectory scratch;

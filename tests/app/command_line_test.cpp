@@ -28,7 +28,8 @@ std::string Read(std::vector<std::string> arguments)
                               {"/srv/stale", ESTALE},
                               {"/srv/\x1b[2J", ENOENT}};
     const std::variant<CommandLine, CommandLineExit> read =
-        ReadCommandLine(static_cast<int>(argv.size()), argv.data(), volumes, "/home/t/.local/share/hotelsim");
+        ReadCommandLine(static_cast<int>(argv.size()), argv.data(), volumes, "/home/t/.local/share/hotelsim",
+                        TerminalCharset::SingleBytes);
     if (const CommandLineExit* exit = std::get_if<CommandLineExit>(&read))
         return exit->err + "(status " + std::to_string(exit->status) + ")";
     const CommandLine& line = std::get<CommandLine>(read);

@@ -124,6 +124,28 @@ TEST(ConsoleOperatorOutsideText, EveryTextPrintsWithItsControlsEscaped)
     }
 }
 
+TEST(ConsoleOperatorOutsideText, ALatin1NameIsPrintedAsTheTerminalTakesIt)
+{
+    // The byte as it is for single bytes; in UTF-8, the letter a window shows.
+    struct Case {
+        TerminalCharset charset;
+        std::string out;
+    };
+    const Case cases[] = {
+        {TerminalCharset::SingleBytes, "market caf\xe9 is done\nWhich disk?\n1 F\xc9: firm 1 of caf\xe9 (/m)\n"},
+        {TerminalCharset::Utf8, "market caf\xc3\xa9 is done\nWhich disk?\n1 F\xc3\x89: firm 1 of caf\xc3\xa9 (/m)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.charset));
+        std::istringstream in("\n\n");
+        std::ostringstream out;
+        ConsoleOperator op(in, out, false, -1, c.charset);
+        op.ShowNotice("market caf\xe9 is done");
+        op.ChooseDisk("Which disk?", "", [] { return std::vector<DiskOption>{{"F\xc9", "/m", "firm 1 of caf\xe9"}}; });
+        EXPECT_TRUE(out.str().starts_with(c.out)) << out.str();
+    }
+}
+
 } // namespace
 
 namespace {

@@ -12,7 +12,7 @@ namespace {
 
 ChartPoint Point(double value, const QString& tip)
 {
-    return ChartPoint{value, tip};
+    return ChartPoint{value, tip, QString::number(value)};
 }
 
 // Lines of the given rounds, one series per firm with its values in order.

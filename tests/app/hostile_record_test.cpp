@@ -256,20 +256,40 @@ TEST_F(HostileRecordTest, AReplayNeverWritesIntoTheRecord)
 TEST_F(HostileRecordTest, AMarketIsFoundByTheBytesOfItsName)
 {
     // A name that is no UTF-8: the byte 0xE9 alone, as a Latin-1 keyboard
-    // gives it. The shell passes it on unchanged.
+    // gives it, and as the window kept it before its names were UTF-8. The
+    // shell passes it on unchanged.
     const std::string name = "caf\xe9";
     ASSERT_EQ(runOnDisk("1\n\n" + name + "\n1\n\n\n\n3\n\n").err, "");
     ASSERT_EQ(runOnDisk(RoundOfOne).err, "");
     ASSERT_EQ(runOnDisk(InitializeOne).err, "");
 
-    const ProgramOutcome found = RunProgram(
-        {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --results --console --market \"$(printf 'caf\\351')\""),
-         QStringLiteral(HOTELSIM_EXECUTABLE)},
-        std::string(), scratch.path(), environment(), QStringLiteral("/bin/sh"));
+    // Found by its bytes and by its letters in UTF-8; printed as the
+    // terminal takes it: the byte itself for single bytes, and the letter in
+    // UTF-8 where the locale is UTF-8, as a window shows it.
+    struct Case {
+        const char* locale;
+        const char* typed; // as printf reads it
+        std::string heading;
+    };
+    const Case cases[] = {
+        {"C", "caf\\351", "Market " + name + ", round 1, "},
+        {"C.UTF-8", "caf\\351", "Market caf\xc3\xa9, round 1, "},
+        {"C.UTF-8", "caf\\303\\251", "Market caf\xc3\xa9, round 1, "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+        QProcessEnvironment inLocale = environment();
+        inLocale.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(c.locale));
+        const ProgramOutcome found = RunProgram(
+            {QStringLiteral("-c"),
+             QStringLiteral("exec \"$0\" --results --console --market \"$(printf '%1')\"").arg(QLatin1String(c.typed)),
+             QStringLiteral(HOTELSIM_EXECUTABLE)},
+            std::string(), scratch.path(), inLocale, QStringLiteral("/bin/sh"));
 
-    EXPECT_EQ(found.status, 0);
-    EXPECT_EQ(found.err, "");
-    EXPECT_TRUE(found.out.starts_with("Market " + name + ", round 1, ")) << found.out;
+        EXPECT_EQ(found.status, 0);
+        EXPECT_EQ(found.err, "");
+        EXPECT_TRUE(found.out.starts_with(c.heading)) << found.out;
+    }
 }
 
 } // namespace

@@ -1,19 +1,32 @@
 // The window with the instructor's record: a record that cannot be written is
-// told once, after the command's own boxes, its error box included; a round
-// the operator stopped is told as a notice that says how to finish it.
+// told once, after the command's own boxes, its error box included; a name
+// typed in the window is kept in UTF-8, shown as typed and found by it; a
+// round the operator stopped is told as a notice that says how to finish it.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
+#include <QComboBox>
+#include <QLabel>
+#include <QProcessEnvironment>
+
+#include "app/results/results_window.h"
 #include "app/window/main_window.h"
 #include "app/window/qt_operator.h"
 #include "game/drive_session.h"
 #include "game/files/posix_file_system.h"
+#include "game/outside_text.h"
 #include "game/removable_drive.h"
 #include "game/state.h"
 #include "record/command_recorder.h"
+#include "record/market_record.h"
+#include "record/market_status.h"
+#include "tests/app/main_window_probe.h"
 #include "tests/app/modal_script.h"
+#include "tests/app/results_probe.h"
+#include "tests/app/run_program.h"
 #include "tests/support/fake_volumes.h"
 #include "tests/support/opening_balance.h"
 #include "tests/support/scratch_directory.h"
@@ -39,7 +52,7 @@ TEST(MainWindowRecord, TellsWhatWasNotKeptAfterTheErrorBox)
     ModalScript script({NoteAndOk(seen), NoteAndAnswer(seen, QStringLiteral("bay")),
                         NoteAndAnswer(seen, QStringLiteral("1")), NoteAndOk(seen), NoteAndOk(seen), NoteAndOk(seen)});
     Watchdog watchdog;
-    form.Button1->click();
+    PartsOf(form).Button1->click();
 
     EXPECT_EQ(seen, (std::vector<std::string>{
                         "notice [hotelsim] initialize the game",
@@ -52,6 +65,49 @@ TEST(MainWindowRecord, TellsWhatWasNotKeptAfterTheErrorBox)
                             root + " (Not a directory).",
                     }));
     EXPECT_EQ(script.stepsTaken(), 6u);
+}
+
+TEST(MainWindowRecord, ANameTypedInTheWindowIsKeptInUtf8ShownAndFound)
+{
+    ScratchDirectory scratch;
+    const std::string disk = scratch.makeDirectory("A");
+    const std::string root = scratch.file("data") + "/hotelsim";
+    PosixFileSystem posix;
+    RecordingFileSystem files(posix);
+    GameState state(files, disk);
+    SeedLogRandom random;
+    CommandRecorder recorder(files, random, posix, root);
+    QtOperator op(QStringLiteral("hotelsim"));
+    const MarketRecord record(posix, root);
+    ClassView view;
+    view.marketLine = [&] { return MarketStatusLine(record, std::time(nullptr), WindowText); };
+    TForm1 form(state, op, random, nullptr, &recorder, view);
+
+    std::vector<std::string> seen;
+    ModalScript script({NoteAndOk(seen), NoteAndAnswer(seen, QStringLiteral("Caf\u00e9")),
+                        NoteAndAnswer(seen, QStringLiteral("1")), NoteAndOk(seen), NoteAndOk(seen), NoteAndOk(seen)});
+    Watchdog watchdog;
+    PartsOf(form).Button1->click();
+    ASSERT_EQ(script.stepsTaken(), 6u);
+
+    // The bytes the text mode keeps when a UTF-8 terminal sends the name.
+    EXPECT_EQ(ReadFileBytes(disk + "/parameters"), "Caf\xc3\xa9\r\n1\r\n");
+    EXPECT_TRUE(PartsOf(form).marketStatus->text().startsWith(QStringLiteral("Caf\u00e9: initialized")))
+        << PartsOf(form).marketStatus->text().toStdString();
+    const ResultsWindow results(record, state, op);
+    EXPECT_TRUE(PartsOf(results).marketBox->currentText().startsWith(QStringLiteral("Caf\u00e9  (")));
+    EXPECT_TRUE(PartsOf(results).heading->text().startsWith(QStringLiteral("Market Caf\u00e9, initialization")))
+        << PartsOf(results).heading->text().toStdString();
+
+    QProcessEnvironment environment = NoDisplay();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(scratch.file("data")));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    const ProgramOutcome found =
+        RunProgram({QStringLiteral("--results"), QStringLiteral("--console"), QStringLiteral("--market"),
+                    QStringLiteral("Caf\u00e9"), QStringLiteral("--round"), QStringLiteral("0")},
+                   "", scratch.path(), environment);
+    EXPECT_EQ(found.err, "");
+    EXPECT_TRUE(found.out.starts_with("Market Caf\xc3\xa9, initialization")) << found.out;
 }
 
 // Two sticks swapped between the notices; at firm 2's results firm 1's stick
@@ -105,8 +161,8 @@ TEST(MainWindowRecord, AStoppedRoundIsANoticeThatSaysHowToFinishIt)
         NoteAndOk(seen),
     });
     Watchdog watchdog;
-    form.Button1->click();
-    form.Button2->click();
+    PartsOf(form).Button1->click();
+    PartsOf(form).Button2->click();
 
     EXPECT_EQ(seen, (std::vector<std::string>{
                         "notice [hotelsim] This disk holds firm 1 of market bay. Insert the disk of firm 2.",

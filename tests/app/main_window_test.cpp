@@ -23,6 +23,7 @@
 #include "game/state.h"
 #include "record/market_record.h"
 #include "record/market_status.h"
+#include "tests/app/main_window_probe.h"
 #include "tests/app/modal_script.h"
 #include "tests/support/fake_volumes.h"
 #include "tests/support/fixed_seed_random.h"
@@ -75,16 +76,16 @@ TEST_F(MainWindowTest, IsBuiltFromTheFixedDescription)
     EXPECT_TRUE(form.autoFillBackground());
     EXPECT_EQ(form.layout(), nullptr);
 
-    EXPECT_EQ(form.Label1->text(), QStringLiteral("Quillfen Games"));
-    EXPECT_EQ(form.Label1->pos(), QPoint(64, 8));
-    EXPECT_EQ(form.Label1->height(), 29);
-    EXPECT_EQ(form.Label1->alignment(), Qt::AlignCenter);
-    EXPECT_EQ(form.Label1->font().family(), QStringLiteral("MS Sans Serif"));
-    EXPECT_EQ(form.Label1->font().pixelSize(), 24);
-    EXPECT_TRUE(form.Label1->font().bold());
+    EXPECT_EQ(PartsOf(form).Label1->text(), QStringLiteral("Quillfen Games"));
+    EXPECT_EQ(PartsOf(form).Label1->pos(), QPoint(64, 8));
+    EXPECT_EQ(PartsOf(form).Label1->height(), 29);
+    EXPECT_EQ(PartsOf(form).Label1->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(PartsOf(form).Label1->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(PartsOf(form).Label1->font().pixelSize(), 24);
+    EXPECT_TRUE(PartsOf(form).Label1->font().bold());
 
-    EXPECT_EQ(form.GroupBox1->title(), QStringLiteral("Please Click here"));
-    EXPECT_EQ(form.GroupBox1->geometry(), QRect(88, 72, 289, 225));
+    EXPECT_EQ(PartsOf(form).GroupBox1->title(), QStringLiteral("Please Click here"));
+    EXPECT_EQ(PartsOf(form).GroupBox1->geometry(), QRect(88, 72, 289, 225));
 
     struct ButtonCase {
         QPushButton* button;
@@ -93,15 +94,15 @@ TEST_F(MainWindowTest, IsBuiltFromTheFixedDescription)
         QRect geometry;
     };
     const ButtonCase buttons[] = {
-        {form.Button1, "Button1", "Initialize", QRect(32, 24, 225, 49)},
-        {form.Button2, "Button2", "Read Students Disks", QRect(32, 88, 225, 49)},
-        {form.Button3, "Button3", "End", QRect(32, 152, 225, 49)},
+        {PartsOf(form).Button1, "Button1", "Initialize", QRect(32, 24, 225, 49)},
+        {PartsOf(form).Button2, "Button2", "Read Students Disks", QRect(32, 88, 225, 49)},
+        {PartsOf(form).Button3, "Button3", "End", QRect(32, 152, 225, 49)},
     };
     for (const ButtonCase& b : buttons) {
         SCOPED_TRACE(b.name);
         EXPECT_EQ(b.button->objectName(), QString::fromLatin1(b.name));
         EXPECT_EQ(b.button->text(), QString::fromLatin1(b.caption));
-        EXPECT_EQ(b.button->parentWidget(), form.GroupBox1);
+        EXPECT_EQ(b.button->parentWidget(), PartsOf(form).GroupBox1);
         EXPECT_EQ(b.button->geometry(), b.geometry);
         // No default button: Enter must not run a command the operator did not choose.
         EXPECT_FALSE(b.button->isDefault());
@@ -112,9 +113,9 @@ TEST_F(MainWindowTest, IsBuiltFromTheFixedDescription)
     // No layout manager: a bigger window leaves every control where it was.
     form.resize(900, 700);
     QCoreApplication::processEvents();
-    EXPECT_EQ(form.GroupBox1->geometry(), QRect(88, 72, 289, 225));
-    EXPECT_EQ(form.Label1->pos(), QPoint(64, 8));
-    EXPECT_EQ(form.Button3->geometry(), QRect(32, 152, 225, 49));
+    EXPECT_EQ(PartsOf(form).GroupBox1->geometry(), QRect(88, 72, 289, 225));
+    EXPECT_EQ(PartsOf(form).Label1->pos(), QPoint(64, 8));
+    EXPECT_EQ(PartsOf(form).Button3->geometry(), QRect(32, 152, 225, 49));
 }
 
 TEST_F(MainWindowTest, EndSaysGoodbyeThenEndsTheLoopWithStatusZero)
@@ -127,7 +128,7 @@ TEST_F(MainWindowTest, EndSaysGoodbyeThenEndsTheLoopWithStatusZero)
         ClickOk(box);
     }});
     Watchdog watchdog;
-    QTimer::singleShot(0, form.Button3, &QPushButton::click);
+    QTimer::singleShot(0, PartsOf(form).Button3, &QPushButton::click);
     const int status = QApplication::exec();
     EXPECT_EQ(status, 0);
     EXPECT_EQ(seen, (std::vector<std::string>{"notice [hotelsim] see ya later aligator"}));
@@ -173,7 +174,7 @@ TEST_F(MainWindowTest, AFailedCommandIsShownAndTheNextOneRuns)
     });
     Watchdog watchdog;
 
-    form.Button1->click();
+    PartsOf(form).Button1->click();
     EXPECT_EQ(seen, (std::vector<std::string>{
                         "notice [hotelsim] initialize the game",
                         "input [what market do you want to initialize?] name [market]",
@@ -186,11 +187,11 @@ TEST_F(MainWindowTest, AFailedCommandIsShownAndTheNextOneRuns)
     EXPECT_EQ(errorDetail.toStdString(), "a:parameters is\n" + scratch.file("A/parameters"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(form.isVisible());
-    EXPECT_TRUE(form.Button1->isEnabled());
+    EXPECT_TRUE(PartsOf(form).Button1->isEnabled());
     EXPECT_FALSE(state.parametersFile.isOpen());
 
     seen.clear();
-    form.Button1->click();
+    PartsOf(form).Button1->click();
     EXPECT_EQ(seen, (std::vector<std::string>{
                         "notice [hotelsim] initialize the game",
                         "input [what market do you want to initialize?] name [market]",
@@ -224,22 +225,22 @@ TEST(MainWindowClassView, FollowsTheSticksAndTheRecord)
     form.show();
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(form.marketStatus->text(), QStringLiteral("Seaside: round 3 played 10:42"));
-    EXPECT_EQ(form.marketStatus->textFormat(), Qt::PlainText);
-    EXPECT_EQ(form.driveStatus->text(), QStringLiteral("drive a: no stick"));
+    EXPECT_EQ(PartsOf(form).marketStatus->text(), QStringLiteral("Seaside: round 3 played 10:42"));
+    EXPECT_EQ(PartsOf(form).marketStatus->textFormat(), Qt::PlainText);
+    EXPECT_EQ(PartsOf(form).driveStatus->text(), QStringLiteral("drive a: no stick"));
     volumes.plug(stick, "FIRM2");
     form.refreshDriveStatus();
-    EXPECT_EQ(form.driveStatus->text(), QStringLiteral("drive a: FIRM2, firm 2 of Seaside"));
+    EXPECT_EQ(PartsOf(form).driveStatus->text(), QStringLiteral("drive a: FIRM2, firm 2 of Seaside"));
     recorded = "Seaside: round 4 stopped after firm 1";
     form.refreshStatus();
-    EXPECT_EQ(form.marketStatus->text(), QStringLiteral("Seaside: round 4 stopped after firm 1"));
+    EXPECT_EQ(PartsOf(form).marketStatus->text(), QStringLiteral("Seaside: round 4 stopped after firm 1"));
 
-    form.resultsButton->click();
+    PartsOf(form).resultsButton->click();
     EXPECT_EQ(opened, 1);
-    EXPECT_FALSE(form.resultsButton->autoDefault());
+    EXPECT_FALSE(PartsOf(form).resultsButton->autoDefault());
     EXPECT_EQ(TabOrder(&form), (std::vector<QString>{"Button1", "Button2", "Button3", "resultsButton"}));
-    EXPECT_EQ(form.GroupBox1->geometry(), QRect(88, 72, 289, 225));
-    EXPECT_GE(form.marketStatus->y(), 72 + 225);
+    EXPECT_EQ(PartsOf(form).GroupBox1->geometry(), QRect(88, 72, 289, 225));
+    EXPECT_GE(PartsOf(form).marketStatus->y(), 72 + 225);
 }
 
 // A stick's label and a market's name are their owners' texts: whatever they
@@ -297,7 +298,7 @@ TEST(MainWindowClassView, HostileLabelsAndNamesKeepEachLineOneLine)
         form.show();
         QCoreApplication::processEvents();
 
-        for (QLabel* line : {form.marketStatus, form.driveStatus}) {
+        for (QLabel* line : {PartsOf(form).marketStatus, PartsOf(form).driveStatus}) {
             const QString text = line->text();
             for (const QChar breaking : {QChar(u'\n'), QChar(u'\r'), QChar(0x2028), QChar(0x2029), QChar(0x202e)})
                 EXPECT_FALSE(text.contains(breaking)) << text.toStdString();
@@ -306,14 +307,15 @@ TEST(MainWindowClassView, HostileLabelsAndNamesKeepEachLineOneLine)
             EXPECT_LT(line->sizeHint().height(), 2 * line->fontMetrics().lineSpacing());
             EXPECT_LE(line->fontMetrics().horizontalAdvance(text), line->width()) << text.toStdString();
         }
-        EXPECT_TRUE(form.marketStatus->text().startsWith(QStringLiteral("bay\\xe2\\x80\\xae\\x1b[2J: initialized")))
-            << form.marketStatus->text().toStdString();
+        EXPECT_TRUE(
+            PartsOf(form).marketStatus->text().startsWith(QStringLiteral("bay\\xe2\\x80\\xae\\x1b[2J: initialized")))
+            << PartsOf(form).marketStatus->text().toStdString();
         if (!c.shown.isEmpty())
-            EXPECT_EQ(form.driveStatus->text(), c.shown);
+            EXPECT_EQ(PartsOf(form).driveStatus->text(), c.shown);
         else
-            EXPECT_TRUE(form.driveStatus->text().endsWith(QChar(0x2026)));
+            EXPECT_TRUE(PartsOf(form).driveStatus->text().endsWith(QChar(0x2026)));
         // A cut never leaves the program's "..." inside a name's isolate.
-        const QString drive = form.driveStatus->text();
+        const QString drive = PartsOf(form).driveStatus->text();
         EXPECT_EQ(drive.count(QChar(0x2068)), drive.count(QChar(0x2069))) << drive.toStdString();
         if (drive.contains(QChar(0x2068)) && drive.endsWith(QChar(0x2026))) {
             EXPECT_TRUE(drive.endsWith(QString(QChar(0x2069)) + QChar(0x2026))) << drive.toStdString();
@@ -343,12 +345,12 @@ TEST(MainWindowClassView, AStickThatComesOrGoesShowsWithoutATimer)
     ASSERT_GE(view.mountChanges, 0);
     TForm1 form(state, op, random, nullptr, nullptr, view);
     form.show();
-    EXPECT_EQ(form.driveStatus->text(), QStringLiteral("drive a: no stick"));
+    EXPECT_EQ(PartsOf(form).driveStatus->text(), QStringLiteral("drive a: no stick"));
 
     auto waitFor = [&](const QString& text) {
-        for (int i = 0; i < 50 && form.driveStatus->text() != text; ++i)
+        for (int i = 0; i < 50 && PartsOf(form).driveStatus->text() != text; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return form.driveStatus->text();
+        return PartsOf(form).driveStatus->text();
     };
     ASSERT_EQ(::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=1m"), 0) << std::strerror(errno);
     EXPECT_EQ(waitFor(QStringLiteral("drive a: FIRM1, no firm file")), QStringLiteral("drive a: FIRM1, no firm file"));

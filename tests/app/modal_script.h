@@ -102,12 +102,12 @@ inline std::string Summary(QWidget* box)
 
 // Sends one key press and release to the widget that has the keyboard focus
 // in the box, as the operator's keyboard would.
-inline void PressKey(QWidget* box, int key)
+inline void PressKey(QWidget* box, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget* target = box->focusWidget() != nullptr ? box->focusWidget() : box;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
     QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
     QApplication::sendEvent(target, &release);
 }
 

@@ -319,13 +319,24 @@ TEST(QtOperatorAskText, ReturnsWhatOkLeavesAndTheDefaultOtherwise)
          "Bay"},
         {"cleared field", [](QWidget* box) { Answer(box, ""); }, ""},
         {"blanks kept", [](QWidget* box) { Answer(box, "  Hotel  Bay "); }, "  Hotel  Bay "},
-        {"Latin-1", [](QWidget* box) { Answer(box, QStringLiteral("H\u00f4tel")); }, "H\xf4tel"},
+        // As a UTF-8 terminal sends them, letters beyond Latin-1 too.
+        {"letters beyond ASCII, in UTF-8", [](QWidget* box) { Answer(box, QStringLiteral("Caf\u00e9 \u20ac")); },
+         "Caf\xc3\xa9 \xe2\x82\xac"},
         {"300 typed",
          [&](QWidget* box) {
              Type(box, QString::fromStdString(longAnswer));
              ClickOk(box);
          },
          std::string(255, 'x')},
+        // 255 letters of two bytes each: 254 bytes, never half a letter.
+        {"255 accented letters, cut between two of them",
+         [](QWidget* box) { Answer(box, QString(255, QChar(0x00e9))); },
+         [] {
+             std::string cut;
+             for (int i = 0; i < 127; ++i)
+                 cut += "\xc3\xa9";
+             return cut;
+         }()},
     };
     for (const AskCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -354,8 +354,11 @@ TEST_F(ResultsWindowTest, HidesAndShowsColumnsFromTheHeadersMenuAndRemembersThem
         EXPECT_EQ(action->isEnabled(), action->text() != QStringLiteral("firm")) << action->text().toStdString();
     }
     menu->close();
-    ASSERT_EQ(entries.size(), 37);
-    EXPECT_EQ(entries.first(), QStringLiteral("rank"));
+    // The column's two orders first, then a check for each column.
+    ASSERT_EQ(entries.size(), 39);
+    EXPECT_EQ(entries.mid(0, 2),
+              (QStringList{QStringLiteral("Sort by rank, in order"), QStringLiteral("Sort by rank, in reverse")}));
+    EXPECT_EQ(entries[2], QStringLiteral("rank"));
     EXPECT_EQ(entries.last(), QStringLiteral("Show the default columns"));
 
     chooseInColumnMenu(QStringLiteral("taxes"));
@@ -1145,12 +1148,15 @@ class TenFirmsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // No size or place kept by an earlier window.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settingsFolder));
         ASSERT_EQ(market.initialize("coast", 10), "");
         for (int round = 0; round < 5; ++round)
             ASSERT_EQ(market.playRound(), "");
     }
 
     RecordedMarket market;
+    std::string settingsFolder = market.scratch.makeDirectory("config");
     QtOperator op{QStringLiteral("hotelsim")};
 };
 
@@ -1159,7 +1165,11 @@ TEST_F(TenFirmsTest, EveryLabelAndTheLegendFitAtTheDefaultSize)
     ResultsWindow window(market.record(), market.state, op);
     window.show();
     QApplication::processEvents();
-    ASSERT_EQ(window.size(), QSize(980, 640));
+    // On a laptop's screen, as the tests' platform gives it, the window opens
+    // at the size it asks for, frame and all on the screen.
+    ASSERT_EQ(window.screen()->size(), QSize(1366, 768));
+    ASSERT_EQ(window.size(), window.sizeHint());
+    ASSERT_TRUE(window.screen()->availableGeometry().contains(window.frameGeometry()));
 
     for (FigureChart* chart : {PartsOf(window).barChart, PartsOf(window).lineChart}) {
         SCOPED_TRACE(chart->data().title.toStdString());
