@@ -30,10 +30,12 @@
 #include "app/window/qt_operator.h"
 #include "app/window_probe.h"
 #include "game/disk_holding.h"
-#include "game/drive_session.h"
-#include "game/drive_status.h"
+#include "game/disks_in_drive.h"
 #include "game/files/command_failure.h"
 #include "game/files/retry_interrupted.h"
+#include "game/fixed_folder_drive.h"
+#include "game/folder_drive.h"
+#include "game/removable_drive.h"
 #include "record/command_choice.h"
 #include "record/export_file.h"
 #include "record/league_table.h"
@@ -193,24 +195,20 @@ int Application::run()
         SayTextModeInstead(line, charset_);
         return runConsole();
     }
-    return runWindow(line);
+    return runWindow();
 }
 
 void Application::useDrive(const CommandLine& line)
 {
     if (line.disk) {
+        // --replay reads the folder as the layer's disk directory.
         state_.files.setDiskDirectory(*line.disk);
-        fixedDrive_.emplace(volumes_, *line.disk);
-        state_.files.setDiskLocator(&*fixedDrive_);
-        return;
-    }
-    if (line.folders) {
-        folderDrive_.emplace(fileSystem_, *line.folders, line.folderName);
-        UseFolderDrive(state_, *folderDrive_);
-        return;
-    }
-    removableDrive_.emplace(volumes_, fileSystem_, line.media.value_or(std::string()));
-    UseRemovableDrive(state_, *removableDrive_);
+        drive_ = std::make_unique<FixedFolderDrive>(volumes_, *line.disk);
+    } else if (line.folders)
+        drive_ = std::make_unique<FolderDrive>(fileSystem_, *line.folders, line.folderName);
+    else
+        drive_ = std::make_unique<RemovableDrive>(volumes_, fileSystem_, line.media.value_or(std::string()));
+    state_.useDrive(*drive_);
 }
 
 int Application::runConsole()
@@ -223,7 +221,7 @@ int Application::runConsole()
                       STDIN_FILENO, charset_);
 }
 
-int Application::runWindow(const CommandLine& line)
+int Application::runWindow()
 {
     QApplication application(argc_, argv_);
     QtOperator op(WindowTitle(argc_, argv_));
@@ -241,13 +239,8 @@ int Application::runWindow(const CommandLine& line)
             return "The record cannot be read: " + WindowText(failure.what());
         }
     };
-    const std::optional<std::string> fixedFolder =
-        line.disk ? std::optional<std::string>(AbsolutePath(*line.disk)) : std::nullopt;
-    view.driveLine = [this, &line, fixedFolder] {
-        if (folderDrive_)
-            return FolderDriveStatusLine(fileSystem_, *folderDrive_, AbsolutePath(folderDrive_->root()), WindowText);
-        return DriveStatusLine(volumes_, fileSystem_, line.media.value_or(std::string()), fixedFolder, WindowText);
-    };
+    // Every folder in it whole, as the window names a file's path.
+    view.driveLine = [this] { return state_.drive().statusLine(fileSystem_, WindowText, AbsolutePath); };
     view.mountChanges = volumes_.changeDescriptor();
     // One results window at a time, made afresh when it was closed; one
     // that is open is brought up to date first.

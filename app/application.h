@@ -5,16 +5,15 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/command_runner.h"
-#include "game/files/fixed_folder_drive.h"
+#include "game/drive.h"
 #include "game/files/posix_file_system.h"
 #include "game/files/system_volumes.h"
-#include "game/folder_drive.h"
 #include "game/outside_text.h"
-#include "game/removable_drive.h"
 #include "game/state.h"
 #include "record/command_recorder.h"
 #include "record/record_market_book.h"
@@ -40,7 +39,7 @@ private:
     // Drive a: as the command line has it: the --disk folder, each firm's
     // --folders folder, or the stick.
     void useDrive(const CommandLine& line);
-    int runWindow(const CommandLine& line);
+    int runWindow();
     int runConsole();
     // Runs a record mode that writes to drive a: with the text mode's operator,
     // so that it can wait for a stick; prints its failure, and returns it.
@@ -70,9 +69,7 @@ private:
     SystemVolumes volumes_;
     // Drive a:: a fixed folder (--disk), each firm's folder (--folders) or
     // the removable disk (the default).
-    std::optional<FixedFolderDrive> fixedDrive_;
-    std::optional<FolderDrive> folderDrive_;
-    std::optional<RemovableDrive> removableDrive_;
+    std::unique_ptr<Drive> drive_;
     GameState state_;
     ClockRandom random_;
     SeedLogRandom recordRandom_;

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "game/drive_status.h"
+#include "game/disks_in_drive.h"
 #include "game/files/command_failure.h"
 #include "game/files/file_layer.h"
 #include "game/initialization.h"

@@ -1,38 +1,23 @@
 #include "game/drive_session.h"
 
-#include "game/files/file_layer.h"
-#include "game/folder_drive.h"
-#include "game/market_book.h"
-#include "game/outside_text.h"
+#include "game/command_stopped.h"
 #include "game/state.h"
 #include "game/written_firms.h"
 
-DriveSession::DriveSession(GameState& state, Operator& op)
-    : state_(&state), drive_(state.removableDrive), folders_(state.folderDrive), operator_(&op), files_(&state.files)
+DriveSession::DriveSession(GameState& state, Operator& op) : state_(&state), drive_(&state.drive()), operator_(&op)
 {
-    if (drive_ != nullptr)
-        drive_->setOperator(&op);
+    drive_->lendOperator(op);
 }
 
 DriveSession::~DriveSession()
 {
-    // Between commands the folder due is the parameters file's, where every
-    // command begins.
-    if (folders_ != nullptr)
-        folders_->setDueFirm(0, MissingFolder::Refused);
-    if (drive_ == nullptr)
-        return;
-    drive_->setOperator(nullptr);
-    drive_->setWritten({});
-    drive_->setDueFirm(0);
-    drive_->setPreferredMarket(std::nullopt);
+    drive_->takeOperatorBack();
 }
 
 void DriveSession::ShowNotice(const std::string& text)
 {
     operator_->ShowNotice(text);
-    if (drive_ != nullptr)
-        drive_->noticeDismissed();
+    drive_->noticeDismissed();
 }
 
 std::string DriveSession::AskText(const std::string& caption, const std::string& prompt, const std::string& defaultText)
@@ -55,7 +40,7 @@ std::optional<std::size_t> DriveSession::ChooseDisk(const std::string& caption, 
 bool DriveSession::ShowNoticeWithCancel(const std::string& text)
 {
     const bool goOn = operator_->ShowNoticeWithCancel(text);
-    if (goOn && drive_ != nullptr)
+    if (goOn)
         drive_->noticeDismissed();
     return goOn;
 }
@@ -73,68 +58,25 @@ bool DriveSession::Confirm(const std::string& text, const std::string& yesButton
 
 void DriveSession::expectFirm(int firm)
 {
-    if (drive_ != nullptr) {
-        drive_->setDueFirm(firm, ParametersUse::Read);
-        if (firm == 0 && state_->marketBook != nullptr)
-            drive_->setPreferredMarket(state_->marketBook->marketInPlay());
-    }
-    if (folders_ != nullptr)
-        folders_->setDueFirm(firm, MissingFolder::Refused);
+    drive_->expectFirm(firm, state_->marketBook);
 }
 
 void DriveSession::expectNewFirmDisk(int firm)
 {
-    if (drive_ != nullptr)
-        drive_->setDueFirm(firm, ParametersUse::Write);
-    if (folders_ != nullptr)
-        folders_->setDueFirm(firm, MissingFolder::Made);
+    drive_->expectNewFirmDisk(firm);
 }
 
 void DriveSession::resultsWritten(int firm)
 {
-    if (drive_ != nullptr)
-        drive_->setWritten({FirmWork::RoundResults, firm, state_->firmCount, state_->marketName});
+    drive_->setWritten({FirmWork::RoundResults, firm, state_->firmCount, state_->marketName});
 }
 
 void DriveSession::firmInitialized(int firm)
 {
-    if (drive_ != nullptr)
-        drive_->setWritten({FirmWork::Initialization, firm, state_->firmCount, state_->marketName});
+    drive_->setWritten({FirmWork::Initialization, firm, state_->firmCount, state_->marketName});
 }
 
-void DriveSession::requireFirmDisk(const RemovableDrive::FirmFileRule& rule, WrongDiskUse use,
-                                   const std::string& market)
+void DriveSession::requireFirmDisk(const FirmFileRule& rule, WrongDiskUse use, const std::string& market)
 {
-    if (folders_ != nullptr) {
-        folders_->requireFirmDisk(state_->files, rule, use != WrongDiskUse::Never, *operator_);
-        return;
-    }
-    if (drive_ == nullptr)
-        return;
-    if (!drive_->requireFirmDisk(rule, use, market))
-        throw FileFailure(FileErrorCode::NoDisk);
-}
-
-std::string DriveSession::diskName() const
-{
-    if (folders_ != nullptr)
-        return Isolated(folders_->dueFolder());
-    if (drive_ == nullptr)
-        return Isolated(files_->diskDirectory());
-    const std::optional<RemovableDisk>& disk = drive_->chosenDisk();
-    if (!disk)
-        return "drive a:";
-    return Isolated(RemovableDrive::NameOf(*disk));
-}
-
-void UseRemovableDrive(GameState& state, RemovableDrive& drive)
-{
-    state.removableDrive = &drive;
-    state.files.setDiskLocator(&drive);
-}
-
-void UseFolderDrive(GameState& state, FolderDrive& drive)
-{
-    state.folderDrive = &drive;
-    state.files.setDiskLocator(&drive);
+    drive_->requireFirmDisk(state_->files, rule, use, market);
 }

@@ -1,14 +1,13 @@
-// For one command: lends the command's operator to the removable drive and
-// tells it of every dismissed notice and every firm whose files are written,
-// or tells each firm's folders which firm is due; the command talks to the
-// operator through it. With a fixed folder it passes everything on.
+// For one command: lends the command's operator to drive a: and tells the
+// drive of every dismissed notice, of the firm whose disk is due and of every
+// firm whose files are written; the command talks to the operator through it.
+// What the drive does with that is the drive's: the sticks wait and ask, a
+// folder per firm is found by its name, one folder passes everything on.
 #pragma once
 
+#include "game/drive.h"
 #include "game/operator.h"
-#include "game/removable_drive.h"
 
-class FileLayer;
-class FolderDrive;
 struct GameState;
 
 class DriveSession final : public Operator {
@@ -41,36 +40,22 @@ public:
     // on says so and asks before the command stops.
     void resultsWritten(int firm);
     void firmInitialized(int firm);
-    // See RemovableDrive::requireFirmDisk; raises "No disk in drive a:" when
-    // the operator cancels. With the firms' folders see
-    // FolderDrive::requireFirmDisk, which offers its question unless use is
-    // Never. market: the market whose files are to be written.
-    void requireFirmDisk(const RemovableDrive::FirmFileRule& rule, WrongDiskUse use, const std::string& market);
+    // See Drive::requireFirmDisk: the sticks wait for the right disk and
+    // raise "No disk in drive a:" when the operator cancels; a firm's folder
+    // offers its question unless use is Never. market: the market whose files
+    // are to be written.
+    void requireFirmDisk(const FirmFileRule& rule, WrongDiskUse use, const std::string& market);
 
-    // Whether drive a: checks a disk's firm file: the sticks, or each firm's
-    // folder; not a fixed folder.
-    bool checksFirmFiles() const { return drive_ != nullptr || folders_ != nullptr; }
-    // Whether drive a: is the stick in the computer.
-    bool usesSticks() const { return drive_ != nullptr; }
+    // See Drive::checksFirmFiles and Drive::waitsForDisks.
+    bool checksFirmFiles() const { return drive_->checksFirmFiles(); }
+    bool waitsForDisks() const { return drive_->waitsForDisks(); }
 
-    // The disk in drive a: as the operator knows it: the stick's label (its
-    // folder where it has none), the due firm's folder of --folders, or the
-    // fixed folder of --disk, put in as a text names it (Isolated). To be
-    // asked after a file statement or requireFirmDisk has found the disk.
-    std::string diskName() const;
+    // See Drive::diskName: the stick's label (its folder where it has none),
+    // the due firm's folder of --folders, or the fixed folder of --disk.
+    std::string diskName() const { return drive_->diskName(); }
 
 private:
     GameState* state_;
-    RemovableDrive* drive_;
-    FolderDrive* folders_;
+    Drive* drive_;
     Operator* operator_;
-    const FileLayer* files_;
 };
-
-// Makes the drive drive a: of the game: the file layer asks it where the disk
-// is, and every command's session lends it the operator. The drive must
-// outlive the state's use of it.
-void UseRemovableDrive(GameState& state, RemovableDrive& drive);
-
-// Makes each firm's own folder drive a: of the game, in the same way.
-void UseFolderDrive(GameState& state, FolderDrive& drive);

@@ -9,7 +9,9 @@
 
 #include "game/files/command_failure.h"
 #include "game/outside_text.h"
-#include "game/state.h"
+
+// The number of firms a market can hold.
+inline constexpr int MaxFirms = 10;
 
 // Fails the command when firmCount is above MaxFirms; counts of 0 or less
 // pass (they simply prepare or play no firm).

@@ -2,7 +2,7 @@
 
 #include "game/disk_holding.h"
 #include "game/file_names.h"
-#include "game/state.h"
+#include "game/firm_count.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <vector>
 
 #include "game/disk_holding.h"
 #include "game/file_names.h"
@@ -50,6 +51,18 @@ std::string NotAFolder(FileSystem& files, int directory, const std::string& name
         return "not a folder";
     const SysResult target = RetryInterrupted([&] { return files.stat(path); });
     return target.ok() ? "a link, not a folder" : "a link that leads nowhere";
+}
+
+// "firm4", "firm4 and firm7", "firm4, firm5 and firm7".
+std::string Listed(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
 }
 
 } // namespace
@@ -147,8 +160,13 @@ std::optional<std::string> FolderDrive::diskFolder()
     return folder;
 }
 
-void FolderDrive::requireFirmDisk(FileLayer& layer, const RemovableDrive::FirmFileRule& rule, bool offerUseThisDisk,
-                                  Operator& op)
+void FolderDrive::takeOperatorBack()
+{
+    operator_ = nullptr;
+    setDueFirm(0, MissingFolder::Refused);
+}
+
+void FolderDrive::requireFirmDisk(FileLayer& layer, const FirmFileRule& rule, WrongDiskUse use, const std::string&)
 {
     // Found as every file statement finds drive a:, so a missing folder or
     // one that cannot be reached fails as theirs would.
@@ -163,12 +181,66 @@ void FolderDrive::requireFirmDisk(FileLayer& layer, const RemovableDrive::FirmFi
     const std::string due = std::to_string(std::max(dueFirm_, 1));
     const std::string holds =
         "This disk holds firm " + std::to_string(wrong->firm) + " of market " + Isolated(wrong->market) + ".";
-    if (offerUseThisDisk &&
-        op.Confirm(holds + " Use the folder " + Isolated(dueFolder()) + " for firm " + due + " all the same?", "Use it",
-                   "Stop"))
+    if (use != WrongDiskUse::Never && operator_ != nullptr &&
+        operator_->Confirm(holds + " Use the folder " + Isolated(dueFolder()) + " for firm " + due + " all the same?",
+                           "Use it", "Stop"))
         return;
     // No other disk can be put in: the folder is the firm's by its name.
     FileFailure failure(FileErrorCode::NoDisk, holds + " It is the folder of firm " + due);
     failure.setFile(FirmFileName, read.path);
     throw failure;
+}
+
+std::string FolderDrive::diskName() const
+{
+    return Isolated(dueFolder());
+}
+
+std::vector<std::string> FolderDrive::diskFolders()
+{
+    if (!openFolder(1).folder)
+        return {};
+    return {folderOf(1)};
+}
+
+std::string FolderDrive::statusLine(FileSystem& files, const OutsideForm& form, const FolderForm& folderForm)
+{
+    return FolderDriveStatusLine(files, *this, InFolderForm(folderForm, root_), form);
+}
+
+std::string FolderDriveStatusLine(FileSystem& files, const FolderDrive& drive, const std::string& shownRoot,
+                                  const OutsideForm& form)
+{
+    // The folder comes last: where the line is cut to fit, what the folders
+    // hold stays in view.
+    const std::string where = " (folders in " + InForm(form, shownRoot) + ")";
+    const std::string first = InForm(form, drive.nameOf(1));
+    // Each folder as a round finds it: below the shared folder, no link followed.
+    const FirmFolder firstFolder = drive.openFolder(1);
+    if (!firstFolder.folder && !firstFolder.note.empty())
+        return "drive a: " + first + " is " + firstFolder.note + where;
+    if (!firstFolder.folder)
+        return "drive a: " + first + " missing" + where;
+    const std::optional<std::string> firmFile =
+        ReadDiskFileAt(files, firstFolder.folder.fd(), FirmFileName.substr(2), MaxFirmFileBytes).bytes;
+    if (!firmFile)
+        return "drive a: " + first + " has no firm file" + where;
+    const std::optional<FirmFileNames> names = ParseFirmFile(*firmFile);
+    if (!names)
+        return "drive a: " + first + " holds a firm file of no market" + where;
+    if (names->firm != 1)
+        return "drive a: " + first + " holds firm " + std::to_string(names->firm) + " of " +
+               InForm(form, names->market) + where;
+    std::string text = "drive a: " + first;
+    if (names->firmCount > 1)
+        text += " to " + InForm(form, drive.nameOf(names->firmCount));
+    text += " of " + InForm(form, names->market);
+    std::vector<std::string> missing;
+    for (int firm = 2; firm <= names->firmCount; ++firm) {
+        if (!drive.openFolder(firm).folder)
+            missing.push_back(InForm(form, drive.nameOf(firm)));
+    }
+    if (!missing.empty())
+        text += "; " + Listed(missing) + " missing";
+    return text + where;
 }

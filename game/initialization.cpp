@@ -240,14 +240,15 @@ void RequireFreshDisk(GameState& state, DriveSession& drive, std::int32_t firm, 
         const std::optional<ClassFound> there = ClassToReplace(state, drive, firm, given, opening);
         if (!there)
             return;
-        const bool sticks = drive.usesSticks();
+        // Only a drive that waits for disks can take another one.
+        const bool waits = drive.waitsForDisks();
         if (drive.Confirm(there->description + ". Start a new market on it?", "New market",
-                          sticks ? "Keep waiting" : "Stop")) {
+                          waits ? "Keep waiting" : "Stop")) {
             if (!there->market.empty())
                 given.markets.insert(there->market);
             return;
         }
-        if (!sticks)
+        if (!waits)
             StopAtFirm(state, firm, *there);
         kept = there->firmFile;
     }

@@ -1,9 +1,12 @@
 #include "game/removable_drive.h"
-#include "game/outside_text.h"
 
 #include <algorithm>
 
 #include "game/disk_holding.h"
+#include "game/drive_status.h"
+#include "game/files/file_layer.h"
+#include "game/market_book.h"
+#include "game/outside_text.h"
 
 namespace {
 
@@ -75,6 +78,33 @@ void RemovableDrive::noticeDismissed()
     for (const RemovableDisk& disk : look())
         dismissedWith_.insert(disk.key);
     dismissedOnce_ = true;
+}
+
+void RemovableDrive::takeOperatorBack()
+{
+    setOperator(nullptr);
+    setWritten({});
+    setDueFirm(0);
+    setPreferredMarket(std::nullopt);
+}
+
+void RemovableDrive::expectFirm(int firm, MarketBook* record)
+{
+    setDueFirm(firm, ParametersUse::Read);
+    if (firm == 0 && record != nullptr)
+        setPreferredMarket(record->marketInPlay());
+}
+
+std::string RemovableDrive::diskName() const
+{
+    if (!chosen_)
+        return "drive a:";
+    return Isolated(NameOf(*chosen_));
+}
+
+std::string RemovableDrive::statusLine(FileSystem& files, const OutsideForm& form, const FolderForm&)
+{
+    return SticksStatusLine(*volumes_, files, mediaFolder_, form);
 }
 
 std::vector<std::string> RemovableDrive::diskFolders()
@@ -243,6 +273,12 @@ bool RemovableDrive::requireFirmDisk(const FirmFileRule& rule, WrongDiskUse use,
     if (!wrong)
         return true;
     return waitForRightDisk(rule, use, market, *wrong);
+}
+
+void RemovableDrive::requireFirmDisk(FileLayer&, const FirmFileRule& rule, WrongDiskUse use, const std::string& market)
+{
+    if (!requireFirmDisk(rule, use, market))
+        throw FileFailure(FileErrorCode::NoDisk);
 }
 
 bool RemovableDrive::waitForRightDisk(const FirmFileRule& rule, WrongDiskUse use, const std::string& market,

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "game/command_stopped.h"
-#include "game/files/disk_locator.h"
+#include "game/drive.h"
 #include "game/files/file_system.h"
 #include "game/files/removable_disks.h"
 #include "game/files/volume_source.h"
@@ -28,21 +28,8 @@ enum class ParametersUse {
     Read,   // a round: it is on firm 1's disk
 };
 
-// What "Use this disk" may do with a disk whose firm file the check finds
-// wrong, by the market that firm file names.
-enum class WrongDiskUse {
-    Never,       // no "Use this disk": only the due firm's disk will do
-    OtherMarket, // a disk of another market may be used; one of another firm of this market never
-    Asked,       // a disk of another market may be used; one of another firm of this market only after a
-                 // question that names both firms
-};
-
-class RemovableDrive final : public DiskLocator {
+class RemovableDrive final : public Drive {
 public:
-    // What a firm file says that makes the disk the wrong one: the firm it
-    // holds, or nothing when the disk may be used.
-    using FirmFileRule = std::function<std::optional<FirmFileNames>(const std::string& firmFile)>;
-
     // Both must outlive the drive. mediaFolder: see RemovableDisks.
     RemovableDrive(VolumeSource& volumes, FileSystem& files, std::string mediaFolder);
 
@@ -62,10 +49,19 @@ public:
     // What the command has written so far: a cancelled wait or choice then
     // asks before it stops the command, and "Stop" ends it with
     // CommandStopped. firmsDone 0: nothing is written, Cancel ends at once.
-    void setWritten(StoppedCommand written) { written_ = std::move(written); }
+    void setWritten(const StoppedCommand& written) override { written_ = written; }
     // A notice was dismissed: disks mounted from now on are new, and the
     // operator may be asked again which disk is drive a:.
-    void noticeDismissed();
+    void noticeDismissed() override;
+
+    // For a command, in the terms above: the operator is lent, the due firm
+    // is the stick's that a round reads (expectFirm, which for the
+    // parameters file prefers the record's market in play) or that is made
+    // anew.
+    void lendOperator(Operator& op) override { setOperator(&op); }
+    void takeOperatorBack() override;
+    void expectFirm(int firm, MarketBook* record) override;
+    void expectNewFirmDisk(int firm) override { setDueFirm(firm, ParametersUse::Write); }
 
     std::optional<std::string> diskFolder() override;
 
@@ -80,13 +76,23 @@ public:
     // being written (market); the disk that is in when it is chosen is
     // looked at again. False when the operator cancelled.
     bool requireFirmDisk(const FirmFileRule& rule, WrongDiskUse use, const std::string& market);
+    // The same for a command: a cancel is "No disk in drive a:".
+    void requireFirmDisk(FileLayer& layer, const FirmFileRule& rule, WrongDiskUse use,
+                         const std::string& market) override;
+    bool checksFirmFiles() const override { return true; }
+    bool waitsForDisks() const override { return true; }
 
     // The folders of the disks in the computer now, in the order they were
     // mounted.
-    std::vector<std::string> diskFolders();
+    std::vector<std::string> diskFolders() override;
+    // "drive a: FIRM2, firm 2 of Seaside", "drive a: no stick", ... (see
+    // SticksStatusLine); it names no folder.
+    std::string statusLine(FileSystem& files, const OutsideForm& form, const FolderForm& folderForm) override;
 
     // The disk drive a: has been since the last notice, once one was found.
     const std::optional<RemovableDisk>& chosenDisk() const { return chosen_; }
+    // Its name (see NameOf), or "drive a:" while none was found.
+    std::string diskName() const override;
     // Its label, or its folder where it has none.
     static std::string NameOf(const RemovableDisk& disk);
 

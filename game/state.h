@@ -9,11 +9,10 @@
 #include <string>
 
 #include "game/checked_index.h"
+#include "game/disk_directory_drive.h"
 #include "game/files/file_layer.h"
 #include "game/files/text_file.h"
-
-// The number of firms a market can hold.
-inline constexpr int MaxFirms = 10;
+#include "game/firm_count.h"
 
 // A fixed-size array numbered from 1, with every index checked.
 template <typename T, int Count>
@@ -89,14 +88,16 @@ struct BalanceSheet {
     std::int32_t entry(int number) const { return entries[number]; }
 };
 
-class FolderDrive;
 class MarketBook;
-class RemovableDrive;
 
 // The state of the market, zero-filled at start. Not copyable: the file
-// handles refer to the file layer beside them.
+// handles and drive a: refer to the file layer beside them.
 struct GameState {
-    GameState(FileSystem& system, std::string diskDirectory) : files(system, std::move(diskDirectory)) {}
+    GameState(FileSystem& system, std::string diskDirectory)
+        : files(system, std::move(diskDirectory)), diskDirectoryDrive_(files)
+    {
+        useDiskDirectory();
+    }
     GameState(const GameState&) = delete;
     GameState& operator=(const GameState&) = delete;
 
@@ -111,12 +112,6 @@ struct GameState {
     std::int32_t depreciation = 0;
 
     FileLayer files;
-    // Drive a: when it is the removable disk in the computer (the file layer's
-    // locator then); null when it is a fixed folder. Not owned.
-    RemovableDrive* removableDrive = nullptr;
-    // Drive a: when it is each firm's own folder (--folders; the file layer's
-    // locator then); null otherwise. Not owned.
-    FolderDrive* folderDrive = nullptr;
     // What the instructor's record knows of the markets; null where there is
     // no record. Not owned.
     MarketBook* marketBook = nullptr;
@@ -134,4 +129,21 @@ struct GameState {
             handle->abandon();
         files.clearError();
     }
+
+    // Drive a:, which is always there: the file layer asks it where the disk
+    // is, and every command's session lends it the operator. Until another is
+    // used it is the layer's disk directory.
+    Drive& drive() const { return *drive_; }
+    // Makes the drive drive a: of the game; it must outlive the state's use
+    // of it, or another be used first.
+    void useDrive(Drive& drive)
+    {
+        drive_ = &drive;
+        files.setDiskLocator(&drive);
+    }
+    void useDiskDirectory() { useDrive(diskDirectoryDrive_); }
+
+private:
+    DiskDirectoryDrive diskDirectoryDrive_;
+    Drive* drive_ = nullptr;
 };

@@ -36,13 +36,14 @@ void ReadParameters(GameState& state)
     state.files.CheckIo();
 }
 
-// With sticks the parameters file is read from firm 1's: where several are
-// in, that one (of the market in play, where there are several) is drive a:
-// without asking, and where only other firms' sticks are in, the round waits
-// for it. A stick without a firm file is used as it is.
+// Where drive a: waits for disks (the sticks), the parameters file is read
+// from firm 1's: where several are in, that one (of the market in play, where
+// there are several) is drive a: without asking, and where only other firms'
+// sticks are in, the round waits for it. A stick without a firm file is used
+// as it is. A folder is firm 1's by its name.
 void RequireParametersDisk(DriveSession& drive)
 {
-    if (!drive.usesSticks())
+    if (!drive.waitsForDisks())
         return;
     drive.requireFirmDisk(
         [](const std::string& firmFile) -> std::optional<FirmFileNames> {

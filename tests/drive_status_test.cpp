@@ -49,9 +49,9 @@ TEST(DriveStatus, NamesTheSticksAndTheirFirms)
         volumes.volumes.clear();
         for (const std::string& folder : c.plugged)
             volumes.plug(folder, folder.substr(folder.rfind('/') + 1));
-        EXPECT_EQ(DriveStatusLine(volumes, posix, std::string(), std::nullopt), c.line);
+        EXPECT_EQ(SticksStatusLine(volumes, posix, std::string()), c.line);
     }
-    EXPECT_EQ(DriveStatusLine(volumes, posix, std::string(), first), "drive a: " + first + ", firm 1 of Seaside");
+    EXPECT_EQ(FixedFolderStatusLine(posix, first), "drive a: " + first + ", firm 1 of Seaside");
 }
 
 // Hebrew "shalom": a market name written right to left.

@@ -434,13 +434,9 @@ class FolderDriveInUse {
 public:
     explicit FolderDriveInUse(GameState& state) : state_(state), drive_(state.files.system(), "class", "firm{N}")
     {
-        UseFolderDrive(state_, drive_);
+        state_.useDrive(drive_);
     }
-    ~FolderDriveInUse()
-    {
-        state_.folderDrive = nullptr;
-        state_.files.setDiskLocator(nullptr);
-    }
+    ~FolderDriveInUse() { state_.useDiskDirectory(); }
     FolderDriveInUse(const FolderDriveInUse&) = delete;
     FolderDriveInUse& operator=(const FolderDriveInUse&) = delete;
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/disks_in_drive.h"
 #include "game/drive_session.h"
 #include "game/files/command_failure.h"
 #include "game/files/file_layer.h"
@@ -44,7 +45,7 @@ protected:
     FolderDriveTest()
     {
         memory.addDirectory("class");
-        UseFolderDrive(state, drive);
+        state.useDrive(drive);
     }
 
     // Runs the command; nothing when it finished.
@@ -325,6 +326,42 @@ TEST_F(FolderDriveTest, AFileInAFoldersPlaceIsNoDiskAndStays)
     EXPECT_FALSE(memory.directories.contains("class/firm3"));
 }
 
+// The disks the record's choice of the market in play reads: firm 1's folder
+// alone, which holds the parameters file, and nothing where it is no folder;
+// never the state's disk directory, which is not drive a: here.
+TEST_F(FolderDriveTest, OnlyFirm1sFolderIsADiskInTheDrive)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::vector<std::string> folders;
+    };
+    const Case cases[] = {
+        {"a folder",
+         [&] {
+             memory.addDirectory("class/firm1");
+             memory.setFile("class/firm1/firmfile", "bay21");
+         },
+         {"class/firm1"}},
+        {"missing", [] {}, {}},
+        {"a file in its place", [&] { memory.setFile("class/firm1", "bay21"); }, {}},
+    };
+    memory.addDirectory("unused");
+    memory.setFile("unused/firmfile", "bay21");
+    memory.addDirectory("class/firm2");
+    memory.setFile("class/firm2/firmfile", "bay22");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        memory.removeDirectory("class/firm1");
+        memory.files.erase("class/firm1");
+        c.prepare();
+        std::vector<std::string> read;
+        for (const DiskHolding& disk : DisksInDrive(state, memory))
+            read.push_back(disk.folder);
+        EXPECT_EQ(read, c.folders);
+    }
+}
+
 // A student on another computer sees a result file whole once its notice is
 // dismissed: each is synced, put in place, and its folder synced, before the
 // next notice; a folder Initialize makes is synced into the shared folder.
@@ -335,7 +372,7 @@ TEST(FolderDriveSyncs, EachResultFileThenItsFolder)
     FailingFileSystem counted(memory);
     GameState state(counted, "unused");
     FolderDrive drive(counted, "class", "firm{N}");
-    UseFolderDrive(state, drive);
+    state.useDrive(drive);
 
     ScriptedOperator init({"bay", "3"});
     InitializeMarket(state, init);

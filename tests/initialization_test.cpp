@@ -354,7 +354,7 @@ TEST_F(InitializationTest, AFailureWhileTheFirstFirmIsPreparedKeepsTheOldFilesNo
 // Drive a: as the stick in the computer.
 class StickInitializationTest : public InitializationTest {
 protected:
-    StickInitializationTest() { UseRemovableDrive(state, drive); }
+    StickInitializationTest() { state.useDrive(drive); }
 
     void swap(const std::string& out, const std::string& in)
     {

@@ -64,7 +64,7 @@ protected:
     // not yet plugged.
     std::string useStick()
     {
-        UseRemovableDrive(market.state, drive);
+        market.state.useDrive(drive);
         return market.scratch.makeDirectory("sdb1");
     }
 

@@ -537,7 +537,7 @@ class StickRoundTest : public RoundDriverTest {
 protected:
     StickRoundTest()
     {
-        UseRemovableDrive(state, drive);
+        state.useDrive(drive);
         WriteFileBytes(stick1 + "/parameters", "market\r\n2\r\n");
         WriteFileBytes(stick1 + "/firmfile", "market21");
         WriteFileBytes(stick2 + "/firmfile", "market22");

@@ -332,7 +332,7 @@ TEST_F(RoundFinishTest, TakesEachFirmsStickWithTheRoundsCheck)
     stopAfter(1);
     FakeVolumes volumes;
     RemovableDrive drive(volumes, market.posix, "");
-    UseRemovableDrive(market.state, drive);
+    market.state.useDrive(drive);
     const std::string firm2 = market.scratch.makeDirectory("FIRM2");
     const std::string firm3 = market.scratch.makeDirectory("FIRM3");
     WriteFileBytes(firm2 + "/firmfile", "bay32");

@@ -209,7 +209,7 @@ class StoppedRoundTest : public ::testing::Test {
 protected:
     StoppedRoundTest()
     {
-        UseRemovableDrive(room.state, drive);
+        room.state.useDrive(drive);
         room.op.answers = {"bay", "2"};
         room.op.onNotice = [this](const std::string& notice) {
             const auto in = [this](const std::string& stick) {

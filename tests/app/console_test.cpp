@@ -233,7 +233,7 @@ public:
         ASSERT_FALSE(outcome.failure) << outcome.failure->text;
     }
 
-    void useSticks() { UseRemovableDrive(state, drive); }
+    void useSticks() { state.useDrive(drive); }
     void plugOnly(const std::string& stick)
     {
         volumes.volumes.clear();
@@ -353,8 +353,7 @@ TEST_F(ConsoleClassTest, TheQuestionsOfAClassAsLines)
         std::string errors;
         EXPECT_EQ(run(c.input + "3\n\n", errors), MenuText + c.out(fixture) + MenuText + "see ya later aligator\n");
         EXPECT_EQ(errors, c.err(fixture));
-        state.files.setDiskLocator(nullptr);
-        state.removableDrive = nullptr;
+        state.useDiskDirectory();
         volumes.volumes.clear();
     }
 }

@@ -122,7 +122,7 @@ TEST(MainWindowRecord, AStoppedRoundIsANoticeThatSaysHowToFinishIt)
     CommandRecorder recorder(files, random, posix, scratch.file("record"));
     FakeVolumes volumes;
     RemovableDrive drive(volumes, posix, "");
-    UseRemovableDrive(state, drive);
+    state.useDrive(drive);
     const std::string stick1 = scratch.makeDirectory("s1");
     const std::string stick2 = scratch.makeDirectory("s2");
     QtOperator op(QStringLiteral("hotelsim"));

@@ -219,7 +219,7 @@ TEST(MainWindowClassView, FollowsTheSticksAndTheRecord)
     int opened = 0;
     ClassView view;
     view.marketLine = [&] { return recorded; };
-    view.driveLine = [&] { return DriveStatusLine(volumes, posix, std::string(), std::nullopt); };
+    view.driveLine = [&] { return SticksStatusLine(volumes, posix, std::string()); };
     view.openResults = [&] { ++opened; };
     TForm1 form(state, op, random, nullptr, nullptr, view);
     form.show();
@@ -293,7 +293,7 @@ TEST(MainWindowClassView, HostileLabelsAndNamesKeepEachLineOneLine)
         const MarketRecord record = market.record();
         ClassView view;
         view.marketLine = [&] { return MarketStatusLine(record, std::time(nullptr), WindowText); };
-        view.driveLine = [&] { return DriveStatusLine(volumes, posix, std::string(), std::nullopt, WindowText); };
+        view.driveLine = [&] { return SticksStatusLine(volumes, posix, std::string(), WindowText); };
         TForm1 form(state, op, random, nullptr, nullptr, view);
         form.show();
         QCoreApplication::processEvents();
@@ -340,7 +340,7 @@ TEST(MainWindowClassView, AStickThatComesOrGoesShowsWithoutATimer)
     const std::string media = scratch.makeDirectory("media");
     const std::string mountPoint = scratch.makeDirectory("media/FIRM1");
     ClassView view;
-    view.driveLine = [&] { return DriveStatusLine(volumes, posix, volumes.canonicalFolder(media), std::nullopt); };
+    view.driveLine = [&] { return SticksStatusLine(volumes, posix, volumes.canonicalFolder(media)); };
     view.mountChanges = volumes.changeDescriptor();
     ASSERT_GE(view.mountChanges, 0);
     TForm1 form(state, op, random, nullptr, nullptr, view);

@@ -928,7 +928,7 @@ TEST_F(QtDriveTest, AnotherFirmsStickIsNeverWrittenByAKey)
     files.files.erase("media/s1/firmfile");
     volumes.plug("media/s1");
     GameState state(files, "unused");
-    UseRemovableDrive(state, drive);
+    state.useDrive(drive);
     std::string question;
     QString questionDefault;
     std::vector<std::string> seen;

@@ -1,4 +1,7 @@
-#include "game/files/fixed_folder_drive.h"
+#include "game/fixed_folder_drive.h"
+
+#include "game/drive_status.h"
+#include "game/outside_text.h"
 
 FixedFolderDrive::FixedFolderDrive(VolumeSource& volumes, std::string folder)
     : volumes_(&volumes), folder_(std::move(folder))
@@ -18,4 +21,14 @@ std::optional<std::string> FixedFolderDrive::diskFolder()
     if (!mountPoint && wasMountPoint_)
         return std::nullopt;
     return folder_;
+}
+
+std::string FixedFolderDrive::diskName() const
+{
+    return Isolated(folder_);
+}
+
+std::string FixedFolderDrive::statusLine(FileSystem& files, const OutsideForm& form, const FolderForm& folderForm)
+{
+    return FixedFolderStatusLine(files, InFolderForm(folderForm, folder_), form);
 }
