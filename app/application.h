@@ -15,10 +15,10 @@
 #include "game/files/system_volumes.h"
 #include "game/outside_text.h"
 #include "game/state.h"
-#include "record/command_recorder.h"
-#include "record/record_market_book.h"
-#include "record/recording_file_system.h"
-#include "record/seed_log_random.h"
+#include "record/disks/record_market_book.h"
+#include "record/recording/command_recorder.h"
+#include "record/recording/recording_file_system.h"
+#include "record/recording/seed_log_random.h"
 #include "round/clock_random.h"
 
 class MarketRecord;

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "game/files/posix_file_system.h"
-#include "record/command_choice.h"
-#include "record/league_table.h"
-#include "record/market_record.h"
-#include "record/market_results.h"
-#include "record/record_limits.h"
+#include "record/markets/command_choice.h"
+#include "record/markets/league_table.h"
+#include "record/markets/market_results.h"
+#include "record/store/market_record.h"
+#include "record/store/record_limits.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "app/window/qt_operator.h"
 #include "game/files/posix_file_system.h"
 #include "game/state.h"
-#include "record/market_record.h"
+#include "record/store/market_record.h"
 #include "tests/app/results_probe.h"
 #include "tests/support/scratch_directory.h"
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_run.h"
-#include "record/league_table.h"
-#include "record/record_files.h"
+#include "record/markets/league_table.h"
+#include "record/store/record_files.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "fuzz/fuzz_run.h"
 #include "game/state.h"
-#include "record/result_figures.h"
-#include "record/result_statement.h"
+#include "record/markets/result_figures.h"
+#include "record/markets/result_statement.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -63,6 +63,11 @@ std::string DiskFilePath(const std::string& folder, const std::string& gameName)
     return folder + "/" + name;
 }
 
+std::optional<std::string> ReadFirmFileIn(FileSystem& files, const std::string& folder)
+{
+    return ReadDiskFile(files, DiskFilePath(folder, FirmFileName), MaxFirmFileBytes).bytes;
+}
+
 std::optional<DiskHolding> ReadDiskHolding(FileSystem& files, const std::string& folder)
 {
     const std::optional<std::string> firmFile = ReadFirmFileIn(files, folder);

@@ -53,6 +53,11 @@ DiskFirmFile ReadDiskFirmFile(FileLayer& layer);
 // The path of one of the game's disk files ("a:firmfile") in a disk's folder.
 std::string DiskFilePath(const std::string& folder, const std::string& gameName);
 
+// The bytes of the firm file in a disk's folder; nothing where there is none,
+// where it is no regular file (a FIFO or a device must not hold the program
+// up), where it cannot be read or where it is far longer than a firm file.
+std::optional<std::string> ReadFirmFileIn(FileSystem& files, const std::string& folder);
+
 struct DiskHolding {
     std::string folder;
     // The firm its firm file names.

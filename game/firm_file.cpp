@@ -1,7 +1,5 @@
 #include "game/firm_file.h"
 
-#include "game/disk_holding.h"
-#include "game/file_names.h"
 #include "game/firm_count.h"
 
 namespace {
@@ -37,9 +35,4 @@ std::optional<FirmFileNames> ParseFirmFile(const std::string& text)
         }
     }
     return std::nullopt;
-}
-
-std::optional<std::string> ReadFirmFileIn(FileSystem& files, const std::string& folder)
-{
-    return ReadDiskFile(files, DiskFilePath(folder, FirmFileName), MaxFirmFileBytes).bytes;
 }

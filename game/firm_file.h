@@ -1,14 +1,13 @@
-// The firm file's one line read back: which market, how many firms and which
-// firm a disk belongs to. Writing it stays with the initialization; this only
-// reads it from a disk and takes the line apart, for the checks that the
-// right disk is in drive a: and for saying which disk is in.
+// The firm file's one line taken apart: which market, how many firms and which
+// firm a disk belongs to. Writing it stays with the initialization, reading it
+// off a disk with what a disk holds (disk_holding.h); this only parses the
+// line, for the checks that the right disk is in drive a: and for saying
+// which disk is in.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
-
-class FileSystem;
 
 struct FirmFileNames {
     std::string market;
@@ -22,8 +21,3 @@ struct FirmFileNames {
 // with nothing between them. With 1 <= firm <= number of firms <= 10 and no
 // leading zeros, at most one split fits; nothing when none does.
 std::optional<FirmFileNames> ParseFirmFile(const std::string& text);
-
-// The bytes of the firm file in a disk's folder; nothing where there is none,
-// where it is no regular file (a FIFO or a device must not hold the program
-// up), where it cannot be read or where it is far longer than a firm file.
-std::optional<std::string> ReadFirmFileIn(FileSystem& files, const std::string& folder);

@@ -10,9 +10,9 @@
 
 #include "game/files/command_failure.h"
 #include "game/files/posix_file_system.h"
-#include "record/command_choice.h"
-#include "record/market_record.h"
-#include "record/market_results.h"
+#include "record/markets/command_choice.h"
+#include "record/markets/market_results.h"
+#include "record/store/market_record.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "record/command_recorder.h"
-#include "record/market_record.h"
+#include "record/recording/command_recorder.h"
+#include "record/store/market_record.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/recorded_market.h"
 #include "tests/support/scratch_directory.h"

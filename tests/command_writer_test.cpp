@@ -10,8 +10,8 @@
 
 #include "game/files/forwarding_file_system.h"
 #include "game/files/posix_file_system.h"
-#include "record/command_writer.h"
-#include "record/market_record.h"
+#include "record/recording/command_writer.h"
+#include "record/store/market_record.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {

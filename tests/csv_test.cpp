@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "record/csv.h"
+#include "record/store/csv.h"
 
 namespace {
 

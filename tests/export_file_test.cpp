@@ -9,11 +9,11 @@
 #include <sys/stat.h>
 
 #include "game/files/posix_file_system.h"
-#include "record/export_file.h"
-#include "record/export_name.h"
-#include "record/market_export.h"
-#include "record/market_record.h"
-#include "record/market_results.h"
+#include "record/exports/export_file.h"
+#include "record/exports/export_name.h"
+#include "record/exports/market_export.h"
+#include "record/markets/market_results.h"
+#include "record/store/market_record.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/scratch_directory.h"
 

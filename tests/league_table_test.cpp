@@ -7,9 +7,9 @@
 #include <climits>
 #include <string>
 
-#include "record/amount_text.h"
-#include "record/league_table.h"
-#include "record/local_time.h"
+#include "record/markets/amount_text.h"
+#include "record/markets/league_table.h"
+#include "record/store/local_time.h"
 #include "tests/support/time_zone.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Which market the class plays: the one whose stick is in, where the record
 // can tell it from the others, else the one played last; where markets share
 // a name and nothing tells them apart, all of them, never a guess.
-#include "record/market_in_play.h"
+#include "record/markets/market_in_play.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 #include "game/disk_holding.h"
 #include "game/files/command_failure.h"
-#include "record/local_time.h"
-#include "record/record_market_book.h"
+#include "record/disks/record_market_book.h"
+#include "record/store/local_time.h"
 #include "tests/support/recorded_market.h"
 #include "tests/support/time_zone.h"
 

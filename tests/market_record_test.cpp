@@ -8,9 +8,9 @@
 #include <string>
 
 #include "game/files/posix_file_system.h"
-#include "record/command_choice.h"
-#include "record/market_record.h"
-#include "record/record_failure.h"
+#include "record/markets/command_choice.h"
+#include "record/store/market_record.h"
+#include "record/store/record_failure.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {

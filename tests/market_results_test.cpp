@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "game/files/posix_file_system.h"
-#include "record/market_record.h"
-#include "record/market_results.h"
-#include "record/record_failure.h"
+#include "record/markets/market_results.h"
+#include "record/store/market_record.h"
+#include "record/store/record_failure.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/time_zone.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "game/files/posix_file_system.h"
-#include "record/market_record.h"
-#include "record/market_status.h"
+#include "record/markets/market_status.h"
+#include "record/store/market_record.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/time_zone.h"
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "record/record_files.h"
-#include "record/record_limits.h"
+#include "record/store/record_files.h"
+#include "record/store/record_limits.h"
 
 namespace {
 

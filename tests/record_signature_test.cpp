@@ -10,9 +10,9 @@
 
 #include "game/files/owned_descriptor.h"
 #include "game/files/posix_file_system.h"
-#include "record/market_record.h"
-#include "record/record_limits.h"
-#include "record/record_signature.h"
+#include "record/store/market_record.h"
+#include "record/store/record_limits.h"
+#include "record/store/record_signature.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 
 #include "game/files/posix_file_system.h"
-#include "record/record_failure.h"
-#include "record/record_store.h"
+#include "record/store/record_failure.h"
+#include "record/store/record_store.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/scratch_directory.h"
 

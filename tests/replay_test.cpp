@@ -6,8 +6,8 @@
 
 #include "game/files/command_failure.h"
 #include "game/files/posix_file_system.h"
-#include "record/market_record.h"
-#include "record/replay.h"
+#include "record/disks/replay.h"
+#include "record/store/market_record.h"
 #include "tests/support/recorded_market.h"
 #include "tests/support/scratch_directory.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "record/result_figures.h"
+#include "record/markets/result_figures.h"
 #include "tests/support/opening_balance.h"
 
 namespace {

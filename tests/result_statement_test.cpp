@@ -2,7 +2,7 @@
 // the balance's two sides, each kind of study block, and files that are
 // damaged or no result file at all; then a round's files as the game writes
 // them, every study known.
-#include "record/result_statement.h"
+#include "record/markets/result_statement.h"
 
 #include <gtest/gtest.h>
 

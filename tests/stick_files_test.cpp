@@ -8,9 +8,9 @@
 #include <string>
 
 #include "game/files/command_failure.h"
-#include "record/market_record.h"
-#include "record/market_results.h"
-#include "record/stick_files.h"
+#include "record/markets/market_results.h"
+#include "record/markets/stick_files.h"
+#include "record/store/market_record.h"
 #include "tests/support/recorded_market.h"
 #include "tests/support/scratch_directory.h"
 

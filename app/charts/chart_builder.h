@@ -11,8 +11,8 @@
 
 #include "app/charts/chart_data.h"
 #include "app/charts/chart_figure.h"
-#include "record/league_table.h"
-#include "record/market_results.h"
+#include "record/markets/league_table.h"
+#include "record/markets/market_results.h"
 
 // The bars of one command's rows (in the file's order): round 0 is the
 // initialization; rows is null where the command kept no figures.

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "app/charts/grouped_number.h"
-#include "record/league_columns.h"
+#include "record/markets/league_columns.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "record/league_table.h"
+#include "record/markets/league_table.h"
 
 enum class ChartFigure { ProfitLoss, TotalRevenue, Guests, Share };
 

@@ -9,7 +9,7 @@
 #include "app/charts/chart_layout.h"
 #include "app/charts/chart_painter.h"
 #include "app/game_text.h"
-#include "record/export_name.h"
+#include "record/exports/export_name.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "record/amount_text.h"
+#include "record/markets/amount_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "app/charts/chart_figure.h"
 #include "app/charts/grouped_number.h"
-#include "record/league_columns.h"
+#include "record/markets/league_columns.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "record/league_table.h"
+#include "record/markets/league_table.h"
 
 struct RankedFirm {
     // 1 for the best; firms with the same profit/loss share a rank and the

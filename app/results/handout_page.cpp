@@ -15,7 +15,7 @@
 #include "app/charts/grouped_number.h"
 #include "app/game_text.h"
 #include "app/results/page_font.h"
-#include "record/league_columns.h"
+#include "record/markets/league_columns.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <QTableWidget>
 
-#include "record/league_table.h"
+#include "record/markets/league_table.h"
 
 class QMenu;
 

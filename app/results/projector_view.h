@@ -12,7 +12,7 @@
 
 #include "app/charts/chart_data.h"
 #include "app/results/projector_layout.h"
-#include "record/league_table.h"
+#include "record/markets/league_table.h"
 
 class FigureChart;
 class QLabel;

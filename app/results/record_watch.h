@@ -1,5 +1,5 @@
 // Follows the instructor's record while a window shows it: looks at the
-// record's fingerprint (record/record_signature.h) a few times a second and
+// record's fingerprint (record/store/record_signature.h) a few times a second and
 // says what changed since the last look, whichever program changed it. It
 // polls through the FileSystem seam rather than being told by the system, so
 // that it sees a record on any file system, a network share or a FUSE mount
@@ -9,8 +9,8 @@
 #include <QObject>
 #include <QTimer>
 
-#include "record/market_record.h"
-#include "record/record_signature.h"
+#include "record/store/market_record.h"
+#include "record/store/record_signature.h"
 
 class RecordWatch : public QObject {
     Q_OBJECT

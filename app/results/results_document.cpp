@@ -19,9 +19,9 @@
 #include "app/results/handout_page.h"
 #include "app/results/page_font.h"
 #include "game/files/command_failure.h"
-#include "record/league_columns.h"
-#include "record/market_record.h"
-#include "record/market_results.h"
+#include "record/markets/league_columns.h"
+#include "record/markets/market_results.h"
+#include "record/store/market_record.h"
 
 namespace {
 

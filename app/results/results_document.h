@@ -20,8 +20,8 @@
 
 #include "app/charts/chart_data.h"
 #include "app/charts/chart_figure.h"
-#include "record/league_table.h"
-#include "record/result_statement.h"
+#include "record/markets/league_table.h"
+#include "record/markets/result_statement.h"
 
 class MarketCommand;
 class MarketRecord;

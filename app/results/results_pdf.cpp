@@ -1,8 +1,8 @@
 #include "app/results/results_pdf.h"
 
 #include "app/results/results_document.h"
-#include "record/export_file.h"
-#include "record/market_record.h"
+#include "record/exports/export_file.h"
+#include "record/store/market_record.h"
 
 std::optional<std::string> WriteResultsPdf(FileSystem& system, const MarketRecord& record, const MarketResults& results,
                                            const MarketCommand& command, ChartFigure figure, const std::string& path)

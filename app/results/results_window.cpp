@@ -46,14 +46,14 @@
 #include "game/files/file_system.h"
 #include "game/outside_text.h"
 #include "game/state.h"
-#include "record/command_choice.h"
-#include "record/export_file.h"
-#include "record/export_name.h"
-#include "record/market_export.h"
-#include "record/record_failure.h"
-#include "record/reissue.h"
-#include "record/round_finish.h"
-#include "record/stick_files.h"
+#include "record/disks/reissue.h"
+#include "record/disks/round_finish.h"
+#include "record/exports/export_file.h"
+#include "record/exports/export_name.h"
+#include "record/exports/market_export.h"
+#include "record/markets/command_choice.h"
+#include "record/markets/stick_files.h"
+#include "record/store/record_failure.h"
 
 namespace {
 

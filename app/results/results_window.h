@@ -18,9 +18,9 @@
 
 #include "app/charts/chart_figure.h"
 #include "app/results/projector_view.h"
-#include "record/market_record.h"
-#include "record/market_results.h"
-#include "record/record_signature.h"
+#include "record/markets/market_results.h"
+#include "record/store/market_record.h"
+#include "record/store/record_signature.h"
 
 class ChartTable;
 class FigureChart;

@@ -22,7 +22,7 @@
 #include <QStringList>
 
 #include "game/files/posix_file_system.h"
-#include "record/market_record.h"
+#include "record/store/market_record.h"
 #include "tests/app/run_program.h"
 #include "tests/support/scratch_directory.h"
 

@@ -17,7 +17,7 @@
 
 #include "app/results/results_window.h"
 #include "app/window/qt_operator.h"
-#include "record/csv.h"
+#include "record/store/csv.h"
 #include "tests/app/results_probe.h"
 #include "tests/app/run_program.h"
 #include "tests/support/recorded_market.h"

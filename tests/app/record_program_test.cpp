@@ -21,11 +21,11 @@
 #include <QStringList>
 
 #include "game/files/posix_file_system.h"
-#include "record/csv.h"
-#include "record/league_table.h"
-#include "record/market_export.h"
-#include "record/market_record.h"
-#include "record/market_results.h"
+#include "record/exports/market_export.h"
+#include "record/markets/league_table.h"
+#include "record/markets/market_results.h"
+#include "record/store/csv.h"
+#include "record/store/market_record.h"
 #include "tests/app/pdf_text.h"
 #include "tests/app/run_program.h"
 #include "tests/support/scratch_directory.h"

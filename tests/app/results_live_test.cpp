@@ -26,7 +26,7 @@
 #include "game/files/owned_descriptor.h"
 #include "game/files/posix_file_system.h"
 #include "game/state.h"
-#include "record/market_record.h"
+#include "record/store/market_record.h"
 #include "tests/app/modal_script.h"
 #include "tests/app/results_probe.h"
 #include "tests/app/run_program.h"

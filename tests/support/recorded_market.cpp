@@ -2,7 +2,7 @@
 
 #include "game/files/command_failure.h"
 #include "game/initialization.h"
-#include "record/market_record.h"
+#include "record/store/market_record.h"
 #include "round/round_driver.h"
 
 RecordedMarket::RecordedMarket() = default;

@@ -9,9 +9,9 @@
 
 #include "game/files/posix_file_system.h"
 #include "game/state.h"
-#include "record/command_recorder.h"
-#include "record/recording_file_system.h"
-#include "record/seed_log_random.h"
+#include "record/recording/command_recorder.h"
+#include "record/recording/recording_file_system.h"
+#include "record/recording/seed_log_random.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/scripted_operator.h"
 #include "tests/support/working_directory_guard.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "record/record_files.h"
+#include "record/store/record_files.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {

@@ -1,0 +1,121 @@
+#include "record/markets/command_choice.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "game/files/command_failure.h"
+#include "game/market_name.h"
+#include "game/outside_text.h"
+#include "record/markets/market_in_play.h"
+#include "record/markets/market_results.h"
+#include "record/store/market_record.h"
+#include "record/store/record_files.h"
+
+MarketEntry ChooseRecordedMarket(const MarketRecord& record, const std::optional<std::string>& market,
+                                 const std::vector<DiskHolding>& disks)
+{
+    if (market) {
+        const std::vector<MarketEntry> all = record.markets();
+        const std::string kept = KeptName(*market);
+        const auto namedSo = [&](const std::function<bool(const std::string&)>& fits) {
+            std::vector<MarketEntry> found;
+            for (const MarketEntry& one : all) {
+                if (fits(one.name))
+                    found.push_back(one);
+            }
+            return found;
+        };
+        std::vector<MarketEntry> named = namedSo([&](const std::string& name) { return name == kept; });
+        // A name typed in UTF-8 finds one kept in Latin-1, and the other
+        // way round, where none has the very bytes.
+        if (named.empty())
+            named = namedSo([&](const std::string& name) { return SpelledAlike(name, kept); });
+        if (named.size() == 1)
+            return named.front();
+        // A folder's name picks one market whatever the names.
+        for (const MarketEntry& one : all) {
+            if (one.folder.substr(one.folder.rfind('/') + 1) == *market)
+                return one;
+        }
+        if (named.size() > 1)
+            throw CommandFailure(SharedNameText(record, named));
+        throw CommandFailure("The record holds no market named '" + Isolated(*market) + "'");
+    }
+    const MarketInPlay inPlay = FindMarketInPlay(record, disks);
+    if (inPlay.market)
+        return *inPlay.market;
+    if (!inPlay.sameName.empty())
+        throw CommandFailure(SharedNameText(record, inPlay.sameName));
+    throw CommandFailure("The record holds no market yet");
+}
+
+const MarketCommand& ChooseCommand(const MarketResults& results, std::optional<int> round)
+{
+    const std::string ofMarket = "The record of market '" + Isolated(results.market().name) + "'";
+    if (results.commands().empty())
+        throw CommandFailure(ofMarket + " holds no command");
+    if (!round)
+        return *results.last();
+    if (const MarketCommand* chosen = results.command(*round))
+        return *chosen;
+    if (*round == 0)
+        throw CommandFailure(ofMarket + " holds no initialization");
+    throw CommandFailure(ofMarket + " holds no round " + std::to_string(*round));
+}
+
+namespace {
+
+// "Round 2 was interrupted", "Round 2 did not complete".
+std::string WhatBecameOf(const MarketCommand& round)
+{
+    const std::string name = "Round " + std::to_string(round.round());
+    return name + (round.interrupted() ? " was interrupted" : " did not complete");
+}
+
+// A round that stopped before it kept any figures.
+bool StoppedBare(const MarketCommand& command)
+{
+    return command.isRound() && !command.complete() && command.readableFigures() == nullptr;
+}
+
+} // namespace
+
+ShownResults ChooseShownResults(const MarketResults& results, std::optional<int> round)
+{
+    const MarketCommand& chosen = ChooseCommand(results, round);
+    ShownResults itself{&chosen, std::nullopt, StoppedBare(chosen)};
+    if (itself.bare)
+        itself.note = WhatBecameOf(chosen) + ": it holds no figures.";
+    // A round asked for by number is shown, or said to hold nothing; one
+    // that failed part-way shows the figures it kept.
+    if (round || !chosen.isRound() || chosen.complete())
+        return itself;
+    const std::vector<MarketCommand>& commands = results.commands();
+    const auto whole = std::find_if(commands.rbegin(), commands.rend(),
+                                    [](const MarketCommand& command) { return command.complete(); });
+    if (whole == commands.rend())
+        return itself;
+    const std::string shown = whole->isRound() ? "round " + std::to_string(whole->round()) : "the initialization";
+    return ShownResults{&*whole, WhatBecameOf(chosen) + "; showing " + shown + ".", false};
+}
+
+ShownResults ChooseResultsCommand(const MarketResults& results, std::optional<int> round)
+{
+    if (!round && results.lastRound() == nullptr)
+        throw CommandFailure("The record of this market holds no round yet");
+    return ChooseShownResults(results, round);
+}
+
+std::string ChooseRecordedCommand(const MarketRecord& record, const std::optional<std::string>& market,
+                                  std::optional<int> round, const std::vector<DiskHolding>& disks)
+{
+    const MarketResults results(record, ChooseRecordedMarket(record, market, disks));
+    return ChooseCommand(results, round).folder();
+}
+
+std::string MarketFolderOf(const std::string& commandFolder)
+{
+    const std::size_t slash = commandFolder.rfind('/');
+    return slash == std::string::npos ? std::string() : commandFolder.substr(0, slash);
+}
