@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/command_runner.h"
-#include "game/drive.h"
+#include "game/drives/drive.h"
 #include "game/files/posix_file_system.h"
 #include "game/files/system_volumes.h"
 #include "game/outside_text.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "game/drive.h"
+#include "game/drives/drive.h"
 #include "game/state.h"
 
 std::vector<DiskHolding> DisksInDrive(const GameState& state, FileSystem& files)

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "game/disk_holding.h"
+#include "game/drives/disk_holding.h"
 
 class FileSystem;
 struct GameState;

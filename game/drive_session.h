@@ -5,7 +5,7 @@
 // folder per firm is found by its name, one folder passes everything on.
 #pragma once
 
-#include "game/drive.h"
+#include "game/drives/drive.h"
 #include "game/operator.h"
 
 struct GameState;

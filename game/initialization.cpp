@@ -12,8 +12,9 @@
 
 #include "game/balance_sheet.h"
 #include "game/command_stopped.h"
-#include "game/disk_holding.h"
 #include "game/drive_session.h"
+#include "game/drives/disk_holding.h"
+#include "game/drives/market_book.h"
 #include "game/file_names.h"
 #include "game/files/command_failure.h"
 #include "game/files/file_layer.h"
@@ -21,7 +22,6 @@
 #include "game/files/memory_file_system.h"
 #include "game/firm_count.h"
 #include "game/firm_file.h"
-#include "game/market_book.h"
 #include "game/operator.h"
 #include "game/state.h"
 

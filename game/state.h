@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/checked_index.h"
-#include "game/disk_directory_drive.h"
+#include "game/drives/disk_directory_drive.h"
 #include "game/files/file_layer.h"
 #include "game/files/text_file.h"
 #include "game/firm_count.h"

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "game/balance_sheet.h"
-#include "game/disk_holding.h"
 #include "game/drive_session.h"
+#include "game/drives/disk_holding.h"
+#include "game/drives/market_book.h"
 #include "game/file_names.h"
 #include "game/firm_count.h"
 #include "game/firm_file.h"
-#include "game/market_book.h"
 #include "game/operator.h"
 #include "game/state.h"
 #include "round/allocation.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "game/drive_status.h"
+#include "game/drives/drive_status.h"
+#include "game/drives/folder_drive.h"
 #include "game/files/memory_file_system.h"
 #include "game/files/posix_file_system.h"
-#include "game/folder_drive.h"
 #include "game/outside_text.h"
 #include "tests/support/fake_volumes.h"
 #include "tests/support/scratch_directory.h"

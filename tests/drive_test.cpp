@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "game/drive.h"
 #include "game/drive_session.h"
+#include "game/drives/drive.h"
+#include "game/drives/fixed_folder_drive.h"
 #include "game/files/memory_file_system.h"
 #include "game/firm_file.h"
-#include "game/fixed_folder_drive.h"
 #include "game/outside_text.h"
 #include "game/state.h"
 #include "tests/support/fake_volumes.h"

@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "game/drive_session.h"
+#include "game/drives/folder_drive.h"
 #include "game/files/command_failure.h"
 #include "game/files/memory_file_system.h"
 #include "game/files/replacement_path.h"
-#include "game/folder_drive.h"
 #include "game/initialization.h"
 #include "game/state.h"
 #include "round/round_driver.h"

@@ -1,6 +1,6 @@
 // A fixed folder for drive a: that is a mount point: once seen mounted, it is
 // never written bare.
-#include "game/fixed_folder_drive.h"
+#include "game/drives/fixed_folder_drive.h"
 
 #include <gtest/gtest.h>
 

@@ -12,10 +12,10 @@
 
 #include "game/disks_in_drive.h"
 #include "game/drive_session.h"
+#include "game/drives/folder_drive.h"
 #include "game/files/command_failure.h"
 #include "game/files/file_layer.h"
 #include "game/files/memory_file_system.h"
-#include "game/folder_drive.h"
 #include "game/initialization.h"
 #include "game/state.h"
 #include "round/round_driver.h"

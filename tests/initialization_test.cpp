@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "game/drive_session.h"
+#include "game/drives/removable_drive.h"
 #include "game/files/command_failure.h"
-#include "game/removable_drive.h"
 #include "game/state.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/failure_text.h"

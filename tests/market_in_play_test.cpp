@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/disk_holding.h"
+#include "game/drives/disk_holding.h"
 #include "game/files/command_failure.h"
 #include "record/disks/record_market_book.h"
 #include "record/store/local_time.h"

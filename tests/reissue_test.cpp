@@ -8,8 +8,8 @@
 #include <string>
 
 #include "game/drive_session.h"
+#include "game/drives/removable_drive.h"
 #include "game/files/command_failure.h"
-#include "game/removable_drive.h"
 #include "record/disks/reissue.h"
 #include "record/markets/command_choice.h"
 #include "record/markets/market_results.h"

@@ -1,7 +1,7 @@
 // Drive a: as the stick in the computer: the wait for a disk, the disk mounted
 // last since the previous notice, the operator's choice, and the firm-file
 // check, over a made-up mount table and sticks kept in memory.
-#include "game/removable_drive.h"
+#include "game/drives/removable_drive.h"
 
 #include <gtest/gtest.h>
 

@@ -22,8 +22,8 @@
 #include <sys/stat.h>
 
 #include "game/drive_session.h"
+#include "game/drives/removable_drive.h"
 #include "game/files/command_failure.h"
-#include "game/removable_drive.h"
 #include "game/state.h"
 #include "round/seeded_random.h"
 #include "tests/support/failing_file_system.h"

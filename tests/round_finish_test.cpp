@@ -15,8 +15,8 @@
 #include <utility>
 
 #include "game/drive_session.h"
+#include "game/drives/removable_drive.h"
 #include "game/files/command_failure.h"
-#include "game/removable_drive.h"
 #include "record/disks/round_finish.h"
 #include "record/store/market_record.h"
 #include "tests/support/failing_file_system.h"

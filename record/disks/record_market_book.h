@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "game/market_book.h"
+#include "game/drives/market_book.h"
 #include "record/store/market_record.h"
 
 class CommandRecorder;

@@ -1,7 +1,7 @@
 #include "record/disks/round_finish.h"
 
-#include "game/disk_holding.h"
 #include "game/drive_session.h"
+#include "game/drives/disk_holding.h"
 #include "game/file_names.h"
 #include "game/files/command_failure.h"
 #include "game/files/memory_file_system.h"

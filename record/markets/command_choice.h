@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/disk_holding.h"
+#include "game/drives/disk_holding.h"
 
 class MarketCommand;
 class MarketRecord;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/disk_holding.h"
+#include "game/drives/disk_holding.h"
 #include "game/operator.h"
 #include "record/store/market_record.h"
 

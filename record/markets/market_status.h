@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/disk_holding.h"
+#include "game/drives/disk_holding.h"
 
 class MarketRecord;
 struct MarketEntry;

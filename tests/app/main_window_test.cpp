@@ -16,7 +16,7 @@
 
 #include "app/window/main_window.h"
 #include "app/window/qt_operator.h"
-#include "game/drive_status.h"
+#include "game/drives/drive_status.h"
 #include "game/files/posix_file_system.h"
 #include "game/files/system_volumes.h"
 #include "game/outside_text.h"

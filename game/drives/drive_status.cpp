@@ -1,8 +1,8 @@
-#include "game/drive_status.h"
+#include "game/drives/drive_status.h"
 
 #include <vector>
 
-#include "game/disk_holding.h"
+#include "game/drives/disk_holding.h"
 #include "game/files/removable_disks.h"
 #include "game/files/volume_source.h"
 

@@ -1,6 +1,6 @@
-#include "game/fixed_folder_drive.h"
+#include "game/drives/fixed_folder_drive.h"
 
-#include "game/drive_status.h"
+#include "game/drives/drive_status.h"
 #include "game/outside_text.h"
 
 FixedFolderDrive::FixedFolderDrive(VolumeSource& volumes, std::string folder)

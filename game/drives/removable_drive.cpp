@@ -1,11 +1,11 @@
-#include "game/removable_drive.h"
+#include "game/drives/removable_drive.h"
 
 #include <algorithm>
 
-#include "game/disk_holding.h"
-#include "game/drive_status.h"
+#include "game/drives/disk_holding.h"
+#include "game/drives/drive_status.h"
+#include "game/drives/market_book.h"
 #include "game/files/file_layer.h"
-#include "game/market_book.h"
 #include "game/outside_text.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/drive.h"
+#include "game/drives/drive.h"
 #include "game/files/volume_source.h"
 
 class FixedFolderDrive final : public Drive {

@@ -1,4 +1,4 @@
-#include "game/disk_holding.h"
+#include "game/drives/disk_holding.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "game/folder_drive.h"
+#include "game/drives/folder_drive.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "game/disk_holding.h"
+#include "game/drives/disk_holding.h"
 #include "game/file_names.h"
 #include "game/files/file_layer.h"
 #include "game/files/firm_folder_name.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "game/disk_holding.h"
+#include "game/drives/disk_holding.h"
 
 class Operator;
 

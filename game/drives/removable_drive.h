@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "game/command_stopped.h"
-#include "game/drive.h"
+#include "game/drives/drive.h"
 #include "game/files/file_system.h"
 #include "game/files/removable_disks.h"
 #include "game/files/volume_source.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/drive.h"
+#include "game/drives/drive.h"
 #include "game/files/file_system.h"
 #include "game/files/owned_descriptor.h"
 

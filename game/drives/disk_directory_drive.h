@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/drive.h"
+#include "game/drives/drive.h"
 
 class FileLayer;
 

@@ -1,6 +1,6 @@
-#include "game/disk_directory_drive.h"
+#include "game/drives/disk_directory_drive.h"
 
-#include "game/drive_status.h"
+#include "game/drives/drive_status.h"
 #include "game/files/file_layer.h"
 #include "game/outside_text.h"
 
