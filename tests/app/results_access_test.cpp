@@ -45,9 +45,7 @@ protected:
     void SetUp() override
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settingsFolder));
-        ASSERT_EQ(market.initialize("bay", 3), "");
-        ASSERT_EQ(market.playRound(), "");
-        ASSERT_EQ(market.playRound(), "");
+        ASSERT_EQ(market.play("bay", 3, 2), "");
         window = std::make_unique<ResultsWindow>(market.record(), market.state, op);
         window->show();
         QApplication::setActiveWindow(window.get());

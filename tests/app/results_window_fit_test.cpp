@@ -58,9 +58,7 @@ protected:
     void SetUp() override
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settingsFolder));
-        ASSERT_EQ(market.initialize("coast", 10), "");
-        for (int round = 0; round < 5; ++round)
-            ASSERT_EQ(market.playRound(), "");
+        ASSERT_EQ(market.play("coast", 10, 5), "");
         ASSERT_EQ(QGuiApplication::screens().size(), 3);
     }
 

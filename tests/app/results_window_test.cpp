@@ -67,9 +67,7 @@ protected:
     {
         // The settings the window remembers, in this test's own folder.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settingsFolder));
-        ASSERT_EQ(market.initialize("bay", 3), "");
-        ASSERT_EQ(market.playRound(), "");
-        ASSERT_EQ(market.playRound(), "");
+        ASSERT_EQ(market.play("bay", 3, 2), "");
     }
 
     std::string cell(int row, int column) const
@@ -1150,9 +1148,7 @@ protected:
     {
         // No size or place kept by an earlier window.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settingsFolder));
-        ASSERT_EQ(market.initialize("coast", 10), "");
-        for (int round = 0; round < 5; ++round)
-            ASSERT_EQ(market.playRound(), "");
+        ASSERT_EQ(market.play("coast", 10, 5), "");
     }
 
     RecordedMarket market;

@@ -41,6 +41,14 @@ std::string RecordedMarket::playRound()
                [&] { ReadStudentsDisks(state, op, recorder.random(), recorder.figures()); });
 }
 
+std::string RecordedMarket::play(const std::string& name, int firms, int rounds)
+{
+    std::string failure = initialize(name, firms);
+    for (int round = 0; round < rounds && failure.empty(); ++round)
+        failure = playRound();
+    return failure;
+}
+
 std::string RecordedMarket::marketFolder() const
 {
     PosixFileSystem system;

@@ -24,6 +24,9 @@ public:
     // command and its record went well, else what failed.
     std::string initialize(const std::string& name, int firms);
     std::string playRound();
+    // "Initialize", then that many rounds; "" when all went well, else what
+    // failed first.
+    std::string play(const std::string& name, int firms, int rounds);
 
     // The folder of the newest market in the record ("" when there is none),
     // and of its command number n ("" when there is none).
