@@ -1,6 +1,7 @@
 // The balance file as a round reads it: any bytes in balancefile, read by
 // ReadBalanceFile. It must give eight entries or a CommandFailure; the
-// entries from the failed line on keep their previous values.
+// entries from the failed line on keep their previous values, and a file far
+// longer than the program writes is refused before any entry is read.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "fuzz/fuzz_run.h"
 #include "game/balance_sheet.h"
+#include "game/files/read_limit.h"
 
 namespace {
 
@@ -54,6 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!first.failure) {
         if (reachedKept)
             FuzzInvariantBroken("a finished read left an entry unread");
+        return 0;
+    }
+    if (bytes.size() > MaxGameFileBytes) {
+        if (*first.failure != "The file is larger than the program ever writes it")
+            FuzzInvariantBroken("a balance file past the limit failed with an unexpected text");
+        if (first.entries[1] != -1)
+            FuzzInvariantBroken("a balance file past the limit was read");
         return 0;
     }
     if (*first.failure != "Invalid numeric input")
