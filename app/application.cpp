@@ -95,6 +95,12 @@ QString WindowTitle(int argc, char** argv)
     return title.isEmpty() ? FormedText(FallbackTitle) : ShownText(ArgumentBytes(title));
 }
 
+// Says that no display is named and that the text mode runs instead.
+void SayNoDisplay(const CommandLine& line)
+{
+    std::cerr << line.program << ": no display found, running in text mode\n" << std::flush;
+}
+
 // Says why the window could not be opened and that the text mode runs
 // instead.
 void SayTextModeInstead(const CommandLine& line, TerminalCharset charset)
@@ -186,7 +192,7 @@ int Application::run()
     if (line.console)
         return runConsole();
     if (!PlatformGiven(line) && !HasDisplay()) {
-        std::cerr << line.program << ": no display found, running in text mode\n" << std::flush;
+        SayNoDisplay(line);
         return runConsole();
     }
     // Text mode is only the way out when the window cannot be had at all;
@@ -338,9 +344,8 @@ int Application::runResults(const CommandLine& line)
     bool textMode = line.console || (!PlatformGiven(line) && !HasDisplay());
     // The projector view was asked for by name: the text that comes instead
     // is no surprise.
-    if (textMode && line.show) {
-        std::cerr << line.program << ": no display found, running in text mode\n" << std::flush;
-    }
+    if (textMode && line.show)
+        SayNoDisplay(line);
     // The same way out as for the commands when the window cannot be had.
     if (!textMode && !WindowCanOpen(argc_, argv_)) {
         SayTextModeInstead(line, charset_);

@@ -323,12 +323,6 @@ bool Inside(VolumeSource& volumes, const std::string& folder, const std::string&
     return real == container || real.starts_with(container == "/" ? container : container + "/");
 }
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
 bool IsGiven(const QCommandLineParser& parser, const char* name)
 {
     return parser.isSet(FormedText(name));
@@ -445,9 +439,10 @@ std::variant<CommandLine, CommandLineExit> ReadCommandLine(int argc, char** argv
                                UsageStatus};
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        // With no application object the parser cannot know the program's name.
-        std::string text = GameBytes(parser.helpText());
-        ReplaceAll(text, "<executable_name>", line.program);
+        // With no application object the parser cannot know the program's name;
+        // it goes in as an argument does, so that its bytes come back as typed.
+        const std::string text =
+            ArgumentBytes(parser.helpText().replace(QStringLiteral("<executable_name>"), ArgumentText(line.program)));
         return CommandLineExit{text, std::string(), 0};
     }
     if (parser.isSet(QStringLiteral("version")))

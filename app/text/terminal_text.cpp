@@ -1,9 +1,9 @@
 #include "app/text/terminal_text.h"
 
-#include <cctype>
 #include <cstdlib>
-#include <string>
 #include <string_view>
+
+#include "app/text/typed_words.h"
 
 TerminalCharset LocaleCharset(const char* lcAll, const char* lcCtype, const char* lang)
 {
@@ -20,12 +20,9 @@ TerminalCharset LocaleCharset(const char* lcAll, const char* lcCtype, const char
     if (dot == std::string_view::npos)
         return TerminalCharset::SingleBytes;
     const std::string_view codeset = locale.substr(dot + 1, locale.find('@', dot) - dot - 1);
-    std::string plain;
-    for (const char c : codeset) {
-        if (c != '-')
-            plain += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return plain == "utf8" ? TerminalCharset::Utf8 : TerminalCharset::SingleBytes;
+    if (SameIgnoringCase(codeset, "UTF-8") || SameIgnoringCase(codeset, "UTF8"))
+        return TerminalCharset::Utf8;
+    return TerminalCharset::SingleBytes;
 }
 
 TerminalCharset LocaleCharset()

@@ -87,44 +87,44 @@ TForm1::TForm1(GameState& state, QtOperator& op, RandomSource& random, QWidget* 
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
-    Label1 = new QLabel(QStringLiteral("Quillfen Games"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(DesignedFont(24, true));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->adjustSize();
-    Label1->setGeometry(64, 8, Label1->width(), LabelHeight);
+    parts_.Label1 = new QLabel(QStringLiteral("Quillfen Games"), this);
+    parts_.Label1->setObjectName(QStringLiteral("Label1"));
+    parts_.Label1->setFont(DesignedFont(24, true));
+    parts_.Label1->setAlignment(Qt::AlignCenter);
+    parts_.Label1->adjustSize();
+    parts_.Label1->setGeometry(64, 8, parts_.Label1->width(), LabelHeight);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Please Click here"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(88, 72, 289, 225);
+    parts_.GroupBox1 = new QGroupBox(QStringLiteral("Please Click here"), this);
+    parts_.GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    parts_.GroupBox1->setGeometry(88, 72, 289, 225);
 
-    Button1 = MakeButton(QStringLiteral("Initialize"), 24, GroupBox1);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = MakeButton(QStringLiteral("Read Students Disks"), 88, GroupBox1);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button3 = MakeButton(QStringLiteral("End"), 152, GroupBox1);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    QWidget::setTabOrder(Button1, Button2);
-    QWidget::setTabOrder(Button2, Button3);
+    parts_.Button1 = MakeButton(QStringLiteral("Initialize"), 24, parts_.GroupBox1);
+    parts_.Button1->setObjectName(QStringLiteral("Button1"));
+    parts_.Button2 = MakeButton(QStringLiteral("Read Students Disks"), 88, parts_.GroupBox1);
+    parts_.Button2->setObjectName(QStringLiteral("Button2"));
+    parts_.Button3 = MakeButton(QStringLiteral("End"), 152, parts_.GroupBox1);
+    parts_.Button3->setObjectName(QStringLiteral("Button3"));
+    QWidget::setTabOrder(parts_.Button1, parts_.Button2);
+    QWidget::setTabOrder(parts_.Button2, parts_.Button3);
 
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(parts_.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(parts_.Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(parts_.Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
 
-    marketStatus = MakeStatusLine(StatusTop, this);
-    marketStatus->setObjectName(QStringLiteral("marketStatus"));
-    driveStatus = MakeStatusLine(StatusTop + StatusLineHeight, this);
-    driveStatus->setObjectName(QStringLiteral("driveStatus"));
-    resultsButton = new QPushButton(QStringLiteral("Results"), this);
-    resultsButton->setObjectName(QStringLiteral("resultsButton"));
-    resultsButton->setGeometry(ResultsLeft, StatusTop, ResultsWidth, ResultsHeight);
-    resultsButton->setAutoDefault(false);
-    resultsButton->setVisible(static_cast<bool>(view_.openResults));
-    connect(resultsButton, &QPushButton::clicked, this, [this] {
+    parts_.marketStatus = MakeStatusLine(StatusTop, this);
+    parts_.marketStatus->setObjectName(QStringLiteral("marketStatus"));
+    parts_.driveStatus = MakeStatusLine(StatusTop + StatusLineHeight, this);
+    parts_.driveStatus->setObjectName(QStringLiteral("driveStatus"));
+    parts_.resultsButton = new QPushButton(QStringLiteral("Results"), this);
+    parts_.resultsButton->setObjectName(QStringLiteral("resultsButton"));
+    parts_.resultsButton->setGeometry(ResultsLeft, StatusTop, ResultsWidth, ResultsHeight);
+    parts_.resultsButton->setAutoDefault(false);
+    parts_.resultsButton->setVisible(static_cast<bool>(view_.openResults));
+    connect(parts_.resultsButton, &QPushButton::clicked, this, [this] {
         if (view_.openResults)
             view_.openResults();
     });
-    QWidget::setTabOrder(Button3, resultsButton);
+    QWidget::setTabOrder(parts_.Button3, parts_.resultsButton);
     // A stick that comes or goes shows at once, and costs nothing meanwhile.
     if (view_.mountChanges >= 0) {
         mountNotifier_ = new QSocketNotifier(view_.mountChanges, QSocketNotifier::Exception, this);
@@ -171,14 +171,14 @@ void TForm1::changeEvent(QEvent* event)
 void TForm1::refreshStatus()
 {
     if (view_.marketLine)
-        ShowLine(*marketStatus, view_.marketLine());
+        ShowLine(*parts_.marketStatus, view_.marketLine());
     refreshDriveStatus();
 }
 
 void TForm1::refreshDriveStatus()
 {
     if (view_.driveLine)
-        ShowLine(*driveStatus, view_.driveLine());
+        ShowLine(*parts_.driveStatus, view_.driveLine());
 }
 
 void TForm1::Button1Click()

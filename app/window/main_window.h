@@ -63,18 +63,21 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The window's widgets, made once by the constructor, by the names the
+    // game gives them.
+    struct Parts {
+        QLabel* Label1;
+        QGroupBox* GroupBox1;
+        QPushButton* Button1;
+        QPushButton* Button2;
+        QPushButton* Button3;
+        // Below the three buttons: where the class stands, and the results.
+        QLabel* marketStatus;
+        QLabel* driveStatus;
+        QPushButton* resultsButton;
+    };
     // The tests look at the widgets through tests/app/main_window_probe.h.
     friend struct MainWindowProbe;
-
-    QLabel* Label1;
-    QGroupBox* GroupBox1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    // Below the three buttons: where the class stands, and the results.
-    QLabel* marketStatus;
-    QLabel* driveStatus;
-    QPushButton* resultsButton;
 
     // Makes the outer size, frame included, the designed one, once: as soon
     // as the platform knows the frame (a window manager adds it after the
@@ -91,6 +94,8 @@ private:
     RandomSource& random_;
     CommandRecorder* recorder_;
     ClassView view_;
+    // Empty until the constructor makes the widgets.
+    Parts parts_{};
     QSocketNotifier* mountNotifier_ = nullptr;
     bool outerSizeFitted_ = false;
 };
