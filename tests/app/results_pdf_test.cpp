@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -551,8 +550,7 @@ TEST_F(ResultsPdfTest, TheCommandLineChartsTheFigureNamed)
 {
     // The program reads the record from its data folder.
     const std::string folder = market.scratch.makeDirectory("class");
-    std::filesystem::create_directories(folder + "/.data");
-    std::filesystem::copy(market.root, folder + "/.data/hotelsim", std::filesystem::copy_options::recursive);
+    PlaceRecord(market.root, folder);
     struct Case {
         QStringList chart;
         std::string figure;
