@@ -410,12 +410,14 @@ int ResultsWindow::firstRow() const
 {
     if (!results_)
         return -1;
-    const std::vector<MarketCommand>& commands = results_->commands();
-    for (std::size_t row = commands.size(); row > 0; --row) {
-        if (commands[row - 1].isRound())
-            return static_cast<int>(row - 1);
-    }
-    return static_cast<int>(commands.size()) - 1;
+    return rowOf(results_->lastRound() ? results_->lastRound() : results_->last());
+}
+
+int ResultsWindow::rowOf(const MarketCommand* command) const
+{
+    if (!command)
+        return -1;
+    return static_cast<int>(command - results_->commands().data());
 }
 
 void ResultsWindow::followRecord(const RecordChange& change)
@@ -448,8 +450,7 @@ void ResultsWindow::followRecord(const RecordChange& change)
     int index = latest ? firstMarketIndex() : marketIndexOf(marketFolder);
     if (index < 0)
         index = firstMarketIndex();
-    const bool sameMarket =
-        index >= 0 && markets_[markets_.size() - 1 - static_cast<std::size_t>(index)].folder == marketFolder;
+    const bool sameMarket = index >= 0 && index == marketIndexOf(marketFolder);
     {
         const QSignalBlocker quiet(parts_.marketBox);
         parts_.marketBox->setCurrentIndex(index);
@@ -458,10 +459,8 @@ void ResultsWindow::followRecord(const RecordChange& change)
         return;
     loadMarket(index);
     int row = -1;
-    for (int r = 0; sameMarket && !latestRow && commandAt(r) != nullptr; ++r) {
-        if (commandAt(r)->folder() == command)
-            row = r;
-    }
+    if (sameMarket && !latestRow && results_)
+        row = rowOf(results_->commandIn(command));
     if (row < 0)
         row = firstRow();
     {
@@ -505,16 +504,13 @@ std::optional<std::string> ResultsWindow::choose(const std::optional<std::string
     const std::optional<std::string> problem = Attempt([&] { folder = ChooseRecordedCommand(record_, market, round); });
     if (problem)
         return problem;
-    const std::string marketFolder = MarketFolderOf(folder);
-    for (std::size_t i = 0; i < markets_.size(); ++i) {
-        if (markets_[i].folder != marketFolder)
-            continue;
-        parts_.marketBox->setCurrentIndex(static_cast<int>(markets_.size() - 1 - i));
-        for (int row = 0; commandAt(row) != nullptr; ++row) {
-            if (commandAt(row)->folder() == folder)
-                parts_.commandList->setCurrentRow(row);
-        }
-    }
+    const int index = marketIndexOf(MarketFolderOf(folder));
+    if (index < 0)
+        return std::nullopt;
+    // Not blocked: the box's signal shows the market, as a choice by hand.
+    parts_.marketBox->setCurrentIndex(index);
+    if (const int row = results_ ? rowOf(results_->commandIn(folder)) : -1; row >= 0)
+        parts_.commandList->setCurrentRow(row);
     return std::nullopt;
 }
 
