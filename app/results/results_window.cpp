@@ -428,12 +428,15 @@ void ResultsWindow::followRecord(const RecordChange& change)
     for (QWidget* box = QApplication::activeModalWidget(); box != nullptr && !ownBox; box = box->parentWidget())
         ownBox = box == this;
     if (ownBox) {
+        // One retry at a time: a change that comes while one waits joins it.
+        const bool waiting = deferred_.any();
         deferred_.marketList = deferred_.marketList || change.marketList;
         deferred_.markets.insert(deferred_.markets.end(), change.markets.begin(), change.markets.end());
-        QTimer::singleShot(RecordWatch::IntervalMilliseconds, this, [this] {
-            if (deferred_.any())
-                followRecord(std::exchange(deferred_, RecordChange{}));
-        });
+        if (!waiting && deferred_.any())
+            QTimer::singleShot(RecordWatch::IntervalMilliseconds, this, [this] {
+                if (deferred_.any())
+                    followRecord(std::exchange(deferred_, RecordChange{}));
+            });
         return;
     }
     const std::optional<MarketEntry> market = shownMarket();
