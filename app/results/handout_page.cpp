@@ -16,6 +16,7 @@
 #include "app/game_text.h"
 #include "app/results/page_font.h"
 #include "record/markets/league_columns.h"
+#include "record/store/record_files.h"
 
 namespace {
 
@@ -360,18 +361,10 @@ void PaintFileText(Sheet& sheet, const QRectF& area, const std::string& bytes)
 {
     QStringList lines;
     qsizetype total = 0;
-    std::string_view rest = bytes;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
+    ForEachLine(bytes, [&](std::string_view line) {
         if (++total <= MostFileLines)
             lines << ShownText(line.substr(0, LongestFileLine));
-        if (end == std::string_view::npos)
-            break;
-        rest.remove_prefix(end + 1);
-    }
+    });
     const QFont font = FixedFont(FilePoints);
     const qreal lineHeight = sheet.lineHeight(font);
     qreal widest = 0;
