@@ -109,21 +109,19 @@ ChartData RoundLines(const std::vector<const MarketCommand*>& rounds, ChartFigur
     return chart;
 }
 
-ChartData FirmAgainstAverage(const std::vector<const MarketCommand*>& rounds, ChartFigure figure, int firm,
-                             std::optional<int> shownRound)
+ChartData FirmAgainstAverage(const ChartData& lines, ChartFigure figure, int firm)
 {
-    const ChartData market = RoundLines(rounds, figure, shownRound);
-    ChartData chart = market;
-    chart.title = FirmName(firm) + QStringLiteral(": ") + market.title;
+    ChartData chart = lines;
+    chart.title = FirmName(firm) + QStringLiteral(": ") + lines.title;
     chart.series.clear();
-    const int count = market.categories.size();
+    const int count = lines.categories.size();
     ChartSeries own{firm, FirmName(firm), QVector<std::optional<ChartPoint>>(count)};
     ChartSeries average{MarketAverageSeries, QStringLiteral("Market average"),
                         QVector<std::optional<ChartPoint>>(count)};
     for (int i = 0; i < count; ++i) {
         double sum = 0;
         int firms = 0;
-        for (const ChartSeries& series : market.series) {
+        for (const ChartSeries& series : lines.series) {
             const std::optional<ChartPoint>& point = series.points.value(i);
             if (!point)
                 continue;
@@ -138,9 +136,9 @@ ChartData FirmAgainstAverage(const std::vector<const MarketCommand*>& rounds, Ch
         // A mean of whole amounts is shown whole, a mean share to a tenth.
         const QString text = figure == ChartFigure::Share ? FormedText(GroupedNumber(mean, 1)) + QStringLiteral("%")
                                                           : FormedText(GroupedNumber(mean, 0));
-        const int round = rounds[static_cast<std::size_t>(i)]->round();
-        average.points[i] =
-            ChartPoint{mean, QStringLiteral("Market average, ") + RoundName(round) + QStringLiteral(": ") + text, text};
+        // Every category of the lines is a round's number.
+        average.points[i] = ChartPoint{
+            mean, QStringLiteral("Market average, round ") + lines.categories[i] + QStringLiteral(": ") + text, text};
     }
     chart.series = {own, average};
     return chart;

@@ -30,10 +30,9 @@ ChartData FirmBarsToPresent(const std::vector<LeagueRow>* rows, ChartFigure figu
 ChartData RoundLines(const std::vector<const MarketCommand*>& rounds, ChartFigure figure,
                      std::optional<int> shownRound);
 
-// One firm's line over the same rounds against the market's average, the
-// mean of every firm with the figure in that round (the firm's own
-// included), as a series of number MarketAverageSeries (firm_palette.h)
-// named "Market average"; titled "Firm 3: ...", the round shown marked as
-// RoundLines marks it.
-ChartData FirmAgainstAverage(const std::vector<const MarketCommand*>& rounds, ChartFigure figure, int firm,
-                             std::optional<int> shownRound);
+// One firm's line of the market's lines (RoundLines of that figure) against
+// the market's average, the mean of every firm with the figure in that round
+// (the firm's own included), as a series of number MarketAverageSeries
+// (firm_palette.h) named "Market average"; titled "Firm 3: ...", the round
+// shown marked as the lines mark it.
+ChartData FirmAgainstAverage(const ChartData& lines, ChartFigure figure, int firm);

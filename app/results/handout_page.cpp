@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStringList>
@@ -15,7 +16,9 @@
 #include "app/charts/grouped_number.h"
 #include "app/game_text.h"
 #include "app/results/page_font.h"
+#include "app/window/shown_text.h"
 #include "record/markets/league_columns.h"
+#include "record/store/record_files.h"
 
 namespace {
 
@@ -56,9 +59,12 @@ public:
 
     qreal lineHeight(const QFont& font) const { return metrics(font).lineSpacing() / dots_; }
     qreal width(const QFont& font, const QString& text) const { return metrics(font).horizontalAdvance(text) / dots_; }
+    // Cut as a window's label cuts it, the "..." outside a right-to-left
+    // name's isolate. The room is rounded up to a whole dot: a text as wide
+    // as its room, to the fraction of a dot, is not cut.
     QString elided(const QFont& font, const QString& text, qreal width) const
     {
-        return metrics(font).elidedText(text, Qt::ElideRight, width * dots_);
+        return ElidedText(QFontMetrics(font, painter_.device()), text, static_cast<int>(std::ceil(width * dots_)));
     }
 
     void text(const QRectF& box, int flags, const QString& text, const QFont& font, const QColor& colour = Ink)
@@ -360,18 +366,10 @@ void PaintFileText(Sheet& sheet, const QRectF& area, const std::string& bytes)
 {
     QStringList lines;
     qsizetype total = 0;
-    std::string_view rest = bytes;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
+    ForEachLine(bytes, [&](std::string_view line) {
         if (++total <= MostFileLines)
             lines << ShownText(line.substr(0, LongestFileLine));
-        if (end == std::string_view::npos)
-            break;
-        rest.remove_prefix(end + 1);
-    }
+    });
     const QFont font = FixedFont(FilePoints);
     const qreal lineHeight = sheet.lineHeight(font);
     qreal widest = 0;

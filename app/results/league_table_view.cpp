@@ -166,14 +166,12 @@ QSize LeagueTableView::sizeHint() const
 
 void LeagueTableView::selectFirm(int firm)
 {
-    const auto firmColumn = std::find_if(columns_.begin(), columns_.end(),
-                                         [](const LeagueColumn& column) { return column.key == FirmKey; });
-    if (firmColumn == columns_.end())
+    const int section = firmSection();
+    if (section < 0)
         return;
-    const int firmSection = static_cast<int>(firmColumn - columns_.begin());
     for (int row = 0; row < rowCount(); ++row) {
-        if (item(row, firmSection) != nullptr && item(row, firmSection)->text().toInt() == firm) {
-            setCurrentCell(row, currentColumn() >= 0 ? currentColumn() : firmSection);
+        if (item(row, section) != nullptr && item(row, section)->text().toInt() == firm) {
+            setCurrentCell(row, currentColumn() >= 0 ? currentColumn() : section);
             selectRow(row);
             return;
         }
@@ -201,12 +199,17 @@ void LeagueTableView::nameByOrder()
 std::optional<int> LeagueTableView::selectedFirm() const
 {
     const QModelIndexList selected = selectionModel()->selectedRows();
-    const auto firmColumn = std::find_if(columns_.begin(), columns_.end(),
-                                         [](const LeagueColumn& column) { return column.key == FirmKey; });
-    const int firmSection = static_cast<int>(firmColumn - columns_.begin());
-    if (selected.size() != 1 || firmColumn == columns_.end() || item(selected.front().row(), firmSection) == nullptr)
+    const int section = firmSection();
+    if (selected.size() != 1 || section < 0 || item(selected.front().row(), section) == nullptr)
         return std::nullopt;
-    return item(selected.front().row(), firmSection)->text().toInt();
+    return item(selected.front().row(), section)->text().toInt();
+}
+
+int LeagueTableView::firmSection() const
+{
+    const auto found = std::find_if(columns_.begin(), columns_.end(),
+                                    [](const LeagueColumn& column) { return column.key == FirmKey; });
+    return found == columns_.end() ? -1 : static_cast<int>(found - columns_.begin());
 }
 
 void LeagueTableView::sorted(int section, Qt::SortOrder order)

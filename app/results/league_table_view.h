@@ -63,6 +63,8 @@ private:
     void nameByOrder();
     // Notes the column the instructor sorted by.
     void sorted(int section, Qt::SortOrder order);
+    // The section of the firm's column; -1 where the table has none.
+    int firmSection() const;
 
     // The columns as shown now.
     std::vector<LeagueColumn> columns_;

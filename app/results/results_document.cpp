@@ -233,7 +233,7 @@ ResultsDocument ReadResultsDocument(const MarketRecord& record, const MarketResu
         page.resultFile = record.fileBytes(command.folder(), row.firm, "resultfile" + std::to_string(row.firm));
         if (page.resultFile)
             page.statement = ReadResultStatement(*page.resultFile);
-        page.line = FirmAgainstAverage(rounds, figure, row.firm, command.round());
+        page.line = FirmAgainstAverage(document.lines, figure, row.firm);
         document.firms.push_back(std::move(page));
     }
     return document;

@@ -410,12 +410,14 @@ int ResultsWindow::firstRow() const
 {
     if (!results_)
         return -1;
-    const std::vector<MarketCommand>& commands = results_->commands();
-    for (std::size_t row = commands.size(); row > 0; --row) {
-        if (commands[row - 1].isRound())
-            return static_cast<int>(row - 1);
-    }
-    return static_cast<int>(commands.size()) - 1;
+    return rowOf(results_->lastRound() ? results_->lastRound() : results_->last());
+}
+
+int ResultsWindow::rowOf(const MarketCommand* command) const
+{
+    if (!command)
+        return -1;
+    return static_cast<int>(command - results_->commands().data());
 }
 
 void ResultsWindow::followRecord(const RecordChange& change)
@@ -426,12 +428,15 @@ void ResultsWindow::followRecord(const RecordChange& change)
     for (QWidget* box = QApplication::activeModalWidget(); box != nullptr && !ownBox; box = box->parentWidget())
         ownBox = box == this;
     if (ownBox) {
+        // One retry at a time: a change that comes while one waits joins it.
+        const bool waiting = deferred_.any();
         deferred_.marketList = deferred_.marketList || change.marketList;
         deferred_.markets.insert(deferred_.markets.end(), change.markets.begin(), change.markets.end());
-        QTimer::singleShot(RecordWatch::IntervalMilliseconds, this, [this] {
-            if (deferred_.any())
-                followRecord(std::exchange(deferred_, RecordChange{}));
-        });
+        if (!waiting && deferred_.any())
+            QTimer::singleShot(RecordWatch::IntervalMilliseconds, this, [this] {
+                if (deferred_.any())
+                    followRecord(std::exchange(deferred_, RecordChange{}));
+            });
         return;
     }
     const std::optional<MarketEntry> market = shownMarket();
@@ -448,8 +453,7 @@ void ResultsWindow::followRecord(const RecordChange& change)
     int index = latest ? firstMarketIndex() : marketIndexOf(marketFolder);
     if (index < 0)
         index = firstMarketIndex();
-    const bool sameMarket =
-        index >= 0 && markets_[markets_.size() - 1 - static_cast<std::size_t>(index)].folder == marketFolder;
+    const bool sameMarket = index >= 0 && index == marketIndexOf(marketFolder);
     {
         const QSignalBlocker quiet(parts_.marketBox);
         parts_.marketBox->setCurrentIndex(index);
@@ -458,10 +462,8 @@ void ResultsWindow::followRecord(const RecordChange& change)
         return;
     loadMarket(index);
     int row = -1;
-    for (int r = 0; sameMarket && !latestRow && commandAt(r) != nullptr; ++r) {
-        if (commandAt(r)->folder() == command)
-            row = r;
-    }
+    if (sameMarket && !latestRow && results_)
+        row = rowOf(results_->commandIn(command));
     if (row < 0)
         row = firstRow();
     {
@@ -505,16 +507,13 @@ std::optional<std::string> ResultsWindow::choose(const std::optional<std::string
     const std::optional<std::string> problem = Attempt([&] { folder = ChooseRecordedCommand(record_, market, round); });
     if (problem)
         return problem;
-    const std::string marketFolder = MarketFolderOf(folder);
-    for (std::size_t i = 0; i < markets_.size(); ++i) {
-        if (markets_[i].folder != marketFolder)
-            continue;
-        parts_.marketBox->setCurrentIndex(static_cast<int>(markets_.size() - 1 - i));
-        for (int row = 0; commandAt(row) != nullptr; ++row) {
-            if (commandAt(row)->folder() == folder)
-                parts_.commandList->setCurrentRow(row);
-        }
-    }
+    const int index = marketIndexOf(MarketFolderOf(folder));
+    if (index < 0)
+        return std::nullopt;
+    // Not blocked: the box's signal shows the market, as a choice by hand.
+    parts_.marketBox->setCurrentIndex(index);
+    if (const int row = results_ ? rowOf(results_->commandIn(folder)) : -1; row >= 0)
+        parts_.commandList->setCurrentRow(row);
     return std::nullopt;
 }
 

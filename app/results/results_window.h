@@ -142,6 +142,8 @@ private:
     // The row the window shows first in a market: its last round, or its
     // last command where it has no round; -1 for none.
     int firstRow() const;
+    // The row of a command of the market shown; -1 for none.
+    int rowOf(const MarketCommand* command) const;
     // Shows what changed in the record, as refresh says.
     void followRecord(const RecordChange& change);
     // Shows the charts or their tables in their places.

@@ -7,6 +7,7 @@
 
 #include "app/charts/chart_layout.h"
 #include "app/charts/figure_chart.h"
+#include "tests/app/chart_checks.h"
 
 namespace {
 
@@ -142,18 +143,14 @@ TEST(FigureChartTest, MarksTheRoundShownAndSaysSo)
         const ChartLayout layout = chart.chartLayout();
         ASSERT_TRUE(layout.drawn);
 
-        // Its label, and no other, in bold, clear of its neighbours.
+        // Its label, and no other, in bold, clear of every other text.
         QStringList marked;
-        QVector<QPolygonF> labels;
         for (const PlacedText& text : layout.texts) {
             if (text.marked)
                 marked << text.text;
-            if (text.role == PlacedText::Role::CategoryLabel)
-                labels << text.shape();
         }
         EXPECT_EQ(marked, QStringList{rounds[c.marked]});
-        for (int i = 0; i + 1 < labels.size(); ++i)
-            EXPECT_FALSE(labels[i].intersects(labels[i + 1])) << i;
+        ExpectTextsApart(chart);
         EXPECT_TRUE(layout.markFont.bold());
 
         // A band over the round's place, as high as the plot, its points in

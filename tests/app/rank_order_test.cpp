@@ -4,20 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QSettings>
 #include <QStringList>
 
 #include "app/results/results_window.h"
 #include "app/window/qt_operator.h"
 #include "record/store/csv.h"
+#include "tests/app/league_table_checks.h"
 #include "tests/app/results_probe.h"
 #include "tests/app/run_program.h"
 #include "tests/support/recorded_market.h"
@@ -59,35 +57,6 @@ protected:
     std::string withoutProfit;
 };
 
-// The table's cells of the column of that title, top to bottom.
-QStringList Column(const QTableWidget& table, const QString& title)
-{
-    QStringList cells;
-    for (int c = 0; c < table.columnCount(); ++c) {
-        if (table.horizontalHeaderItem(c)->text().replace(QLatin1Char('\n'), QLatin1Char(' ')) != title)
-            continue;
-        for (int row = 0; row < table.rowCount(); ++row)
-            cells << table.item(row, c)->text();
-    }
-    return cells;
-}
-
-// A click on the title of the column, as the mouse gives it.
-void ClickTitle(QTableWidget& table, const QString& title)
-{
-    QHeaderView* header = table.horizontalHeader();
-    for (int c = 0; c < table.columnCount(); ++c) {
-        if (table.horizontalHeaderItem(c)->text().replace(QLatin1Char('\n'), QLatin1Char(' ')) != title)
-            continue;
-        const QPoint point(header->sectionViewportPosition(c) + 4, header->height() / 2);
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, QPointF(point), QPointF(header->viewport()->mapToGlobal(point)), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(header->viewport(), &event);
-        }
-    }
-}
-
 TEST_F(RankOrderTest, AFirmWithoutAProfitIsLastInTheWindowTheTextFormAndTheCsv)
 {
     QtOperator op(QStringLiteral("hotelsim"));
@@ -118,17 +87,16 @@ TEST_F(RankOrderTest, AFirmWithoutAProfitIsLastInTheWindowTheTextFormAndTheCsv)
         for (const QString& title : c.clicks)
             ClickTitle(table, title);
         EXPECT_EQ(table.horizontalHeader()->sortIndicatorOrder(), c.order);
-        const QStringList firms = Column(table, QStringLiteral("firm"));
-        ASSERT_EQ(firms.size(), 3);
-        EXPECT_EQ(firms.back().toStdString(), withoutProfit);
-        EXPECT_EQ(Column(table, QStringLiteral("rank")).back(), QString());
-        EXPECT_EQ(Column(table, QStringLiteral("profit/loss")).back(), QString());
+        const std::vector<std::string> firms = ColumnCells(table, QStringLiteral("firm"));
+        ASSERT_EQ(firms.size(), 3u);
+        EXPECT_EQ(firms.back(), withoutProfit);
+        EXPECT_EQ(ColumnCells(table, QStringLiteral("rank")).back(), std::string());
+        EXPECT_EQ(ColumnCells(table, QStringLiteral("profit/loss")).back(), std::string());
     }
 
     // The program reads the same record from its data folder.
     const std::string folder = market.scratch.makeDirectory("class");
-    std::filesystem::create_directories(folder + "/.data");
-    std::filesystem::copy(market.root, folder + "/.data/hotelsim", std::filesystem::copy_options::recursive);
+    PlaceRecord(market.root, folder);
     const QStringList bay{QStringLiteral("--results"), QStringLiteral("--market"), QStringLiteral("bay")};
     const ProgramOutcome text = RunProgram(bay + QStringList{QStringLiteral("--console")}, std::string(), folder);
     ASSERT_EQ(text.status, 0) << text.err;

@@ -28,6 +28,7 @@
 #include "app/charts/figure_chart.h"
 #include "app/results/results_window.h"
 #include "app/window/qt_operator.h"
+#include "tests/app/league_table_checks.h"
 #include "tests/app/modal_script.h"
 #include "tests/app/results_probe.h"
 #include "tests/support/recorded_market.h"
@@ -53,16 +54,6 @@ protected:
     }
 
     const auto& parts() const { return PartsOf(*window); }
-
-    // The column of the table with that title on one line.
-    int column(const QString& title) const
-    {
-        for (int c = 0; c < parts().table->columnCount(); ++c) {
-            if (parts().table->horizontalHeaderItem(c)->text().replace(QLatin1Char('\n'), QLatin1Char(' ')) == title)
-                return c;
-        }
-        return -1;
-    }
 
     // The menu that is open, and its entries.
     static QMenu* openMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
@@ -149,7 +140,7 @@ TEST_F(ResultsAccessTest, TabLeavesTheTableAndTheArrowsMoveInside)
 
 TEST_F(ResultsAccessTest, TheColumnMenuAndTheSortingFromTheKeyboard)
 {
-    const int guests = column(QStringLiteral("guests"));
+    const int guests = ColumnOf(*parts().table, QStringLiteral("guests"));
     ASSERT_GE(guests, 0);
     parts().table->setFocus();
     parts().table->setCurrentCell(0, guests);

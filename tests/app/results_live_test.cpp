@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,8 +33,6 @@
 #include "tests/support/stopped_round.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // How long a change may take to show.
 constexpr qint64 WithinMilliseconds = 1000;
@@ -91,16 +88,13 @@ protected:
     QString heading() const { return PartsOf(*window).heading->text(); }
 
     // The folder of the market's command, by its number.
-    std::string commandFolder(int number) const
+    std::string commandFolder(int number)
     {
-        for (const auto& market : fs::directory_iterator(root)) {
-            // Beside the markets lies the note of the market in play.
-            if (!market.is_directory())
-                continue;
-            for (const auto& command : fs::directory_iterator(market.path())) {
-                CommandKind kind = CommandKind::Initialize;
-                if (MarketRecord::commandNumber(command.path().filename().string(), kind) == number)
-                    return command.path().string();
+        const MarketRecord record(posix, root);
+        for (const MarketEntry& market : record.markets()) {
+            for (const CommandEntry& command : record.commands(market.folder)) {
+                if (command.number == number)
+                    return command.folder;
             }
         }
         return std::string();

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -68,6 +67,9 @@ std::vector<std::vector<PdfWord>> PdfWords(const std::string& path)
     }
     return pages;
 }
+
+// U+2026, where a text is cut to its room.
+const std::string Ellipsis = "\xe2\x80\xa6";
 
 // DejaVu Sans reaches 1.164 of its size from its highest ascent to its
 // lowest descent, the height pdftotext gives each word: 9 points of it
@@ -274,6 +276,10 @@ TEST(ResultsPdfFilesTest, AFirmPageShowsWhatItsFileHolds)
     std::string shortLines;
     for (int line = 1; line <= 5000; ++line)
         shortLines += "x\r\n";
+    // Hebrew first: the line reads right to left, and is wider than the page.
+    std::string rightToLeft;
+    for (int word = 1; word <= 10; ++word)
+        rightToLeft += "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d 1234567890 ";
     const struct {
         const char* name;
         std::optional<std::string> file;
@@ -299,6 +305,7 @@ TEST(ResultsPdfFilesTest, AFirmPageShowsWhatItsFileHolds)
         // As many columns as a page takes of them, the last line counting
         // the rest.
         {"thousands of short lines", shortLines, {" more lines"}, {}},
+        {"a right-to-left line cut to the page", rightToLeft + "\r\n", {Ellipsis}, {}},
     };
     ScratchDirectory scratch;
     for (const auto& c : cases) {
@@ -325,6 +332,18 @@ TEST(ResultsPdfFilesTest, AFirmPageShowsWhatItsFileHolds)
         for (const std::string& absent : c.absent)
             EXPECT_EQ(text.find(absent), std::string::npos) << absent << " in\n" << text;
         ExpectReadableType(words[1]);
+        // A line cut short ends in "..." at its right, after the words of a
+        // right-to-left line too, not among them.
+        for (const PdfWord& cut : words[1]) {
+            if (cut.text.find(Ellipsis) == std::string::npos)
+                continue;
+            double lineRight = 0;
+            for (const PdfWord& word : words[1]) {
+                if (&word != &cut && std::abs(word.top - cut.top) < 0.5)
+                    lineRight = std::max(lineRight, word.right);
+            }
+            EXPECT_LT(lineRight, cut.right) << "a word of the line stands after its cut";
+        }
         if (c.file == shortLines) {
             const std::size_t shown = static_cast<std::size_t>(
                 std::count_if(words[1].begin(), words[1].end(), [](const PdfWord& word) { return word.text == "x"; }));
@@ -551,8 +570,7 @@ TEST_F(ResultsPdfTest, TheCommandLineChartsTheFigureNamed)
 {
     // The program reads the record from its data folder.
     const std::string folder = market.scratch.makeDirectory("class");
-    std::filesystem::create_directories(folder + "/.data");
-    std::filesystem::copy(market.root, folder + "/.data/hotelsim", std::filesystem::copy_options::recursive);
+    PlaceRecord(market.root, folder);
     struct Case {
         QStringList chart;
         std::string figure;

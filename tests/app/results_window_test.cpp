@@ -39,6 +39,7 @@
 #include "record/store/csv.h"
 #include "record/store/market_record.h"
 #include "tests/app/chart_checks.h"
+#include "tests/app/league_table_checks.h"
 #include "tests/app/modal_script.h"
 #include "tests/app/results_probe.h"
 #include "tests/support/recorded_market.h"
@@ -75,22 +76,8 @@ protected:
         return PartsOf(*window).table->item(row, column)->text().toStdString();
     }
 
-    // The title of the column on one line, as the header's menu shows it.
-    QString titleOf(int column) const
-    {
-        return PartsOf(*window).table->horizontalHeaderItem(column)->text().replace(QLatin1Char('\n'),
-                                                                                    QLatin1Char(' '));
-    }
-
-    // The column of the title, -1 where there is none.
-    int column(const QString& title) const
-    {
-        for (int c = 0; c < PartsOf(*window).table->columnCount(); ++c) {
-            if (titleOf(c) == title)
-                return c;
-        }
-        return -1;
-    }
+    // The league table, for the checks of league_table_checks.h.
+    LeagueTableView& table() const { return *PartsOf(*window).table; }
 
     // The titles of the columns shown, left to right.
     QStringList shownTitles() const
@@ -98,30 +85,9 @@ protected:
         QStringList titles;
         for (int c = 0; c < PartsOf(*window).table->columnCount(); ++c) {
             if (!PartsOf(*window).table->isColumnHidden(c))
-                titles << titleOf(c);
+                titles << TitleOf(table(), c);
         }
         return titles;
-    }
-
-    // The cells of a column, top to bottom.
-    std::vector<std::string> columnCells(const QString& title) const
-    {
-        std::vector<std::string> cells;
-        for (int row = 0; row < PartsOf(*window).table->rowCount(); ++row)
-            cells.push_back(cell(row, column(title)));
-        return cells;
-    }
-
-    // A click on the title of the column, as the mouse gives it.
-    void clickTitle(const QString& title) const
-    {
-        QHeaderView* header = PartsOf(*window).table->horizontalHeader();
-        const QPoint point(header->sectionViewportPosition(column(title)) + 4, header->height() / 2);
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, QPointF(point), QPointF(header->viewport()->mapToGlobal(point)), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(header->viewport(), &event);
-        }
     }
 
     // The header's menu as a right click opens it.
@@ -206,8 +172,8 @@ TEST_F(ResultsWindowTest, ShowsTheLastRoundOfTheMarketAsATableAndCharts)
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         // Ranked best first: the rank, then the firm of that place.
-        EXPECT_EQ(cell(row, column(QStringLiteral("rank"))), std::to_string(row + 1));
-        const int firm = std::stoi(cell(row, column(QStringLiteral("firm"))));
+        EXPECT_EQ(cell(row, ColumnOf(table(), QStringLiteral("rank"))), std::to_string(row + 1));
+        const int firm = std::stoi(cell(row, ColumnOf(table(), QStringLiteral("firm"))));
         EXPECT_EQ(firm, ranking[static_cast<std::size_t>(row)].second);
         const auto& figures = last[static_cast<std::size_t>(firm - 1)];
         for (const auto& [title, name] : columns) {
@@ -216,13 +182,13 @@ TEST_F(ResultsWindowTest, ShowsTheLastRoundOfTheMarketAsATableAndCharts)
             // Grouped by thousands; the share as recorded.
             const std::string shown =
                 title == QStringLiteral("share %") ? recorded : AmountText(std::stoll(recorded), true);
-            EXPECT_EQ(cell(row, column(title)), shown);
+            EXPECT_EQ(cell(row, ColumnOf(table(), title)), shown);
         }
     }
     for (const auto& firm : last)
         profits.push_back(std::stod(firm.at("profit/loss")));
     // The figures are above a thousand, so the separators show.
-    EXPECT_NE(cell(0, column(QStringLiteral("indirect cost"))).find(','), std::string::npos);
+    EXPECT_NE(cell(0, ColumnOf(table(), QStringLiteral("indirect cost"))).find(','), std::string::npos);
 
     // One bar per firm, named below it, each in the firm's own colour.
     const ChartData& bars = PartsOf(*window).barChart->data();
@@ -273,10 +239,10 @@ TEST_F(ResultsWindowTest, ShowsTheLastRoundOfTheMarketAsATableAndCharts)
                            QStringLiteral("debts (assets)"), QStringLiteral("total assets"), QStringLiteral("shares"),
                            QStringLiteral("debts (liabilities)"), QStringLiteral("reserve"),
                            QStringLiteral("total liabilities")}));
-    EXPECT_EQ(columnCells(QStringLiteral("firm")), (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(columnCells(QStringLiteral("buildings")),
+    EXPECT_EQ(ColumnCells(table(), QStringLiteral("firm")), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(ColumnCells(table(), QStringLiteral("buildings")),
               (std::vector<std::string>{"5,000,000", "5,000,000", "5,000,000"}));
-    EXPECT_EQ(columnCells(QStringLiteral("total liabilities")),
+    EXPECT_EQ(ColumnCells(table(), QStringLiteral("total liabilities")),
               (std::vector<std::string>{"5,500,000", "5,500,000", "5,500,000"}));
     // The initialization has firms but no profit to chart, and says so
     // inside the chart.
@@ -295,7 +261,7 @@ TEST_F(ResultsWindowTest, SortsByTheNumberAndAFiguresFirstClickShowsTheHighestFi
     window->show();
     auto numbers = [&](const QString& title) {
         std::vector<long long> values;
-        for (std::string text : columnCells(title)) {
+        for (std::string text : ColumnCells(table(), title)) {
             text.erase(std::remove(text.begin(), text.end(), ','), text.end());
             values.push_back(std::stoll(text));
         }
@@ -308,26 +274,26 @@ TEST_F(ResultsWindowTest, SortsByTheNumberAndAFiguresFirstClickShowsTheHighestFi
 
     // Profit/loss: best first, then worst first.
     QHeaderView* header = PartsOf(*window).table->horizontalHeader();
-    EXPECT_EQ(header->sortIndicatorSection(), column(QStringLiteral("rank")));
+    EXPECT_EQ(header->sortIndicatorSection(), ColumnOf(table(), QStringLiteral("rank")));
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
-    clickTitle(QStringLiteral("profit/loss"));
-    EXPECT_EQ(header->sortIndicatorSection(), column(QStringLiteral("profit/loss")));
+    ClickTitle(table(), QStringLiteral("profit/loss"));
+    EXPECT_EQ(header->sortIndicatorSection(), ColumnOf(table(), QStringLiteral("profit/loss")));
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
     EXPECT_EQ(numbers(QStringLiteral("profit/loss")), ranked);
-    clickTitle(QStringLiteral("profit/loss"));
+    ClickTitle(table(), QStringLiteral("profit/loss"));
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
     EXPECT_EQ(numbers(QStringLiteral("profit/loss")), std::vector<long long>(ranked.rbegin(), ranked.rend()));
     // Another figure: by its number, not by its text with commas.
-    clickTitle(QStringLiteral("indirect cost"));
+    ClickTitle(table(), QStringLiteral("indirect cost"));
     EXPECT_TRUE(descending(numbers(QStringLiteral("indirect cost"))));
-    clickTitle(QStringLiteral("guests"));
+    ClickTitle(table(), QStringLiteral("guests"));
     EXPECT_TRUE(descending(numbers(QStringLiteral("guests"))));
     // The firm counts up.
-    clickTitle(QStringLiteral("firm"));
+    ClickTitle(table(), QStringLiteral("firm"));
     EXPECT_EQ(numbers(QStringLiteral("firm")), (std::vector<long long>{1, 2, 3}));
 
     // The order chosen stays from one round to the other.
-    clickTitle(QStringLiteral("guests"));
+    ClickTitle(table(), QStringLiteral("guests"));
     PartsOf(*window).commandList->setCurrentRow(1);
     EXPECT_TRUE(descending(numbers(QStringLiteral("guests"))));
 }
@@ -345,7 +311,7 @@ TEST_F(ResultsWindowTest, HidesAndShowsColumnsFromTheHeadersMenuAndRemembersThem
             continue;
         entries << action->text();
         // Each column is checked where it shows; the firm cannot be hidden.
-        const bool shown = !PartsOf(*window).table->isColumnHidden(column(action->text()));
+        const bool shown = !PartsOf(*window).table->isColumnHidden(ColumnOf(table(), action->text()));
         if (action->isCheckable()) {
             EXPECT_EQ(action->isChecked(), shown) << action->text().toStdString();
         }
@@ -520,7 +486,7 @@ TEST_F(ResultsWindowTest, WritesTheSelectedFirmsFilesAgainAfterAsking)
     std::filesystem::create_directory(market.disk);
     PartsOf(*window).commandList->setCurrentRow(1);
     int row = 0;
-    while (PartsOf(*window).table->item(row, column(QStringLiteral("firm")))->text() != QStringLiteral("2"))
+    while (PartsOf(*window).table->item(row, ColumnOf(table(), QStringLiteral("firm")))->text() != QStringLiteral("2"))
         ++row;
     PartsOf(*window).table->setCurrentCell(row, 3);
 

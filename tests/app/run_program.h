@@ -1,10 +1,11 @@
 // Runs the program itself in a test: the executable this build made, in a
 // chosen folder, with the input on its standard input, to its end. It keeps
 // the program's record out of the user's data folder; it does not talk to the
-// program line by line. Also: where its output holds a byte that could steer
-// a terminal.
+// program line by line. Also: a record copied to where such a run finds it,
+// and where its output holds a byte that could steer a terminal.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,14 @@ struct ProgramOutcome {
     std::string out;
     std::string err;
 };
+
+// Copies the record into the working directory's data folder, where
+// RunProgram has the program find its record.
+inline void PlaceRecord(const std::string& record, const std::string& workingDirectory)
+{
+    std::filesystem::create_directories(workingDirectory + "/.data");
+    std::filesystem::copy(record, workingDirectory + "/.data/hotelsim", std::filesystem::copy_options::recursive);
+}
 
 // The environment of a machine with no display at all.
 inline QProcessEnvironment NoDisplay()
