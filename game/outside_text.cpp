@@ -261,16 +261,15 @@ std::string Utf8Spelling(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t index = 0; index < text.size();) {
-        const std::size_t length = CharacterLength(text, index);
-        if (length == 0) {
-            AppendUtf8(out, ByteAt(text, index));
-            ++index;
-            continue;
+    // A single byte (ASCII, or one that is no part of valid UTF-8) comes with
+    // its own value as its code; a valid sequence is kept whole.
+    Scan(text, [&](Piece, std::string_view bytes, char32_t code) {
+        if (bytes.size() == 1) {
+            AppendUtf8(out, code);
+            return;
         }
-        out.append(text.substr(index, length));
-        index += length;
-    }
+        out.append(bytes);
+    });
     return out;
 }
 
