@@ -31,6 +31,10 @@ unsigned char ByteAt(std::string_view text, std::size_t index)
     return static_cast<unsigned char>(text[index]);
 }
 
+// The longest UTF-8 character is four bytes: at most three continuation
+// bytes follow its first byte.
+constexpr std::size_t MaxContinuationBytes = 3;
+
 bool IsContinuation(unsigned char byte)
 {
     return byte >= 0x80 && byte <= 0xbf;
@@ -255,6 +259,18 @@ std::size_t CharacterLength(std::string_view text, std::size_t index)
     if (ByteAt(text, index) < 0x80)
         return 1;
     return SequenceLength(text, index);
+}
+
+std::string CutOnCharacter(std::string_view text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return std::string(text);
+    std::size_t cut = limit;
+    // Text that is no UTF-8 at all (a Latin-1 name) backs off no further than
+    // a character could be long.
+    for (std::size_t step = 0; step < MaxContinuationBytes && cut > 0 && IsContinuation(ByteAt(text, cut)); ++step)
+        --cut;
+    return std::string(text.substr(0, cut));
 }
 
 std::string Utf8Spelling(std::string_view text)
