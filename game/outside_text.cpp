@@ -261,6 +261,14 @@ std::size_t CharacterLength(std::string_view text, std::size_t index)
     return SequenceLength(text, index);
 }
 
+char32_t CodePointAt(std::string_view text, std::size_t index)
+{
+    const std::size_t length = CharacterLength(text, index);
+    if (length <= 1)
+        return ByteAt(text, index);
+    return CodePoint(text.substr(index, length));
+}
+
 std::string CutOnCharacter(std::string_view text, std::size_t limit)
 {
     if (text.size() <= limit)

@@ -43,6 +43,11 @@ std::string WindowText(std::string_view text);
 // surrogate, a sequence cut short).
 std::size_t CharacterLength(std::string_view text, std::size_t index);
 
+// The code point of the character that starts at index: the byte's own value
+// for an ASCII byte, and for one that is no part of valid UTF-8 the Latin-1
+// character it is, as Utf8Spelling takes it.
+char32_t CodePointAt(std::string_view text, std::size_t index);
+
 // The text cut to at most limit bytes, never inside a UTF-8 character: a cut
 // that would fall on a continuation byte moves back to where it starts.
 std::string CutOnCharacter(std::string_view text, std::size_t limit);
