@@ -269,9 +269,7 @@ void PrepareFirm(GameState& state, DriveSession& op, std::int32_t firm, GivenDis
 
     SetOpeningBalance(state);
 
-    state.firmFile.WriteText(state.marketName);
-    state.firmFile.WriteInt32(state.firmCount);
-    state.firmFile.WriteInt32(firm);
+    state.firmFile.WriteText(NewFirmFile(state, firm));
     state.firmFile.Flush();
     state.files.CheckIo();
 

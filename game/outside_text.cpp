@@ -31,6 +31,10 @@ unsigned char ByteAt(std::string_view text, std::size_t index)
     return static_cast<unsigned char>(text[index]);
 }
 
+// The longest UTF-8 character is four bytes: at most three continuation
+// bytes follow its first byte.
+constexpr std::size_t MaxContinuationBytes = 3;
+
 bool IsContinuation(unsigned char byte)
 {
     return byte >= 0x80 && byte <= 0xbf;
@@ -257,20 +261,39 @@ std::size_t CharacterLength(std::string_view text, std::size_t index)
     return SequenceLength(text, index);
 }
 
+char32_t CodePointAt(std::string_view text, std::size_t index)
+{
+    const std::size_t length = CharacterLength(text, index);
+    if (length <= 1)
+        return ByteAt(text, index);
+    return CodePoint(text.substr(index, length));
+}
+
+std::string CutOnCharacter(std::string_view text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return std::string(text);
+    std::size_t cut = limit;
+    // Text that is no UTF-8 at all (a Latin-1 name) backs off no further than
+    // a character could be long.
+    for (std::size_t step = 0; step < MaxContinuationBytes && cut > 0 && IsContinuation(ByteAt(text, cut)); ++step)
+        --cut;
+    return std::string(text.substr(0, cut));
+}
+
 std::string Utf8Spelling(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t index = 0; index < text.size();) {
-        const std::size_t length = CharacterLength(text, index);
-        if (length == 0) {
-            AppendUtf8(out, ByteAt(text, index));
-            ++index;
-            continue;
+    // A single byte (ASCII, or one that is no part of valid UTF-8) comes with
+    // its own value as its code; a valid sequence is kept whole.
+    Scan(text, [&](Piece, std::string_view bytes, char32_t code) {
+        if (bytes.size() == 1) {
+            AppendUtf8(out, code);
+            return;
         }
-        out.append(text.substr(index, length));
-        index += length;
-    }
+        out.append(bytes);
+    });
     return out;
 }
 

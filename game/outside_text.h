@@ -1,7 +1,7 @@
 // A text from outside the program (a disk's label, a market name, a path, an
-// argument, what was typed, a column's title in the record) in the form it
-// may be shown, alone or in a text the program composed around it: one rule
-// for a terminal and a window, bytes in, text out. It adds no line end.
+// argument, what was typed, a record's column title) in the form it may be
+// shown, alone or in a composed text: one rule for a terminal and a window,
+// bytes in, text out, no line end added; and the UTF-8 steps it walks by.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +42,15 @@ std::string WindowText(std::string_view text);
 // UTF-8 (a Latin-1 letter, a stray continuation byte, an overlong form, a
 // surrogate, a sequence cut short).
 std::size_t CharacterLength(std::string_view text, std::size_t index);
+
+// The code point of the character that starts at index: the byte's own value
+// for an ASCII byte, and for one that is no part of valid UTF-8 the Latin-1
+// character it is, as Utf8Spelling takes it.
+char32_t CodePointAt(std::string_view text, std::size_t index);
+
+// The text cut to at most limit bytes, never inside a UTF-8 character: a cut
+// that would fall on a continuation byte moves back to where it starts.
+std::string CutOnCharacter(std::string_view text, std::size_t limit);
 
 // The text as valid UTF-8, each byte that is no part of valid UTF-8 taken as
 // the Latin-1 character it is, as WindowText shows it; nothing is escaped.

@@ -7,9 +7,11 @@
 #include "game/drives/disk_holding.h"
 #include "game/drives/market_book.h"
 #include "game/file_names.h"
+#include "game/files/command_failure.h"
 #include "game/firm_count.h"
 #include "game/firm_file.h"
 #include "game/operator.h"
+#include "game/outside_text.h"
 #include "game/state.h"
 #include "round/allocation.h"
 #include "round/decisions.h"
@@ -65,6 +67,23 @@ void SettleRecordedMarket(GameState& state, Operator& op)
     const std::optional<std::string> path = state.files.resolve(ParametersFileName);
     state.files.CheckIo();
     state.marketBook->roundPlays(state.marketName, state.firmCount, FileLayer::containingDirectory(*path), op);
+}
+
+// "The parameters file says market bax; the firm file beside it says market
+// bay": the parameters file names another market than the disk that holds it
+// was initialized for, so the round is not played.
+[[noreturn]] void RefuseOtherMarket(const std::string& said, const std::string& known)
+{
+    const std::string parameters = said.empty() ? "names no market" : "says market " + Isolated(said);
+    throw CommandFailure("The parameters file " + parameters + "; the firm file beside it says market " +
+                         Isolated(known));
+}
+
+// The students' disks hold a firm file beside the parameters file, written
+// with it; without one nothing tells which market the parameters are of.
+[[noreturn]] void RefuseParametersWithoutFirmFile()
+{
+    throw CommandFailure("The parameters file has no firm file beside it to name its market");
 }
 
 // The round plays the market it was initialized as: a parameters file whose

@@ -86,6 +86,17 @@ protected:
         return found;
     }
 
+    // The questions the command asked, in order.
+    static std::vector<OperatorEvent> Questions(const ScriptedOperator& op)
+    {
+        std::vector<OperatorEvent> asked;
+        for (const OperatorEvent& event : op.events) {
+            if (event.kind == OperatorEvent::Kind::Confirm)
+                asked.push_back(event);
+        }
+        return asked;
+    }
+
     MemoryFileSystem memory;
     GameState state{memory, "unused"};
     FolderDrive drive{memory, "class", "firm{N}"};
@@ -248,12 +259,7 @@ TEST_F(FolderDriveTest, InitializeOverAnotherMarketAsksForEachFolder)
         Question("This disk holds firm 2 of market sea. Use the folder class/firm2 for firm 2 all the same?", "Use it",
                  "Stop"),
     };
-    std::vector<OperatorEvent> asked;
-    for (const OperatorEvent& event : op.events) {
-        if (event.kind == OperatorEvent::Kind::Confirm)
-            asked.push_back(event);
-    }
-    EXPECT_EQ(asked, questions);
+    EXPECT_EQ(Questions(op), questions);
     EXPECT_EQ(memory.file("class/firm1/parameters"), "bay\r\n2\r\n");
     EXPECT_EQ(memory.file("class/firm1/firmfile"), "bay21");
     EXPECT_EQ(memory.file("class/firm2/firmfile"), "sea22");
@@ -298,12 +304,7 @@ TEST_F(FolderDriveTest, InitializeOverAMarketOfTheSameNameAsksWhereAFolderWouldC
         op.confirmations = c.answers;
         EXPECT_EQ(initialize("sea", 2, op), c.ending);
 
-        std::vector<OperatorEvent> asked;
-        for (const OperatorEvent& event : op.events) {
-            if (event.kind == OperatorEvent::Kind::Confirm)
-                asked.push_back(event);
-        }
-        EXPECT_EQ(asked, c.asks);
+        EXPECT_EQ(Questions(op), c.asks);
         EXPECT_TRUE(op.confirmations.empty());
         EXPECT_EQ(memory.file("class/firm1/firmfile"), "sea21");
         if (c.firm2Written) {

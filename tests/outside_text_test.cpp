@@ -89,6 +89,28 @@ TEST(Utf8Spelling, TakesEachByteThatIsNoUtf8AsItsLatin1Letter)
     }
 }
 
+TEST(CodePointAt, DecodesEachLengthAndTakesAByteThatIsNoUtf8AsLatin1)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        char32_t code;
+    } cases[] = {
+        {"ASCII", "a", U'a'},
+        {"two bytes", "\xc3\xa9", 0xe9},
+        {"three bytes", "\xe2\x82\xac", 0x20ac},
+        {"four bytes", "\xf0\x9f\x98\x80", 0x1f600},
+        {"a Latin-1 byte", "\xe9x", 0xe9},
+        {"a sequence cut short", "\xe2\x82", 0xe2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CodePointAt(c.text, 0), c.code);
+    }
+    // A character after the first, by the byte it starts at.
+    EXPECT_EQ(CodePointAt("a\xe2\x82\xac", 1), char32_t{0x20ac});
+}
+
 // U+2068 and U+2069, around a text that holds a right-to-left letter.
 const std::string Isolate = "\xe2\x81\xa8";
 const std::string EndIsolate = "\xe2\x81\xa9";

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "game/outside_text.h"
 #include "record/store/record_files.h"
-#include "record/store/record_limits.h"
 
 namespace {
 

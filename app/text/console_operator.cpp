@@ -8,7 +8,7 @@
 
 #include "app/text/terminal_text.h"
 #include "app/text/typed_words.h"
-#include "record/store/record_limits.h"
+#include "game/outside_text.h"
 
 namespace {
 

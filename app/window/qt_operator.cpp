@@ -19,7 +19,7 @@
 #include "app/window/error_box.h"
 #include "app/window/input_box.h"
 #include "app/window/wait_box.h"
-#include "record/store/record_limits.h"
+#include "game/outside_text.h"
 
 namespace {
 

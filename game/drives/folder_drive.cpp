@@ -182,8 +182,8 @@ void FolderDrive::requireFirmDisk(FileLayer& layer, const FirmFileRule& rule, Wr
     const std::string holds =
         "This disk holds firm " + std::to_string(wrong->firm) + " of market " + Isolated(wrong->market) + ".";
     if (use != WrongDiskUse::Never && operator_ != nullptr &&
-        operator_->Confirm(holds + " Use the folder " + Isolated(dueFolder()) + " for firm " + due + " all the same?",
-                           "Use it", "Stop"))
+        operator_->Confirm(holds + " Use the folder " + diskName() + " for firm " + due + " all the same?", "Use it",
+                           "Stop"))
         return;
     // No other disk can be put in: the folder is the firm's by its name.
     FileFailure failure(FileErrorCode::NoDisk, holds + " It is the folder of firm " + due);

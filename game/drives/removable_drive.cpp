@@ -364,7 +364,7 @@ bool RemovableDrive::mayUse(const FirmFileNames& wrong, WrongDiskUse use, const 
     // Another firm of the same market: its students would find a competitor's
     // files, and their own would be gone.
     const std::string due = std::to_string(wantedFirm());
-    return operator_->Confirm(Isolated(NameOf(*chosen_)) + " holds firm " + std::to_string(wrong.firm) + " of " +
+    return operator_->Confirm(diskName() + " holds firm " + std::to_string(wrong.firm) + " of " +
                                   Isolated(wrong.market) + ". Put firm " + due +
                                   "'s files on it, so that it holds firm " + due + " from now on?",
                               "Use it", "Keep waiting");

@@ -161,9 +161,8 @@ std::string FormatFixed(double value, int width, int decimals)
 
 std::optional<std::int64_t> ParseInt64(std::string_view text)
 {
-    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
-    if (!AllDigits(digits))
-        return std::nullopt;
+    // from_chars reads exactly the form for an integer: an optional "-" and
+    // digits, no "+", no blank, no "0x"; a value out of range is refused.
     std::int64_t value = 0;
     const std::from_chars_result end = std::from_chars(text.data(), text.data() + text.size(), value);
     if (end.ec != std::errc() || end.ptr != text.data() + text.size())

@@ -1,52 +1,17 @@
 #include "record/exports/export_name.h"
 
-#include <cstdint>
+#include <algorithm>
 
 #include "game/outside_text.h"
-#include "record/store/record_limits.h"
 
 namespace {
 
 constexpr std::size_t NameBytes = 255;
 
-// The length of the UTF-8 character at the start of text and its code point;
-// 0 where the bytes there are no UTF-8 (an overlong form, a surrogate, a
-// character cut short).
-std::size_t DecodeCharacter(std::string_view text, std::uint32_t& code)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    std::uint32_t lowest = 0;
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2;
-        code = lead & 0x1f;
-        lowest = 0x80;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3;
-        code = lead & 0x0f;
-        lowest = 0x800;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4;
-        code = lead & 0x07;
-        lowest = 0x10000;
-    }
-    if (length == 0 || text.size() < length)
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xc0) != 0x80)
-            return 0;
-        code = (code << 6) | (byte(i) & 0x3f);
-    }
-    if (code < lowest || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-        return 0;
-    return length;
-}
-
 // Characters above ASCII that are no letter or mark of a name but space,
 // C1 controls, or formatting that could reorder or hide what is shown (the
 // bidirectional overrides among them).
-bool BlankOrControl(std::uint32_t code)
+bool BlankOrControl(char32_t code)
 {
     return code <= 0xa0 || code == 0xad || (code >= 0x2000 && code <= 0x200f) || (code >= 0x2028 && code <= 0x202f) ||
            (code >= 0x205f && code <= 0x206f) || code == 0x3000 || code == 0xfeff;
@@ -57,19 +22,16 @@ bool Kept(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
 }
 
-std::string SafeName(const std::string& name)
+// The name is valid UTF-8 here (Utf8Spelling's), so each step is one whole
+// character; it is one byte at the least all the same, so that the walk ends
+// on any text.
+std::string SafeName(std::string_view name)
 {
     std::string safe;
     std::string_view rest = name;
     while (!rest.empty()) {
-        std::size_t length = 1;
-        bool keep = Kept(rest.front());
-        if (static_cast<unsigned char>(rest.front()) >= 0x80) {
-            std::uint32_t code = 0;
-            length = DecodeCharacter(rest, code);
-            keep = length != 0 && !BlankOrControl(code);
-            length = length == 0 ? 1 : length;
-        }
+        const std::size_t length = std::max<std::size_t>(CharacterLength(rest, 0), 1);
+        const bool keep = length == 1 ? Kept(rest.front()) : !BlankOrControl(CodePointAt(rest, 0));
         // A "-" of the name is not kept but joins the run it stands in, so
         // that "Sea - side" gives "Sea-side".
         if (keep)

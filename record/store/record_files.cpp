@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "game/outside_text.h"
 #include "record/store/record_limits.h"
 
 namespace {

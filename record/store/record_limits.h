@@ -5,8 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
-#include <string_view>
 
 #include "game/files/read_limit.h"
 
@@ -27,7 +25,3 @@ inline constexpr std::size_t CopyBytes = MaxResultFileBytes;
 // figures.csv: a header and a row for each of ten firms, under 3 KiB.
 inline constexpr std::size_t FiguresBytes = 64 * 1024;
 } // namespace RecordLimit
-
-// The text cut to at most limit bytes, never inside a UTF-8 character: a cut
-// that would fall on a continuation byte moves back to where it starts.
-std::string CutOnCharacter(std::string_view text, std::size_t limit);
