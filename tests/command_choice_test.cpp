@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/files/command_failure.h"
+#include "game/files/owned_descriptor.h"
 #include "game/files/posix_file_system.h"
 #include "record/markets/command_choice.h"
 #include "record/markets/market_results.h"
@@ -19,12 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A recorded command: its folder, the status its command.txt gives, and
-// whether it kept its figures.
+// A recorded command: its folder, the status its command.txt gives, whether
+// it kept its figures, and whether a program writes it now (holds the lock
+// of its folder).
 struct Recorded {
     const char* folder;
     const char* status;
     bool figures;
+    bool held = false;
 };
 
 const Recorded Initialized{"01-initialize", "complete", true};
@@ -36,6 +39,7 @@ protected:
     // A market of those commands, in a fresh record.
     MarketResults market(const std::vector<Recorded>& commands)
     {
+        held.clear();
         fs::remove_all(scratch.file("record"));
         const std::string folder = scratch.file("record/20261216-071005-bay");
         fs::create_directories(folder);
@@ -48,6 +52,8 @@ protected:
                                                       "\nmarket bay\nstatus " + command.status + "\n");
             if (command.figures)
                 WriteFileBytes(path + "/figures.csv", "firm,profit/loss\r\n1,-5\r\n");
+            if (command.held)
+                held.push_back(*record.store().lockFolder(path));
         }
         return MarketResults(record, record.markets().back());
     }
@@ -55,11 +61,14 @@ protected:
     ScratchDirectory scratch;
     PosixFileSystem posix;
     MarketRecord record{posix, scratch.file("record")};
+    // The locks of the commands a program writes now, as that program holds them.
+    std::vector<OwnedDescriptor> held;
 };
 
 TEST_F(CommandChoiceTest, ALastRoundThatStoppedGivesWayToTheOneBefore)
 {
     const Recorded interrupted{"03-round", "running", false};
+    const Recorded inProgress{"03-round", "running", false, true};
     struct Case {
         const char* what;
         std::vector<Recorded> commands;
@@ -81,6 +90,19 @@ TEST_F(CommandChoiceTest, ALastRoundThatStoppedGivesWayToTheOneBefore)
          2,
          2,
          "Round 2 was interrupted: it holds no figures.",
+         true},
+        // Still being played in another program: not stopped, but going on.
+        {"the last round in progress",
+         {Initialized, FirstRound, inProgress},
+         std::nullopt,
+         1,
+         "Round 2 is in progress; showing round 1.",
+         false},
+        {"the round in progress asked for",
+         {Initialized, FirstRound, inProgress},
+         2,
+         2,
+         "Round 2 is in progress: it holds no figures yet.",
          true},
         {"the round before it asked for", {Initialized, FirstRound, interrupted}, 1, 1, std::nullopt, false},
         {"the last round failed after some firms",

@@ -66,10 +66,13 @@ const MarketCommand& ChooseCommand(const MarketResults& results, std::optional<i
 
 namespace {
 
+// "Round 2 is in progress" (a program plays it now, as its caption says),
 // "Round 2 was interrupted", "Round 2 did not complete".
 std::string WhatBecameOf(const MarketCommand& round)
 {
     const std::string name = "Round " + std::to_string(round.round());
+    if (round.inProgress())
+        return name + " is in progress";
     return name + (round.interrupted() ? " was interrupted" : " did not complete");
 }
 
@@ -86,7 +89,8 @@ ShownResults ChooseShownResults(const MarketResults& results, std::optional<int>
     const MarketCommand& chosen = ChooseCommand(results, round);
     ShownResults itself{&chosen, std::nullopt, StoppedBare(chosen)};
     if (itself.bare)
-        itself.note = WhatBecameOf(chosen) + ": it holds no figures.";
+        itself.note =
+            WhatBecameOf(chosen) + (chosen.inProgress() ? ": it holds no figures yet." : ": it holds no figures.");
     // A round asked for by number is shown, or said to hold nothing; one
     // that failed part-way shows the figures it kept.
     if (round || !chosen.isRound() || chosen.complete())
