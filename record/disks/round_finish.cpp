@@ -1,5 +1,7 @@
 #include "record/disks/round_finish.h"
 
+#include <functional>
+
 #include "game/drive_session.h"
 #include "game/drives/disk_holding.h"
 #include "game/file_names.h"
@@ -172,16 +174,9 @@ RoundFinishOutcome FinishRound(GameState& state, Operator& commandOperator, cons
     // The disks come first: what the record cannot keep is told once, after
     // every student has the file.
     std::optional<std::string> problem;
-    auto keep = [&](const auto& step) {
-        if (problem)
-            return;
-        try {
-            step();
-        } catch (const RecordFailure& failure) {
-            problem = failure.withPath();
-        } catch (const std::exception& failure) {
-            problem = failure.what();
-        }
+    auto keep = [&](const std::function<void()>& step) {
+        if (!problem)
+            problem = FailureText(step);
     };
 
     TextFileHandle& file = state.resultFile;
