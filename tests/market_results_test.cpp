@@ -91,7 +91,7 @@ TEST_F(MarketResultsTest, NumbersTheCommandsOnceAndSaysWhereEachStopped)
     EXPECT_EQ(read.command(5), nullptr);
     EXPECT_EQ(read.lastRound(), &read.commands().back());
     EXPECT_EQ(read.roundCount(), 4);
-    EXPECT_EQ(read.rounds().size(), 4u);
+    EXPECT_EQ(read.roundsThrough(std::nullopt).size(), 4u);
     // Through a round: the initialization and the rounds up to it.
     EXPECT_EQ(read.through(2).size(), 3u);
     EXPECT_EQ(read.through(0).size(), 1u);
