@@ -3,22 +3,18 @@
 // and why, and the line for a round given that kept nothing.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/files/command_failure.h"
 #include "game/files/owned_descriptor.h"
-#include "game/files/posix_file_system.h"
 #include "record/markets/command_choice.h"
 #include "record/markets/market_results.h"
 #include "record/store/market_record.h"
-#include "tests/support/scratch_directory.h"
+#include "tests/support/hand_made_market.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A recorded command: its folder, the status its command.txt gives, whether
 // it kept its figures, and whether a program writes it now (holds the lock
@@ -40,27 +36,20 @@ protected:
     MarketResults market(const std::vector<Recorded>& commands)
     {
         held.clear();
-        fs::remove_all(scratch.file("record"));
-        const std::string folder = scratch.file("record/20261216-071005-bay");
-        fs::create_directories(folder);
-        WriteFileBytes(folder + "/market.txt", "bay\n2026-12-16T07:10:05.000000000Z\nsequence 1\n");
+        bay.clear();
         for (const Recorded& command : commands) {
-            const std::string path = folder + "/" + command.folder;
             const bool round = std::string(command.folder).ends_with("round");
-            fs::create_directories(path);
-            WriteFileBytes(path + "/command.txt", std::string("command ") + (round ? "round" : "initialize") +
-                                                      "\nmarket bay\nstatus " + command.status + "\n");
-            if (command.figures)
-                WriteFileBytes(path + "/figures.csv", "firm,profit/loss\r\n1,-5\r\n");
+            bay.command(command.folder,
+                        std::string("command ") + (round ? "round" : "initialize") + "\nmarket bay\nstatus " +
+                            command.status + "\n",
+                        command.figures ? "firm,profit/loss\r\n1,-5\r\n" : "");
             if (command.held)
-                held.push_back(*record.store().lockFolder(path));
+                held.push_back(*bay.record.store().lockFolder(bay.folder + "/" + command.folder));
         }
-        return MarketResults(record, record.markets().back());
+        return bay.results();
     }
 
-    ScratchDirectory scratch;
-    PosixFileSystem posix;
-    MarketRecord record{posix, scratch.file("record")};
+    HandMadeMarket bay;
     // The locks of the commands a program writes now, as that program holds them.
     std::vector<OwnedDescriptor> held;
 };
