@@ -8,8 +8,7 @@
 namespace {
 
 constexpr int SeparatorWidth = 50;
-constexpr char Asterisks[] = "**************************************************";
-static_assert(sizeof Asterisks == SeparatorWidth + 1);
+static_assert(SeparatorText.size() == SeparatorWidth);
 
 } // namespace
 
@@ -18,7 +17,7 @@ void SeparatorLine(GameState& state)
     // Fifty asterisks that fit the buffer cannot fail one by one, so they go
     // in at once; the outcome is that of the fifty single statements.
     if (state.resultFile.fitsWithoutWriteOut(SeparatorWidth)) {
-        state.resultFile.WriteText(std::string_view(Asterisks, SeparatorWidth));
+        state.resultFile.WriteText(SeparatorText);
         state.resultFile.EndLine();
         state.files.CheckIo();
         return;

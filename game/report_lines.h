@@ -8,7 +8,11 @@
 
 struct GameState;
 
-// 50 asterisks and the line end.
+// The separator between the blocks of a section: 50 asterisks, its line
+// end apart; a reader of the file knows the blocks by it.
+inline constexpr std::string_view SeparatorText = "**************************************************";
+
+// The separator and the line end.
 void SeparatorLine(GameState& state);
 
 // The text alone on its line.

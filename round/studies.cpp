@@ -45,9 +45,10 @@ constexpr std::array<Study, 11> Studies{{
      "* INDUSTRY INTERACTIVE MARKETING FIRM 1 TO :", FirmField::InteractiveMarketing, FigureForm::WholeNumber, 1000},
     {26, StudyBlock::Full, "* INDUSTRY SALARY INCREASE * ",
      "* INDUSTRY SALARY INCREASE FIRM 1 TO :", FirmField::SalaryIncrease, FigureForm::WholeNumber, 6000},
-    {27, StudyBlock::Demand, "* INDUSTRY DEMAND * ", "INDUSTRY DEMAND AMOUNTED TO:", 0, FigureForm::None, 3000},
-    {28, StudyBlock::Full, "* INDUSTRY INDIRECT COST * ", "* INDIRECT COST FIRM 1 TO :", FirmField::IndirectCost,
-     FigureForm::TwoDecimals, 2500},
+    {DemandStudy, StudyBlock::Demand, "* INDUSTRY DEMAND * ", "INDUSTRY DEMAND AMOUNTED TO:", 0, FigureForm::None,
+     3000},
+    {IndirectCostStudy, StudyBlock::Full, "* INDUSTRY INDIRECT COST * ",
+     "* INDIRECT COST FIRM 1 TO :", FirmField::IndirectCost, FigureForm::TwoDecimals, 2500},
     {29, StudyBlock::Full, "* INDUSTRY GUEST/PERS RATIO * ", "* RATIO FIRM 1 TO :", FirmField::GuestPersRatio,
      FigureForm::WholeNumber, 4000},
 }};
@@ -105,6 +106,16 @@ void WriteStudyBlock(GameState& state, const Study& study)
     SeparatorLine(state);
 }
 
+// The study of that number; nothing for a number no study has.
+const Study* StudyNumbered(int number)
+{
+    for (const Study& study : Studies) {
+        if (study.number == number)
+            return &study;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void WriteStudiesSection(GameState& state)
@@ -131,9 +142,12 @@ void WriteStudiesSection(GameState& state)
 
 std::string_view StudyTitle(int number)
 {
-    for (const Study& study : Studies) {
-        if (study.number == number)
-            return study.title;
-    }
-    return {};
+    const Study* study = StudyNumbered(number);
+    return study ? study->title : std::string_view();
+}
+
+std::string_view StudyCaption(int number)
+{
+    const Study* study = StudyNumbered(number);
+    return study ? study->caption : std::string_view();
 }

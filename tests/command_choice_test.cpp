@@ -3,28 +3,27 @@
 // and why, and the line for a round given that kept nothing.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/files/command_failure.h"
-#include "game/files/posix_file_system.h"
+#include "game/files/owned_descriptor.h"
 #include "record/markets/command_choice.h"
 #include "record/markets/market_results.h"
 #include "record/store/market_record.h"
-#include "tests/support/scratch_directory.h"
+#include "tests/support/hand_made_market.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A recorded command: its folder, the status its command.txt gives, and
-// whether it kept its figures.
+// A recorded command: its folder, the status its command.txt gives, whether
+// it kept its figures, and whether a program writes it now (holds the lock
+// of its folder).
 struct Recorded {
     const char* folder;
     const char* status;
     bool figures;
+    bool held = false;
 };
 
 const Recorded Initialized{"01-initialize", "complete", true};
@@ -36,30 +35,29 @@ protected:
     // A market of those commands, in a fresh record.
     MarketResults market(const std::vector<Recorded>& commands)
     {
-        fs::remove_all(scratch.file("record"));
-        const std::string folder = scratch.file("record/20261216-071005-bay");
-        fs::create_directories(folder);
-        WriteFileBytes(folder + "/market.txt", "bay\n2026-12-16T07:10:05.000000000Z\nsequence 1\n");
+        held.clear();
+        bay.clear();
         for (const Recorded& command : commands) {
-            const std::string path = folder + "/" + command.folder;
             const bool round = std::string(command.folder).ends_with("round");
-            fs::create_directories(path);
-            WriteFileBytes(path + "/command.txt", std::string("command ") + (round ? "round" : "initialize") +
-                                                      "\nmarket bay\nstatus " + command.status + "\n");
-            if (command.figures)
-                WriteFileBytes(path + "/figures.csv", "firm,profit/loss\r\n1,-5\r\n");
+            bay.command(command.folder,
+                        std::string("command ") + (round ? "round" : "initialize") + "\nmarket bay\nstatus " +
+                            command.status + "\n",
+                        command.figures ? "firm,profit/loss\r\n1,-5\r\n" : "");
+            if (command.held)
+                held.push_back(*bay.record.store().lockFolder(bay.folder + "/" + command.folder));
         }
-        return MarketResults(record, record.markets().back());
+        return bay.results();
     }
 
-    ScratchDirectory scratch;
-    PosixFileSystem posix;
-    MarketRecord record{posix, scratch.file("record")};
+    HandMadeMarket bay;
+    // The locks of the commands a program writes now, as that program holds them.
+    std::vector<OwnedDescriptor> held;
 };
 
 TEST_F(CommandChoiceTest, ALastRoundThatStoppedGivesWayToTheOneBefore)
 {
     const Recorded interrupted{"03-round", "running", false};
+    const Recorded inProgress{"03-round", "running", false, true};
     struct Case {
         const char* what;
         std::vector<Recorded> commands;
@@ -81,6 +79,19 @@ TEST_F(CommandChoiceTest, ALastRoundThatStoppedGivesWayToTheOneBefore)
          2,
          2,
          "Round 2 was interrupted: it holds no figures.",
+         true},
+        // Still being played in another program: not stopped, but going on.
+        {"the last round in progress",
+         {Initialized, FirstRound, inProgress},
+         std::nullopt,
+         1,
+         "Round 2 is in progress; showing round 1.",
+         false},
+        {"the round in progress asked for",
+         {Initialized, FirstRound, inProgress},
+         2,
+         2,
+         "Round 2 is in progress: it holds no figures yet.",
          true},
         {"the round before it asked for", {Initialized, FirstRound, interrupted}, 1, 1, std::nullopt, false},
         {"the last round failed after some firms",

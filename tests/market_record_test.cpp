@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <string>
 
+#include "game/files/command_failure.h"
 #include "game/files/posix_file_system.h"
 #include "record/markets/command_choice.h"
+#include "record/store/local_time.h"
 #include "record/store/market_record.h"
 #include "record/store/record_failure.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/time_zone.h"
 
 namespace {
 
@@ -115,6 +118,27 @@ TEST_F(MarketRecordTest, ANameIsFoundInEitherSpellingWhereNoneHasItsBytes)
     // Other letters are another name.
     EXPECT_EQ(record.findMarket("cafe"), std::nullopt);
     EXPECT_EQ(record.findMarket("caf\xc3\x89"), std::nullopt);
+}
+
+TEST_F(MarketRecordTest, MarketsOfOneNameInSpellingsOfTwoLengthsAreEachSaidWhole)
+{
+    // "éé" in Latin-1 (2 bytes) and half in UTF-8 (3 bytes), neither with
+    // the bytes typed: the text names each by its own start, whatever the
+    // length of the other's name.
+    market("20261216-034318-__", "\xe9\xe9\n2026-12-16T03:43:18Z\n");
+    market("20261216-034319-___", "\xc3\xa9\xe9\n2026-12-16T03:43:19Z\n");
+    const TimeZone zone("UTC");
+    const std::string first = *LocalRecordTime("2026-12-16T03:43:18Z");
+    const std::string second = *LocalRecordTime("2026-12-16T03:43:19Z");
+    try {
+        ChooseRecordedMarket(record, "\xc3\xa9\xc3\xa9");
+        ADD_FAILURE() << "no failure";
+    } catch (const CommandFailure& failure) {
+        EXPECT_EQ(std::string(failure.what()),
+                  "The record holds 2 markets named '\xe9\xe9': 20261216-034318-__ (started " + first +
+                      ", no round played) and 20261216-034319-___ (started " + second +
+                      ", no round played). Pick one with --market and its folder's name");
+    }
 }
 
 TEST_F(MarketRecordTest, ACommandLeftRunningIsInterruptedAndKeepsItsPlace)

@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "game/files/posix_file_system.h"
 #include "record/markets/market_results.h"
 #include "record/store/market_record.h"
 #include "record/store/record_failure.h"
-#include "tests/support/scratch_directory.h"
+#include "tests/support/hand_made_market.h"
 #include "tests/support/time_zone.h"
 
 namespace {
@@ -21,45 +20,24 @@ namespace fs = std::filesystem;
 
 class MarketResultsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        fs::create_directories(market);
-        WriteFileBytes(market + "/market.txt", "bay\n2026-12-16T07:10:05.000000000Z\nsequence 1\n");
-    }
-
-    // A command's folder with its command.txt (none where description is
-    // empty) and its figures.csv (none where figures is empty).
-    void command(const std::string& folder, const std::string& description, const std::string& figures = "")
-    {
-        fs::create_directories(market + "/" + folder);
-        if (!description.empty())
-            WriteFileBytes(market + "/" + folder + "/command.txt", description);
-        if (!figures.empty())
-            WriteFileBytes(market + "/" + folder + "/figures.csv", figures);
-    }
-
-    MarketResults results() const { return MarketResults(record, record.markets().back()); }
-
-    ScratchDirectory scratch;
-    PosixFileSystem posix;
-    std::string market = scratch.file("record/20261216-071005-bay");
-    MarketRecord record{posix, scratch.file("record")};
+    HandMadeMarket bay;
+    const std::string& market = bay.folder;
 };
 
 TEST_F(MarketResultsTest, NumbersTheCommandsOnceAndSaysWhereEachStopped)
 {
-    command("01-initialize",
-            "command initialize\nmarket bay\nstatus complete\nfile 1 parameters complete 9\n"
-            "file 1 firmfile complete 5\nfile 1 resultfile1 complete 9\nfile 2 resultfile2 complete 9\n");
-    command("02-round", "command round\nmarket bay\nstatus complete\nfile 1 resultfile1 complete 9\n");
+    bay.command("01-initialize",
+                "command initialize\nmarket bay\nstatus complete\nfile 1 parameters complete 9\n"
+                "file 1 firmfile complete 5\nfile 1 resultfile1 complete 9\nfile 2 resultfile2 complete 9\n");
+    bay.command("02-round", "command round\nmarket bay\nstatus complete\nfile 1 resultfile1 complete 9\n");
     // A program stopped before it could describe the command.
-    command("03-round", "");
-    command("04-round", "command round\nmarket bay\nstatus incomplete\nerror I/O error 28.\n"
-                        "file 1 resultfile1 complete 9\nfile 2 resultfile2 incomplete 3\n");
+    bay.command("03-round", "");
+    bay.command("04-round", "command round\nmarket bay\nstatus incomplete\nerror I/O error 28.\n"
+                            "file 1 resultfile1 complete 9\nfile 2 resultfile2 incomplete 3\n");
     // A folder that is no command of the program's.
-    command("05-other", "command round\n");
-    command("06-round", "command round\nmarket bay\nstatus running\nfile 2 resultfile2 complete 9\n"
-                        "file 1 resultfile1 complete 9\nfile 3 firmfile complete 5\n");
+    bay.command("05-other", "command round\n");
+    bay.command("06-round", "command round\nmarket bay\nstatus running\nfile 2 resultfile2 complete 9\n"
+                            "file 1 resultfile1 complete 9\nfile 3 firmfile complete 5\n");
     struct Expected {
         const char* folder;
         int round;
@@ -74,7 +52,7 @@ TEST_F(MarketResultsTest, NumbersTheCommandsOnceAndSaysWhereEachStopped)
         {"04-round", 3, "Round 3 (not complete)", "Market bay, round 3 (not complete)", 1},
         {"06-round", 4, "Round 4 (interrupted)", "Market bay, round 4 (interrupted)", 2},
     };
-    const MarketResults read = results();
+    const MarketResults read = bay.results();
     ASSERT_EQ(read.commands().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         const Expected& e = expected[i];
@@ -91,7 +69,7 @@ TEST_F(MarketResultsTest, NumbersTheCommandsOnceAndSaysWhereEachStopped)
     EXPECT_EQ(read.command(5), nullptr);
     EXPECT_EQ(read.lastRound(), &read.commands().back());
     EXPECT_EQ(read.roundCount(), 4);
-    EXPECT_EQ(read.rounds().size(), 4u);
+    EXPECT_EQ(read.roundsThrough(std::nullopt).size(), 4u);
     // Through a round: the initialization and the rounds up to it.
     EXPECT_EQ(read.through(2).size(), 3u);
     EXPECT_EQ(read.through(0).size(), 1u);
@@ -128,8 +106,8 @@ TEST_F(MarketResultsTest, TheHeadingNamesTheMarketTheRoundAndTheLocalTime)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        command(c.folder, c.description);
-        const MarketResults read = results();
+        bay.command(c.folder, c.description);
+        const MarketResults read = bay.results();
         EXPECT_EQ(read.heading(*read.commandIn(market + "/" + c.folder)), c.heading);
     }
 }
@@ -137,16 +115,16 @@ TEST_F(MarketResultsTest, TheHeadingNamesTheMarketTheRoundAndTheLocalTime)
 TEST_F(MarketResultsTest, ReadsTheFiguresOnceAndKeepsThoseThatCannotBeRead)
 {
     const std::string described = "command round\nmarket bay\nstatus complete\n";
-    command("01-initialize", "command initialize\nmarket bay\nstatus complete\n",
-            "firm,assets total\r\n2,5500000\r\n1,5500000\r\n");
-    command("02-round", described, "firm,profit/loss\r\n1,5\r\n2,7\r\n");
-    command("03-round", described);
-    command("04-round", described, "firm,profit/loss\r\n1,\"open");
+    bay.command("01-initialize", "command initialize\nmarket bay\nstatus complete\n",
+                "firm,assets total\r\n2,5500000\r\n1,5500000\r\n");
+    bay.command("02-round", described, "firm,profit/loss\r\n1,5\r\n2,7\r\n");
+    bay.command("03-round", described);
+    bay.command("04-round", described, "firm,profit/loss\r\n1,\"open");
     // A folder where figures.csv should be: no file of the record's.
-    command("05-round", described);
+    bay.command("05-round", described);
     fs::create_directory(market + "/05-round/figures.csv");
 
-    const MarketResults read = results();
+    const MarketResults read = bay.results();
     ASSERT_EQ(read.commands().size(), 5u);
     const CommandFigures* round = read.command(1)->figures();
     ASSERT_NE(round, nullptr);

@@ -8,14 +8,6 @@
 
 namespace {
 
-std::vector<std::pair<std::string, std::int64_t>> Pairs(const std::vector<NamedFigure>& figures)
-{
-    std::vector<std::pair<std::string, std::int64_t>> pairs;
-    for (const NamedFigure& figure : figures)
-        pairs.emplace_back(figure.name, figure.value);
-    return pairs;
-}
-
 const std::string Statement = SeparatorBytes + "*           INCOME STATEMENT        *\r\n" + SeparatorBytes +
                               "REVENUE\r\n" + SeparatorBytes + "revenue on groups 4479\r\n" +
                               "profit/loss-165647\r\ntaxes 0\r\n" + SeparatorBytes;
@@ -25,24 +17,23 @@ const std::string Studies = SeparatorBytes + "*      market research studies ord
 
 TEST(ResultFigures, ReadsTheStatementAndTheBalanceButNotTheStudies)
 {
-    const std::vector<std::pair<std::string, std::int64_t>> balance = {
+    const std::vector<NamedFigure> balance = {
         {"assets buildings", 5000000}, {"assets cash and bank", 200000}, {"assets debts", 300000},
         {"assets total", 5500000},     {"liabilities shares", 500000},   {"liabilities debts", 5000000},
         {"liabilities reserve", 0},    {"liabilities total", 5500000},
     };
-    EXPECT_EQ(Pairs(ReadResultFigures(OpeningBalanceSection)), balance);
+    EXPECT_EQ(ReadResultFigures(OpeningBalanceSection), balance);
 
-    std::vector<std::pair<std::string, std::int64_t>> round = {
-        {"revenue on groups", 4479}, {"profit/loss", -165647}, {"taxes", 0}};
+    std::vector<NamedFigure> round = {{"revenue on groups", 4479}, {"profit/loss", -165647}, {"taxes", 0}};
     round.insert(round.end(), balance.begin(), balance.end());
-    EXPECT_EQ(Pairs(ReadResultFigures(Statement + OpeningBalanceSection + Studies)), round);
+    EXPECT_EQ(ReadResultFigures(Statement + OpeningBalanceSection + Studies), round);
 }
 
 TEST(ResultFigures, ALineCutShortYieldsNoFigure)
 {
     const std::string cut = Statement.substr(0, Statement.find("taxes 0") + 6);
-    EXPECT_EQ(Pairs(ReadResultFigures(cut)), (std::vector<std::pair<std::string, std::int64_t>>{
-                                                 {"revenue on groups", 4479}, {"profit/loss", -165647}}));
+    EXPECT_EQ(ReadResultFigures(cut),
+              (std::vector<NamedFigure>{{"revenue on groups", 4479}, {"profit/loss", -165647}}));
 }
 
 } // namespace

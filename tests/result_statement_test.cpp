@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "tests/support/opening_balance.h"
@@ -16,15 +15,7 @@
 
 namespace {
 
-using Figures = std::vector<std::pair<std::string, std::int64_t>>;
-
-Figures Pairs(const std::vector<NamedFigure>& figures)
-{
-    Figures pairs;
-    for (const NamedFigure& figure : figures)
-        pairs.emplace_back(figure.name, figure.value);
-    return pairs;
-}
+using Figures = std::vector<NamedFigure>;
 
 std::string Lines(const std::vector<std::string>& lines)
 {
@@ -34,7 +25,8 @@ std::string Lines(const std::vector<std::string>& lines)
     return text;
 }
 
-const std::string Stars(50, '*');
+// The separator as one of the lines: SeparatorBytes without its line end.
+const std::string Stars = SeparatorBytes.substr(0, SeparatorBytes.size() - 2);
 const std::string StudiesHead = Lines({Stars, "*      market research studies ordered         *", Stars});
 
 StatementLine Heading(const char* caption)
@@ -153,8 +145,8 @@ TEST(ResultStatement, ReadsEachSectionAndEachKindOfStudy)
         SCOPED_TRACE(c.name);
         const ResultStatement statement = ReadResultStatement(c.bytes);
         EXPECT_EQ(statement.income, c.income);
-        EXPECT_EQ(Pairs(statement.assets), c.assets);
-        EXPECT_EQ(Pairs(statement.liabilities), c.liabilities);
+        EXPECT_EQ(statement.assets, c.assets);
+        EXPECT_EQ(statement.liabilities, c.liabilities);
         EXPECT_EQ(statement.studies, c.studies);
         EXPECT_EQ(statement.unreadLines, c.unreadLines);
         EXPECT_EQ(statement.cutShort, c.cutShort);
@@ -183,8 +175,8 @@ TEST(ResultStatement, ReadsEveryLineOfARoundAsTheGameWritesIt)
             ReadResultStatement(ReadFileBytes(market.disk + "/resultfile" + std::to_string(firm)));
         EXPECT_EQ(statement.unreadLines, 0);
         EXPECT_FALSE(statement.cutShort);
-        EXPECT_EQ(Pairs(statement.assets), OpeningAssets);
-        EXPECT_EQ(Pairs(statement.liabilities), OpeningLiabilities);
+        EXPECT_EQ(statement.assets, OpeningAssets);
+        EXPECT_EQ(statement.liabilities, OpeningLiabilities);
         int amounts = 0;
         for (const StatementLine& line : statement.income)
             amounts += line.kind == StatementLine::Kind::Amount ? 1 : 0;

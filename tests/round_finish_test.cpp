@@ -23,6 +23,7 @@
 #include "tests/support/fake_volumes.h"
 #include "tests/support/recorded_market.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/stopped_round.h"
 
 namespace {
 
@@ -57,22 +58,9 @@ protected:
     {
         fs::remove_all(market.root);
         fs::copy(pristine, market.root, fs::copy_options::recursive);
-        std::string description;
-        ForEachLine(wholeDescription, [&](std::string_view line) {
-            for (int firm = after + 1; firm <= Firms; ++firm) {
-                if (line.starts_with("file " + std::to_string(firm) + " "))
-                    return;
-            }
-            description += line == "status complete" ? std::string("status running") : std::string(line);
-            description += "\n";
-        });
-        WriteFileBytes(round + "/command.txt", description);
-        fs::remove(round + "/figures.csv");
-        for (int firm = 1; firm <= Firms; ++firm) {
-            if (firm > after)
-                fs::remove_all(round + "/firm" + std::to_string(firm));
+        StopRecordAfterFirm(round, after);
+        for (int firm = 1; firm <= Firms; ++firm)
             WriteFileBytes(resultFile(firm), firm > after ? before[firm] : whole[firm]);
-        }
         market.op.events.clear();
     }
 

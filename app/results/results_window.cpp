@@ -68,14 +68,10 @@ const QString ExportFolderKey = QStringLiteral("results/exportFolder");
 // it with the file it concerns, or nothing. Nothing may escape a slot.
 std::optional<std::string> Attempt(const std::function<void()>& reading)
 {
-    try {
-        reading();
+    const std::optional<std::string> failure = FailureText(reading);
+    if (!failure)
         return std::nullopt;
-    } catch (const RecordFailure& failure) {
-        return WithFullStop(failure.withPath());
-    } catch (const std::exception& failure) {
-        return WithFullStop(failure.what());
-    }
+    return WithFullStop(*failure);
 }
 
 // Prints the document as the printer is set up: the pages of the range its

@@ -23,11 +23,18 @@
 
 namespace {
 
+// Whether the file, which the record names as the disk does but without
+// "a:", is the firm file.
+bool IsFirmFile(const std::string& name)
+{
+    return "a:" + name == FirmFileName;
+}
+
 // Only the game's own disk files are written back; a record edited by hand
 // cannot make a name reach outside drive a:.
 bool IsDiskFileOf(const std::string& name, int firm)
 {
-    return "a:" + name == ParametersFileName || "a:" + name == FirmFileName || "a:" + name == ResultFileName(firm);
+    return "a:" + name == ParametersFileName || IsFirmFile(name) || "a:" + name == ResultFileName(firm);
 }
 
 bool IsResultFile(const std::string& name)
@@ -78,7 +85,7 @@ ReissueOutcome WritePlanned(GameState& state, Operator& commandOperator, const s
     // firm's own firm file: a round's result file alone would be written to
     // a disk that stays another market's, so it gets nothing.
     const bool writesFirmFile =
-        std::any_of(planned.begin(), planned.end(), [](const Planned& one) { return "a:" + one.name == FirmFileName; });
+        std::any_of(planned.begin(), planned.end(), [](const Planned& one) { return IsFirmFile(one.name); });
     op.expectNewFirmDisk(firm);
     op.requireFirmDisk(
         [&](const std::string& firmFile) -> std::optional<FirmFileNames> {
@@ -96,7 +103,7 @@ ReissueOutcome WritePlanned(GameState& state, Operator& commandOperator, const s
         if (ask && HoldsOtherBytes(state, one.name, one.bytes))
             write = ReplaceConfirmed(op, one.name);
         outcome.files.push_back(ReissuedFile{one.name, one.round, write});
-        const bool isFirmFile = "a:" + one.name == FirmFileName;
+        const bool isFirmFile = IsFirmFile(one.name);
         firmFileReplaced = firmFileReplaced || (isFirmFile && write);
         // The firm file stays another firm's: nothing more needs asking.
         if (isFirmFile && !write && otherFirm)

@@ -1,5 +1,7 @@
 #include "record/disks/round_finish.h"
 
+#include <functional>
+
 #include "game/drive_session.h"
 #include "game/drives/disk_holding.h"
 #include "game/file_names.h"
@@ -10,6 +12,7 @@
 #include "game/silent_operator.h"
 #include "game/state.h"
 #include "record/disks/replace_question.h"
+#include "record/markets/command_choice.h"
 #include "record/markets/market_results.h"
 #include "record/recording/command_recorder.h"
 #include "record/recording/command_writer.h"
@@ -53,25 +56,23 @@ std::string Summary(const RoundFinish& finish)
 RoundFinish PlanRoundFinish(const MarketRecord& record, const MarketEntry& market)
 {
     const MarketResults results(record, market);
-    const MarketCommand* last = results.last();
-    if (!last)
-        throw CommandFailure("The record of market '" + Isolated(market.name) + "' holds no command");
-    if (!last->isRound()) {
+    const MarketCommand& last = ChooseCommand(results, std::nullopt);
+    if (!last.isRound()) {
         throw CommandFailure("The last command of market '" + Isolated(market.name) +
                              "' is its initialization: there is no round to finish");
     }
 
     RoundFinish finish;
-    finish.commandFolder = last->folder();
-    finish.round = last->round();
+    finish.commandFolder = last.folder();
+    finish.round = last.round();
     // "round 3 of market 'bay'" within a sentence, "Round 3 ..." at its start.
-    const std::string which = "round " + std::to_string(last->round()) + " of market '" + Isolated(market.name) + "'";
+    const std::string which = "round " + std::to_string(last.round()) + " of market '" + Isolated(market.name) + "'";
     finish.title = "R" + which.substr(1);
-    const std::optional<CommandDescription>& description = last->description();
+    const std::optional<CommandDescription>& description = last.description();
     if (description && description->complete())
         throw CommandFailure(finish.title + " is complete: there is nothing to finish");
     // A round that a hotelsim plays (or finishes) now is no round that stopped.
-    if (last->inProgress())
+    if (last.inProgress())
         throw CommandFailure(finish.title +
                              " is in progress in a hotelsim now: it can be finished once it has stopped");
     // The round's result files come after its decision pass; until that has
@@ -79,10 +80,10 @@ RoundFinish PlanRoundFinish(const MarketRecord& record, const MarketEntry& marke
     const CommandFailure stoppedEarly(finish.title +
                                       " stopped before all its decisions were drawn: there is nothing to finish; "
                                       "play the round again");
-    const std::vector<std::uint64_t> seeds = record.seeds(last->folder());
+    const std::vector<std::uint64_t> seeds = record.seeds(last.folder());
     const std::string parametersName = DiskName(ParametersFileName);
-    const std::optional<std::string> parameters = record.fileBytes(last->folder(), 0, parametersName);
-    const std::optional<std::string> balance = record.fileBytes(last->folder(), 0, BalanceFileName);
+    const std::optional<std::string> parameters = record.fileBytes(last.folder(), 0, parametersName);
+    const std::optional<std::string> balance = record.fileBytes(last.folder(), 0, BalanceFileName);
     if (!description || seeds.empty() || !balance)
         throw stoppedEarly;
     // Left out of the record for its size, a parameters file is the one input
@@ -121,7 +122,7 @@ RoundFinish PlanRoundFinish(const MarketRecord& record, const MarketEntry& marke
             finish.remaining.push_back(firm);
             continue;
         }
-        if (record.listedCopy(last->folder(), *listed) != finish.resultFiles[firm]) {
+        if (record.listedCopy(last.folder(), *listed) != finish.resultFiles[firm]) {
             throw CommandFailure("The record's copy of " + name + " differs from what " + which +
                                  " gives again from its seeds: nothing was written");
         }
@@ -172,16 +173,9 @@ RoundFinishOutcome FinishRound(GameState& state, Operator& commandOperator, cons
     // The disks come first: what the record cannot keep is told once, after
     // every student has the file.
     std::optional<std::string> problem;
-    auto keep = [&](const auto& step) {
-        if (problem)
-            return;
-        try {
-            step();
-        } catch (const RecordFailure& failure) {
-            problem = failure.withPath();
-        } catch (const std::exception& failure) {
-            problem = failure.what();
-        }
+    auto keep = [&](const std::function<void()>& step) {
+        if (!problem)
+            problem = FailureText(step);
     };
 
     TextFileHandle& file = state.resultFile;

@@ -1,36 +1,20 @@
 #include "record/markets/command_choice.h"
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 #include "game/files/command_failure.h"
-#include "game/market_name.h"
 #include "game/outside_text.h"
 #include "record/markets/market_in_play.h"
 #include "record/markets/market_results.h"
 #include "record/store/market_record.h"
-#include "record/store/record_files.h"
 
 MarketEntry ChooseRecordedMarket(const MarketRecord& record, const std::optional<std::string>& market,
                                  const std::vector<DiskHolding>& disks)
 {
     if (market) {
         const std::vector<MarketEntry> all = record.markets();
-        const std::string kept = KeptName(*market);
-        const auto namedSo = [&](const std::function<bool(const std::string&)>& fits) {
-            std::vector<MarketEntry> found;
-            for (const MarketEntry& one : all) {
-                if (fits(one.name))
-                    found.push_back(one);
-            }
-            return found;
-        };
-        std::vector<MarketEntry> named = namedSo([&](const std::string& name) { return name == kept; });
-        // A name typed in UTF-8 finds one kept in Latin-1, and the other
-        // way round, where none has the very bytes.
-        if (named.empty())
-            named = namedSo([&](const std::string& name) { return SpelledAlike(name, kept); });
+        const std::vector<MarketEntry> named = MarketsNamed(all, *market);
         if (named.size() == 1)
             return named.front();
         // A folder's name picks one market whatever the names.
@@ -66,10 +50,13 @@ const MarketCommand& ChooseCommand(const MarketResults& results, std::optional<i
 
 namespace {
 
+// "Round 2 is in progress" (a program plays it now, as its caption says),
 // "Round 2 was interrupted", "Round 2 did not complete".
 std::string WhatBecameOf(const MarketCommand& round)
 {
     const std::string name = "Round " + std::to_string(round.round());
+    if (round.inProgress())
+        return name + " is in progress";
     return name + (round.interrupted() ? " was interrupted" : " did not complete");
 }
 
@@ -86,7 +73,8 @@ ShownResults ChooseShownResults(const MarketResults& results, std::optional<int>
     const MarketCommand& chosen = ChooseCommand(results, round);
     ShownResults itself{&chosen, std::nullopt, StoppedBare(chosen)};
     if (itself.bare)
-        itself.note = WhatBecameOf(chosen) + ": it holds no figures.";
+        itself.note =
+            WhatBecameOf(chosen) + (chosen.inProgress() ? ": it holds no figures yet." : ": it holds no figures.");
     // A round asked for by number is shown, or said to hold nothing; one
     // that failed part-way shows the figures it kept.
     if (round || !chosen.isRound() || chosen.complete())

@@ -33,7 +33,8 @@ const MarketCommand& ChooseCommand(const MarketResults& results, std::optional<i
 // projector), and the line that tells why it is not the one looked for:
 // "Round 2 was interrupted; showing round 1.", or for a round given that
 // kept no figures "Round 2 was interrupted: it holds no figures." ("did not
-// complete" for a round that failed).
+// complete" for a round that failed; "Round 2 is in progress; ..." and
+// "...: it holds no figures yet." for one that a program plays now).
 struct ShownResults {
     const MarketCommand* command = nullptr;
     std::optional<std::string> note;

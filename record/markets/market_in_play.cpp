@@ -126,14 +126,18 @@ void NoteMarketPlayed(const MarketRecord& record, const std::string& marketFolde
     record.store().replace(RecordStore::join(record.root(), InPlayName), BaseName(marketFolder) + "\n");
 }
 
-std::string MarketChoiceText(const MarketRecord& record, const MarketEntry& market)
+std::string MarketStartText(const MarketRecord& record, const MarketEntry& market)
 {
     const int rounds = MarketResults(record, market).roundCount();
     const std::string played = rounds == 0   ? std::string("no round played")
                                : rounds == 1 ? std::string("1 round played")
                                              : std::to_string(rounds) + " rounds played";
-    return Isolated(ShownMarketName(market.name)) + ", started " +
-           LocalRecordTime(market.initialized).value_or(market.initialized) + ", " + played;
+    return "started " + LocalRecordTime(market.initialized).value_or(market.initialized) + ", " + played;
+}
+
+std::string MarketChoiceText(const MarketRecord& record, const MarketEntry& market)
+{
+    return Isolated(ShownMarketName(market.name)) + ", " + MarketStartText(record, market);
 }
 
 std::string SharedNameText(const MarketRecord& record, const std::vector<MarketEntry>& markets)
@@ -144,10 +148,9 @@ std::string SharedNameText(const MarketRecord& record, const std::vector<MarketE
     for (std::size_t i = 0; i < markets.size(); ++i) {
         if (i > 0)
             text += i + 1 == markets.size() ? " and " : ", ";
-        const std::string choice = MarketChoiceText(record, markets[i]);
-        // The name is said once, before the list.
-        text += Isolated(BaseName(markets[i].folder)) + " (" +
-                choice.substr(Isolated(ShownMarketName(name)).size() + 2) + ")";
+        // The name is said once, before the list: the markets' own may be
+        // that name in other spellings.
+        text += Isolated(BaseName(markets[i].folder)) + " (" + MarketStartText(record, markets[i]) + ")";
     }
     return text + ". Pick one with --market and its folder's name";
 }

@@ -43,6 +43,9 @@ std::optional<MarketEntry> LastMarketPlayed(const MarketRecord& record, const st
 // Throws RecordFailure.
 void NoteMarketPlayed(const MarketRecord& record, const std::string& marketFolder);
 
+// When a market was started and how far it went: "started 16 Dec 2026
+// 09:40, 2 rounds played".
+std::string MarketStartText(const MarketRecord& record, const MarketEntry& market);
 // One market as a choice among markets of one name shows it: "market,
 // started 16 Dec 2026 09:40, 2 rounds played".
 std::string MarketChoiceText(const MarketRecord& record, const MarketEntry& market);

@@ -126,17 +126,7 @@ const MarketCommand* MarketResults::lastRound() const
     return found == commands_.rend() ? nullptr : &*found;
 }
 
-std::vector<const MarketCommand*> MarketResults::rounds() const
-{
-    std::vector<const MarketCommand*> found;
-    for (const MarketCommand& command : commands_) {
-        if (command.isRound())
-            found.push_back(&command);
-    }
-    return found;
-}
-
-std::vector<const MarketCommand*> MarketResults::roundsThrough(int round) const
+std::vector<const MarketCommand*> MarketResults::roundsThrough(std::optional<int> round) const
 {
     std::vector<const MarketCommand*> found;
     for (const MarketCommand* command : through(round)) {

@@ -108,12 +108,10 @@ public:
     // The market's last command and last round; nothing where it has none.
     const MarketCommand* last() const;
     const MarketCommand* lastRound() const;
-    // Its rounds, in order.
-    std::vector<const MarketCommand*> rounds() const;
     // Its rounds from the first through the round given, in order: what a
     // chart of the rounds shows at that round; none at its initialization
-    // (round 0).
-    std::vector<const MarketCommand*> roundsThrough(int round) const;
+    // (round 0), all of them where none is given.
+    std::vector<const MarketCommand*> roundsThrough(std::optional<int> round) const;
     // Its commands from the first through the round given (round 0: its
     // initialization), all of them where none is given: what is shown
     // through a round, as against everything played since.

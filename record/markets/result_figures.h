@@ -12,6 +12,8 @@
 struct NamedFigure {
     std::string name;
     std::int64_t value = 0;
+
+    bool operator==(const NamedFigure&) const = default;
 };
 
 // The statement's figures in the order the file holds them, then the

@@ -6,6 +6,7 @@
 
 #include "game/files/integer_text.h"
 #include "game/files/value_forms.h"
+#include "game/report_lines.h"
 #include "game/state.h"
 #include "round/studies.h"
 
@@ -13,10 +14,9 @@ namespace {
 
 enum class Section { None, IncomeStatement, Balance, Studies };
 
-constexpr std::string_view Separator = "**************************************************";
-// The caption line of a study with rows ends in this and the firm count.
+// The caption line of a study with rows ends in this and the firm count,
+// in the studies the game writes and in those it does not.
 constexpr std::string_view RowsCaption = " FIRM 1 TO :";
-constexpr std::string_view DemandCaption = "INDUSTRY DEMAND AMOUNTED TO:";
 
 std::string_view TrimTrailingBlanks(std::string_view text)
 {
@@ -99,7 +99,7 @@ public:
 
     void read(std::string_view line)
     {
-        if (line == Separator) {
+        if (line == SeparatorText) {
             separator();
             return;
         }
@@ -200,8 +200,8 @@ private:
 
     bool studyLine(std::string_view line)
     {
-        if (line.starts_with(DemandCaption)) {
-            const std::optional<double> demand = ParseReal(line.substr(DemandCaption.size()));
+        if (const std::string_view caption = StudyCaption(DemandStudy); line.starts_with(caption)) {
+            const std::optional<double> demand = ParseReal(line.substr(caption.size()));
             Study* study = current();
             if (!demand || !study || study->number != DemandStudy || study->demand)
                 return false;

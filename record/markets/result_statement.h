@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "record/markets/result_figures.h"
+// The studies' numbers, DemandStudy and IndirectCostStudy (see
+// IndirectCostPercent), as the round that writes them has them.
+#include "round/studies.h"
 
 // A line of the income statement: a heading ("REVENUE"), an amount under its
 // caption, or the break a line of asterisks makes between two groups.
@@ -48,11 +51,6 @@ struct Study {
 
     bool operator==(const Study&) const = default;
 };
-
-// The number of the industry demand study, which has one figure, no rows.
-inline constexpr int DemandStudy = 27;
-// The number of the indirect cost study (see IndirectCostPercent).
-inline constexpr int IndirectCostStudy = 28;
 
 struct ResultStatement {
     std::vector<StatementLine> income;

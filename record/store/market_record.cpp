@@ -64,6 +64,25 @@ std::string TimeText(std::chrono::system_clock::time_point when, bool precise)
 
 } // namespace
 
+std::vector<MarketEntry> MarketsNamed(const std::vector<MarketEntry>& markets, const std::string& name)
+{
+    const std::string kept = KeptName(name);
+    std::vector<MarketEntry> named;
+    for (const MarketEntry& market : markets) {
+        if (market.name == kept)
+            named.push_back(market);
+    }
+    if (!named.empty())
+        return named;
+    // A name typed in UTF-8 finds one kept in Latin-1, and the other way
+    // round, where none has the very bytes.
+    for (const MarketEntry& market : markets) {
+        if (SpelledAlike(market.name, kept))
+            named.push_back(market);
+    }
+    return named;
+}
+
 bool HeldByAnother(const RecordStore& store, const std::string& folder)
 {
     try {
@@ -140,15 +159,8 @@ std::vector<MarketEntry> MarketRecord::markets() const
 std::optional<MarketEntry> MarketRecord::findMarket(const std::string& name) const
 {
     const std::vector<MarketEntry> all = markets();
-    const std::string kept = KeptName(name);
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        if (it->name == kept)
-            return *it;
-    }
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        if (SpelledAlike(it->name, kept))
-            return *it;
-    }
+    if (const std::vector<MarketEntry> named = MarketsNamed(all, name); !named.empty())
+        return named.back();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         if (BaseName(it->folder) == name)
             return *it;

@@ -59,10 +59,8 @@ public:
     // The markets, oldest first: by the time each was made, then by its
     // sequence number, never by the folders' names.
     std::vector<MarketEntry> markets() const;
-    // The newest market whose name is exactly that, byte for byte (as kept:
-    // see KeptName), else the newest whose name is spelled alike (see
-    // SpelledAlike: "Café" finds "Caf\xe9"), else the one whose folder has
-    // that name.
+    // The newest of the markets of that name (see MarketsNamed: "Café" finds
+    // "Caf\xe9"), else the one whose folder has that name.
     std::optional<MarketEntry> findMarket(const std::string& name) const;
     // The commands of a market, in order.
     std::vector<CommandEntry> commands(const std::string& marketFolder) const;
@@ -97,6 +95,11 @@ public:
 private:
     RecordStore store_;
 };
+
+// The markets whose name is exactly that, byte for byte (as kept: see
+// KeptName), else those whose name is spelled alike (see SpelledAlike), in
+// the order given; none where no name fits.
+std::vector<MarketEntry> MarketsNamed(const std::vector<MarketEntry>& markets, const std::string& name);
 
 // Whether a program holds the lock of the record's folder: a command it is
 // writing, or a round it is finishing. False where the folder cannot be

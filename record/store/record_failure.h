@@ -4,6 +4,9 @@
 // It decides nothing about how it is shown: that belongs to app/.
 #pragma once
 
+#include <exception>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "game/files/command_failure.h"
@@ -27,3 +30,18 @@ public:
 private:
     std::string path_;
 };
+
+// Runs the step; what went wrong in it as one text that tells two failures
+// apart (a RecordFailure with its path, see withPath), or nothing where all
+// went well. Each caller says the text in its own way.
+inline std::optional<std::string> FailureText(const std::function<void()>& step)
+{
+    try {
+        step();
+        return std::nullopt;
+    } catch (const RecordFailure& failure) {
+        return failure.withPath();
+    } catch (const std::exception& failure) {
+        return std::string(failure.what());
+    }
+}

@@ -1,7 +1,6 @@
 #include "record/store/record_signature.h"
 
 #include <algorithm>
-#include <functional>
 #include <map>
 
 #include "record/store/market_record.h"
@@ -9,20 +8,6 @@
 #include "record/store/record_limits.h"
 
 namespace {
-
-// What went wrong in a look, as a text that tells two failures apart; an
-// empty text where nothing did.
-std::string Attempt(const std::function<void()>& look)
-{
-    try {
-        look();
-        return std::string();
-    } catch (const RecordFailure& failure) {
-        return failure.withPath();
-    } catch (const std::exception& failure) {
-        return failure.what();
-    }
-}
 
 // The folder of the market's last command, by its number; empty where it has
 // none.
@@ -45,18 +30,18 @@ MarketSignature LookAtMarket(const RecordStore& store, const std::string& folder
 {
     MarketSignature market;
     market.folder = folder;
-    market.problem = Attempt([&] {
-        market.names = store.entries(folder);
-        const std::string last = LastCommandName(market.names);
-        if (last.empty())
-            return;
-        const std::string command = RecordStore::join(folder, last);
-        market.lastCommandNames = store.entries(command);
-        market.lastDescription =
-            store.read(RecordStore::join(command, MarketRecord::DescriptionName), RecordLimit::DescriptionBytes);
-        if (!market.lastDescription || ParseDescription(*market.lastDescription).interrupted())
-            market.lastInProgress = HeldByAnother(store, command);
-    });
+    market.problem = FailureText([&] {
+                         market.names = store.entries(folder);
+                         const std::string last = LastCommandName(market.names);
+                         if (last.empty())
+                             return;
+                         const std::string command = RecordStore::join(folder, last);
+                         market.lastCommandNames = store.entries(command);
+                         market.lastDescription = store.read(RecordStore::join(command, MarketRecord::DescriptionName),
+                                                             RecordLimit::DescriptionBytes);
+                         if (!market.lastDescription || ParseDescription(*market.lastDescription).interrupted())
+                             market.lastInProgress = HeldByAnother(store, command);
+                     }).value_or("");
     return market;
 }
 
@@ -71,7 +56,7 @@ RecordSignature ReadRecordSignature(const MarketRecord& record)
 {
     RecordSignature signature;
     std::vector<std::string> folders;
-    signature.problem = Attempt([&] { folders = record.store().folders(record.root()); });
+    signature.problem = FailureText([&] { folders = record.store().folders(record.root()); }).value_or("");
     std::sort(folders.begin(), folders.end());
     for (const std::string& name : folders)
         signature.markets.push_back(LookAtMarket(record.store(), RecordStore::join(record.root(), name)));

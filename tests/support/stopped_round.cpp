@@ -21,25 +21,30 @@ int FirmOfFileLine(std::string_view line)
 
 } // namespace
 
-std::map<int, std::string> StopAfterFirstFirm(const std::string& roundFolder, const std::string& disk)
+void StopRecordAfterFirm(const std::string& roundFolder, int after)
 {
-    std::map<int, std::string> whole;
-    for (int firm = 1; PathExists(disk + "/resultfile" + std::to_string(firm)); ++firm)
-        whole[firm] = ReadFileBytes(disk + "/resultfile" + std::to_string(firm));
     std::string description;
     ForEachLine(ReadFileBytes(roundFolder + "/command.txt"), [&](std::string_view line) {
-        if (FirmOfFileLine(line) > 1)
+        if (FirmOfFileLine(line) > after)
             return;
         description += line == "status complete" ? std::string("status running") : std::string(line);
         description += "\n";
     });
     WriteFileBytes(roundFolder + "/command.txt", description);
     std::filesystem::remove(roundFolder + "/figures.csv");
-    for (const auto& [firm, bytes] : whole) {
-        if (firm == 1)
-            continue;
+    for (int firm = after + 1; PathExists(roundFolder + "/firm" + std::to_string(firm)); ++firm)
         std::filesystem::remove_all(roundFolder + "/firm" + std::to_string(firm));
-        std::filesystem::remove(disk + "/resultfile" + std::to_string(firm));
+}
+
+std::map<int, std::string> StopAfterFirstFirm(const std::string& roundFolder, const std::string& disk)
+{
+    std::map<int, std::string> whole;
+    for (int firm = 1; PathExists(disk + "/resultfile" + std::to_string(firm)); ++firm)
+        whole[firm] = ReadFileBytes(disk + "/resultfile" + std::to_string(firm));
+    StopRecordAfterFirm(roundFolder, 1);
+    for (const auto& [firm, bytes] : whole) {
+        if (firm > 1)
+            std::filesystem::remove(disk + "/resultfile" + std::to_string(firm));
     }
     return whole;
 }

@@ -7,6 +7,11 @@
 #include <map>
 #include <string>
 
+// The record's side alone: the round in roundFolder as a program stopped
+// after firm after's result file leaves it, still running, with the later
+// firms' copies (their "file" lines and firm folders) and the figures gone.
+void StopRecordAfterFirm(const std::string& roundFolder, int after);
+
 // Spoils the round recorded in roundFolder, whose result files are in the
 // disk folder: firm 1's kept, every later firm's taken away. Returns every
 // firm's result file as the whole round wrote it, by firm.
